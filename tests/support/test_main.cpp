@@ -1,0 +1,28 @@
+// Test entry point: a headless Qt application in the C numeric locale, with
+// HOME, XDG_CONFIG_HOME and TMPDIR pointing into a fresh folder so that no
+// test reads or writes the user's real settings.
+#include <QApplication>
+#include <clocale>
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+#include "support/TestPaths.h"
+
+int main(int argc, char **argv)
+{
+    std::string root = TestPaths::makeRunFolder();
+    setenv("HOME", (root + "/home").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
+    setenv("TMPDIR", (root + "/tmp").c_str(), 1);
+    if (!getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    TestPaths::removeRunFolder(root);
+    return rc;
+}
