@@ -1,0 +1,89 @@
+#include "platform/sjis/Sjis.h"
+
+#include <cerrno>
+#include <iconv.h>
+#include <mutex>
+
+namespace platform::sjis {
+
+namespace {
+
+// Converts with one iconv descriptor; a byte sequence the source code page
+// rejects is replaced and skipped (one byte at a time).
+std::string convert(const char *to, const char *from, std::string_view in, std::string_view replacement,
+                    bool skipWholeChar)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return std::string(in);
+    std::string out;
+    out.reserve(in.size() * 2);
+    char buf[1024];
+    char *src = const_cast<char *>(in.data());
+    size_t left = in.size();
+    while (left > 0) {
+        char *dst = buf;
+        size_t room = sizeof buf;
+        size_t rc = iconv(cd, &src, &left, &dst, &room);
+        out.append(buf, static_cast<size_t>(dst - buf));
+        if (rc != static_cast<size_t>(-1))
+            continue;
+        if (errno == E2BIG)
+            continue;
+        // EILSEQ or EINVAL: replace the offending character and go on.
+        size_t skip = 1;
+        if (skipWholeChar) {
+            // A UTF-8 sequence: skip its continuation bytes as well.
+            auto c = static_cast<unsigned char>(*src);
+            skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            if (skip > left)
+                skip = left;
+        } else if (left >= 2 && isLeadByte(static_cast<unsigned char>(*src))) {
+            skip = 2;
+        }
+        out.append(replacement);
+        src += skip;
+        left -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    iconv_close(cd);
+    return out;
+}
+
+}
+
+std::string toUtf8(std::string_view cp932)
+{
+    return convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
+}
+
+std::string fromUtf8(std::string_view utf8)
+{
+    return convert("CP932", "UTF-8", utf8, "?", true);
+}
+
+std::string fromUtf8(std::u8string_view utf8)
+{
+    return fromUtf8(std::string_view(reinterpret_cast<const char *>(utf8.data()), utf8.size()));
+}
+
+QString toQString(std::string_view cp932)
+{
+    std::string u = toUtf8(cp932);
+    return QString::fromUtf8(u.data(), static_cast<qsizetype>(u.size()));
+}
+
+std::string fromQString(const QString &text)
+{
+    QByteArray u = text.toUtf8();
+    return fromUtf8(std::string_view(u.constData(), static_cast<size_t>(u.size())));
+}
+
+size_t charLength(std::string_view s, size_t pos)
+{
+    if (pos + 1 < s.size() && isLeadByte(static_cast<unsigned char>(s[pos])))
+        return 2;
+    return 1;
+}
+
+}

@@ -1,0 +1,34 @@
+// Code page 932 (Shift-JIS) conversions and lead-byte tests.
+#pragma once
+
+#include <QString>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::sjis {
+
+//----- conversion (iconv "CP932")
+
+// CP932 bytes to UTF-8. Bytes that are not CP932 become U+FFFD.
+std::string toUtf8(std::string_view cp932);
+// UTF-8 to CP932 bytes. Characters CP932 lacks become "?".
+std::string fromUtf8(std::string_view utf8);
+// The same for a u8"..." literal of the source code.
+std::string fromUtf8(std::u8string_view utf8);
+
+QString toQString(std::string_view cp932);
+std::string fromQString(const QString &text);
+
+//----- character tests
+
+// True for a CP932 lead byte (0x81-0x9F, 0xE0-0xFC), as IsDBCSLeadByte.
+constexpr bool isLeadByte(unsigned char c)
+{
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Bytes of the character at pos: 2 for a lead byte with a following byte, else 1.
+size_t charLength(std::string_view s, size_t pos);
+
+}

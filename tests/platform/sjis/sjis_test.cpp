@@ -1,0 +1,44 @@
+#include "platform/sjis/Sjis.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::sjis;
+
+TEST(Sjis, RoundTripsJapaneseWithTrailByte5C)
+{
+    // "表" is 0x95 0x5C and "ソ" is 0x83 0x5C in CP932.
+    const std::string cp932 = "\x95\x5C\x83\x5C" "A";
+    EXPECT_EQ(fromUtf8(u8"表ソA"), cp932);
+    EXPECT_EQ(toUtf8(cp932), std::string(reinterpret_cast<const char *>(u8"表ソA")));
+    EXPECT_EQ(toQString(cp932), QString::fromUtf8(reinterpret_cast<const char *>(u8"表ソA")));
+    EXPECT_EQ(fromQString(toQString(cp932)), cp932);
+}
+
+TEST(Sjis, HalfWidthKatakanaAndCp932Extensions)
+{
+    // "ﾏｰｼﾞﾝ" is single-byte in CP932; "①" (0x87 0x40) is a CP932 extension.
+    EXPECT_EQ(fromUtf8(u8"ﾏｰｼﾞﾝ"), "\xCF\xB0\xBC\xDE\xDD");
+    EXPECT_EQ(fromUtf8(u8"①"), "\x87\x40");
+}
+
+TEST(Sjis, BadBytesAreReplacedNotDropped)
+{
+    EXPECT_EQ(toUtf8("A\x81"), "A\xEF\xBF\xBD");          // lead byte at the end
+    EXPECT_EQ(fromUtf8(u8"A€B"), "A?B"); // no euro sign in CP932
+}
+
+TEST(Sjis, LeadBytesAndCharLength)
+{
+    EXPECT_TRUE(isLeadByte(0x81));
+    EXPECT_TRUE(isLeadByte(0x9F));
+    EXPECT_TRUE(isLeadByte(0xE0));
+    EXPECT_TRUE(isLeadByte(0xFC));
+    EXPECT_FALSE(isLeadByte(0x80));
+    EXPECT_FALSE(isLeadByte(0xA0));
+    EXPECT_FALSE(isLeadByte(0xDF));
+    EXPECT_FALSE(isLeadByte(0x5C));
+    const std::string s = "\x95\x5C" "a\x95";
+    EXPECT_EQ(charLength(s, 0), 2u);
+    EXPECT_EQ(charLength(s, 2), 1u);
+    EXPECT_EQ(charLength(s, 3), 1u); // a lone lead byte at the end
+}
