@@ -1,0 +1,158 @@
+#include "calc/model/CSoilPressure.h"
+
+#include <string>
+
+namespace {
+
+template <class T> void assignOwned(std::unique_ptr<T> &target, const std::unique_ptr<T> &source)
+{
+    if (!source) {
+        target.reset();
+        return;
+    }
+    if (!target)
+        target = std::make_unique<T>();
+    *target = *source;
+}
+
+template <class T> bool equalOwned(const std::unique_ptr<T> &a, const std::unique_ptr<T> &b)
+{
+    if (!a || !b)
+        return !a && !b;
+    return !(*a != *b);
+}
+
+template <class T> T &created(std::unique_ptr<T> &p)
+{
+    if (!p)
+        p = std::make_unique<T>();
+    return *p;
+}
+
+void checkMethod(int code)
+{
+    if (code < CSoilPressure::AtRest || code > CSoilPressure::None)
+        throw platform::ArchiveException(platform::ArchiveException::Cause::BadFormat,
+                                         "unknown earth-pressure method " + std::to_string(code));
+}
+
+}
+
+CSoilPressure::CSoilPressure()
+    : m_seismicMethod(None), m_normalMethod(None)
+{
+}
+
+CSoilPressure::CSoilPressure(const CSoilPressure &other)
+    : CSoilPressure()
+{
+    *this = other;
+}
+
+CSoilPressure::~CSoilPressure() = default;
+
+void CSoilPressure::Clear()
+{
+    m_tryWedge.reset();
+    m_activeE.reset();
+    m_restE.reset();
+    m_coulomb.reset();
+    m_rest.reset();
+    m_seismicMethod = None;
+    m_normalMethod = None;
+}
+
+void CSoilPressure::Serialize(platform::Archive &ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_normalMethod << m_seismicMethod;
+        switch (m_normalMethod) {
+        case AtRest:
+            created(m_rest).Serialize(ar);
+            break;
+        case Active:
+            created(m_coulomb).Serialize(ar);
+            break;
+        case TrialWedge:
+            created(m_tryWedge).Serialize(ar);
+            break;
+        default:
+            break;
+        }
+        switch (m_seismicMethod) {
+        case AtRest:
+            created(m_restE).Serialize(ar);
+            break;
+        case Active:
+            created(m_activeE).Serialize(ar);
+            break;
+        case TrialWedge:
+            created(m_tryWedge).Serialize(ar);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+
+    Clear();
+    int normal = None, seismic = None;
+    ar >> normal >> seismic;
+    checkMethod(normal);
+    checkMethod(seismic);
+    m_normalMethod = normal;
+    m_seismicMethod = seismic;
+    switch (normal) {
+    case AtRest:
+        created(m_rest).Serialize(ar);
+        break;
+    case Active:
+        created(m_coulomb).Serialize(ar);
+        break;
+    case TrialWedge:
+        created(m_tryWedge).Serialize(ar);
+        break;
+    default:
+        break;
+    }
+    switch (seismic) {
+    case AtRest:
+        created(m_restE).Serialize(ar);
+        break;
+    case Active:
+        created(m_activeE).Serialize(ar);
+        break;
+    case TrialWedge:
+        // With both methods 2 the wedge is stored twice; the one read last stays.
+        created(m_tryWedge).Serialize(ar);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CSoilPressure::operator==(const CSoilPressure &o) const
+{
+    return m_seismicMethod == o.m_seismicMethod && m_normalMethod == o.m_normalMethod
+        && equalOwned(m_tryWedge, o.m_tryWedge) && equalOwned(m_activeE, o.m_activeE)
+        && equalOwned(m_restE, o.m_restE) && equalOwned(m_coulomb, o.m_coulomb) && equalOwned(m_rest, o.m_rest);
+}
+
+bool CSoilPressure::operator!=(const CSoilPressure &other) const
+{
+    return !(*this == other);
+}
+
+CSoilPressure &CSoilPressure::operator=(const CSoilPressure &o)
+{
+    if (this == &o)
+        return *this;
+    m_seismicMethod = o.m_seismicMethod;
+    m_normalMethod = o.m_normalMethod;
+    assignOwned(m_tryWedge, o.m_tryWedge);
+    assignOwned(m_activeE, o.m_activeE);
+    assignOwned(m_restE, o.m_restE);
+    assignOwned(m_coulomb, o.m_coulomb);
+    assignOwned(m_rest, o.m_rest);
+    return *this;
+}
