@@ -1,0 +1,153 @@
+#include "platform/dc/RealizedFont.h"
+
+#include <QRawFont>
+#include <QStringList>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace platform::dc {
+
+namespace {
+
+// The Japanese faces stand in for fonts whose cell is exactly one em, with
+// 220/256 of it above the baseline; their metrics are taken that way so
+// that cell heights and baselines match what reports were made with.
+bool isJapaneseStandIn(const QString &family)
+{
+    return family.startsWith(QLatin1String("IPA"));
+}
+
+QFont makeQFont(const LogFont &lf, const FaceChoice &face, int emPx)
+{
+    QFont f;
+    f.setFamilies(face.families);
+    f.setPixelSize(std::max(1, emPx));
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setKerning(false);
+    f.setStyleStrategy(QFont::PreferOutline);
+    f.setWeight(lf.weight >= 600 ? QFont::Bold : lf.weight > 0 && lf.weight < 350 ? QFont::Light : QFont::Normal);
+    f.setItalic(lf.italic != 0);
+    return f;
+}
+
+// Cell height over em of the first face (at a large size for precision).
+double cellRatio(const LogFont &lf, const FaceChoice &face)
+{
+    if (isJapaneseStandIn(face.families.first()))
+        return 1.0;
+    QFontMetricsF m(makeQFont(lf, face, 1000));
+    double r = (m.ascent() + m.descent()) / 1000.0;
+    return r > 0.1 ? r : 1.0;
+}
+
+std::string cacheKey(const LogFont &lf, int emPx, int widthPx)
+{
+    LogFont k = lf;
+    k.height = emPx;
+    k.width = widthPx;
+    k.escapement = 0;
+    k.orientation = 0;
+    k.underline = 0;
+    k.strikeOut = 0;
+    std::string key(reinterpret_cast<const char *>(&k.height), sizeof(int) * 5);
+    key.append(reinterpret_cast<const char *>(&k.italic), 8);
+    key.append(k.faceName, strnlen(k.faceName, LogFont::kFaceSize));
+    return key;
+}
+
+}
+
+std::shared_ptr<const RealizedFont> RealizedFont::get(const LogFont &lf, double sx, double sy, int dpiY)
+{
+    static std::map<std::string, std::shared_ptr<const RealizedFont>> cache;
+    FaceChoice face = chooseFace(lf);
+    // GDI's height rule: negative asks for the em, positive for the cell,
+    // zero for a default of 12 points; heights become whole pixels.
+    int em;
+    if (lf.height < 0) {
+        em = int(std::lround(-double(lf.height) * sy));
+    } else if (lf.height > 0) {
+        int cell = int(std::lround(double(lf.height) * sy));
+        em = int(std::lround(cell / cellRatio(lf, face)));
+    } else {
+        em = int(std::lround(12.0 / 72.0 * dpiY));
+    }
+    em = std::max(em, 1);
+    int widthPx = lf.width == 0 ? 0 : std::max(1, int(std::lround(std::abs(double(lf.width)) * sx)));
+    std::string key = cacheKey(lf, em, widthPx);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() > 256)
+        cache.clear();
+    auto made = std::make_shared<const RealizedFont>(lf, face, em, widthPx);
+    cache.emplace(key, made);
+    return made;
+}
+
+RealizedFont::RealizedFont(const LogFont &lf, const FaceChoice &face, int emPx, int widthPx)
+    : m_font(makeQFont(lf, face, emPx)), m_face(face), m_em(emPx)
+{
+    bool japanese = isJapaneseStandIn(face.families.first());
+    auto naturalAverage = [&](const QFontMetricsF &m) {
+        return japanese ? emPx / 2.0 : std::max(1.0, m.averageCharWidth());
+    };
+    if (widthPx > 0) {
+        QFontMetricsF natural(m_font);
+        int stretch = int(std::lround(100.0 * widthPx / naturalAverage(natural)));
+        m_font.setStretch(std::clamp(stretch, 1, 4000));
+    }
+    m_metrics = std::make_unique<QFontMetricsF>(m_font);
+    if (japanese) {
+        m_ascent = int(std::lround(emPx * 220.0 / 256.0));
+        m_descent = emPx - m_ascent;
+    } else {
+        m_ascent = std::max(1, int(std::lround(m_metrics->ascent())));
+        m_descent = std::max(0, int(std::lround(m_metrics->descent())));
+    }
+    m_aveWidth = widthPx > 0 ? widthPx : std::max(1, int(std::lround(naturalAverage(*m_metrics))));
+    m_maxWidth = std::max(m_aveWidth, int(std::lround(m_metrics->maxWidth())));
+    if (japanese)
+        m_maxWidth = std::max(m_aveWidth * 2, emPx);
+    m_underlinePos = std::max(1.0, m_metrics->underlinePos());
+    m_strikeOutPos = m_metrics->strikeOutPos();
+    m_lineWidth = std::max(1.0, m_metrics->lineWidth());
+}
+
+QString RealizedFont::decode(std::string_view bytes, std::vector<int> *starts) const
+{
+    QString text = decodeText(bytes, m_face.symbol, starts);
+    if (!m_face.symbol)
+        return text;
+    // A symbol face with the Symbol font's own encoding has its glyphs at
+    // the codes themselves; one with a Unicode map at the mapped points.
+    QRawFont raw = QRawFont::fromFont(m_font);
+    for (qsizetype i = 0; i < text.size() && i < qsizetype(bytes.size()); ++i) {
+        if (raw.isValid() && !raw.supportsCharacter(text.at(i))) {
+            QChar code(char16_t(static_cast<unsigned char>(bytes[size_t(i)])));
+            if (raw.supportsCharacter(code))
+                text[i] = code;
+        }
+    }
+    return text;
+}
+
+int RealizedFont::advance(QChar ch) const
+{
+    auto it = m_advances.constFind(ch.unicode());
+    if (it != m_advances.constEnd())
+        return *it;
+    int a = int(std::lround(m_metrics->horizontalAdvance(ch)));
+    m_advances.insert(ch.unicode(), a);
+    return a;
+}
+
+QRectF RealizedFont::bounds(QChar ch) const
+{
+    return m_metrics->boundingRect(ch);
+}
+
+}

@@ -1,0 +1,64 @@
+// A LogFont realised on a device scale: the Qt font, its metrics in device
+// pixels and whole-pixel advances, shared by every context that asks for
+// the same font at the same size. Internal to the drawing device.
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QHash>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/dc/FontFaces.h"
+#include "platform/dc/LogFont.h"
+
+namespace platform::dc {
+
+class RealizedFont {
+public:
+    // pxPerUnitX/Y: device pixels per logical unit (magnitudes); dpiY sizes
+    // the default font of height 0.
+    static std::shared_ptr<const RealizedFont> get(const LogFont &font, double pxPerUnitX, double pxPerUnitY,
+                                                   int dpiY);
+
+    RealizedFont(const LogFont &font, const FaceChoice &face, int emPx, int widthPx);
+
+    // The characters of a byte text for this font, with the byte offset of
+    // each character (symbol codes go to the glyphs the first face has).
+    QString decode(std::string_view bytes, std::vector<int> *starts) const;
+    // Whole-pixel advance of one character.
+    int advance(QChar ch) const;
+    QRectF bounds(QChar ch) const;
+
+    const QFont &font() const { return m_font; }
+    int emPx() const { return m_em; }
+    int ascentPx() const { return m_ascent; }
+    int descentPx() const { return m_descent; }
+    int heightPx() const { return m_ascent + m_descent; }
+    int aveCharWidthPx() const { return m_aveWidth; }
+    int maxCharWidthPx() const { return m_maxWidth; }
+    // Offsets below (underline) and above (strike-out) the baseline and the
+    // line thickness, pixels.
+    double underlinePos() const { return m_underlinePos; }
+    double strikeOutPos() const { return m_strikeOutPos; }
+    double lineWidth() const { return m_lineWidth; }
+
+private:
+    QFont m_font;
+    FaceChoice m_face;
+    std::unique_ptr<QFontMetricsF> m_metrics;
+    int m_em = 1;
+    int m_ascent = 1;
+    int m_descent = 0;
+    int m_aveWidth = 1;
+    int m_maxWidth = 1;
+    double m_underlinePos = 1;
+    double m_strikeOutPos = 1;
+    double m_lineWidth = 1;
+    mutable QHash<char16_t, int> m_advances;
+};
+
+}
