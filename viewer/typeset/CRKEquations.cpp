@@ -1,0 +1,82 @@
+// Equation blocks: parsing a block text into lines, measuring, drawing and
+// counting the report lines a block takes.
+#include "viewer/typeset/CRKEquations.h"
+
+#include "platform/dc/DrawDc.h"
+#include "platform/dc/MeasureDc.h"
+
+#include <algorithm>
+#include <memory>
+
+CRKEquations::CRKEquations(int size, std::string faceName) : m_faceName(std::move(faceName)), m_size(size)
+{
+}
+
+CRKEquations::~CRKEquations() = default;
+
+void CRKEquations::SetText(const std::string &text)
+{
+    m_lines.clear();
+    size_t start = 0;
+    // Split at line feeds only; a final line feed ends the last line.
+    while (start < text.size() || (start == 0 && text.empty())) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string piece = text.substr(start, end - start);
+        CRKEquation line(m_size, m_faceName);
+        line.Parse(piece);
+        m_lines.push_back(std::move(line));
+        start = end + 1;
+        if (text.empty())
+            break;
+    }
+}
+
+CRKRect CRKEquations::Measure(platform::dc::MeasureDc &dc) const
+{
+    int width = 0;
+    int height = 0;
+    for (const CRKEquation &line : m_lines) {
+        const CRKRect r = line.Measure(dc);
+        width = std::max(width, r.Width());
+        height += r.Height() + m_lineSpacing;
+    }
+    return CRKRect(0, height, width, 0);
+}
+
+void CRKEquations::Draw(platform::dc::DrawDc &dc, int x, int y) const
+{
+    dc.setTextAlign(platform::dc::TA_TOP | platform::dc::TA_LEFT);
+    dc.setTextColor(platform::dc::rgb(0, 0, 0));
+    int b = y;
+    for (const CRKEquation &line : m_lines) {
+        const CRKEquationMetrics m = line.Metrics(dc);
+        const int h = m.rect.Height();
+        line.Draw(dc, CRKRect(x, b, x + m.rect.Width(), b - h), m.axis);
+        b -= h + m_lineSpacing;
+    }
+}
+
+CRKEquations *BuildEquations(const std::string &text, int size, const std::string &faceName, int lineSpacing)
+{
+    auto *block = new CRKEquations(size, faceName);
+    block->SetText(text);
+    block->SetLineSpacing(lineSpacing);
+    return block;
+}
+
+int CountEquationLines(platform::dc::MeasureDc &dc, const std::string &text, int size, const std::string &faceName,
+                       int lineSpacing)
+{
+    std::unique_ptr<CRKEquations> block(BuildEquations(text, size, faceName, lineSpacing));
+    const int height = block->Measure(dc).Height();
+    const int line = size + lineSpacing;
+    // A line pitch of zero or less (a scale that rounds the size away)
+    // would divide by zero: such a block counts as one line.
+    if (line <= 0)
+        return 1;
+    if (height <= 0)
+        return 0;
+    return (height + line - 1) / line;
+}
