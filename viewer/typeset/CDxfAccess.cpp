@@ -1,0 +1,942 @@
+#include "viewer/typeset/CDxfAccess.h"
+
+#include "platform/sjis/Sjis.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+namespace {
+
+// The framework's line read is limited to 255 characters with the terminator.
+constexpr size_t kMaxLineChars = 254;
+// Ctrl+Z ends a file read in text mode.
+constexpr char kTextEof = 0x1A;
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// atof in the C locale; a value that is not a finite number reads as 0.
+double toReal(const std::string &s)
+{
+    size_t i = 0;
+    while (i < s.size() && (isBlank(s[i]) || s[i] == '\n' || s[i] == '\r'))
+        ++i;
+    if (i < s.size() && s[i] == '+')
+        ++i;
+    double v = 0.0;
+    const char *first = s.data() + i;
+    auto r = std::from_chars(first, s.data() + s.size(), v, std::chars_format::general);
+    if (r.ec != std::errc() || !std::isfinite(v))
+        return 0.0;
+    return v;
+}
+
+// atol of a 32-bit long: leading blanks, a sign, digits; clamped on overflow.
+int toInt(const std::string &s)
+{
+    size_t i = 0;
+    while (i < s.size() && (isBlank(s[i]) || s[i] == '\n' || s[i] == '\r'))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        negative = s[i++] == '-';
+    long long v = 0;
+    for (; i < s.size() && isDigit(s[i]); ++i) {
+        v = v * 10 + (s[i] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1)
+            break;
+    }
+    if (negative)
+        v = -v;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+// A line without its line end and trailing blanks, for section names.
+std::string lineWord(const std::string &line)
+{
+    size_t n = line.size();
+    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r' || isBlank(line[n - 1])))
+        --n;
+    return line.substr(0, n);
+}
+
+bool isCodeLine(const std::string &line, int code)
+{
+    return !line.empty() && (isBlank(line[0]) || isDigit(line[0])) && toInt(line) == code;
+}
+
+const char *const kSectionNames[4] = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
+
+} // namespace
+
+CDxfAccess::CDxfAccess()
+{
+    Reset();
+}
+
+CDxfAccess::CDxfAccess(const std::string &path, unsigned openMode)
+{
+    Reset();
+    if (!path.empty())
+        OpenDxf(path, openMode);
+}
+
+CDxfAccess::~CDxfAccess() = default;
+
+void CDxfAccess::Reset()
+{
+    Close();
+    m_path.clear();
+    std::fill(std::begin(m_sections), std::end(m_sections), 0);
+    m_group = CDxfGroup();
+    m_offset = DxfVec3();
+    m_readMode = 1;
+    m_blocks.clear();
+    m_layers.clear();
+    m_entities = std::make_unique<DxfEntityList>();
+    m_current = m_entities.get();
+    m_blockSource = nullptr;
+    m_expanding.clear();
+    m_expanded = 0;
+    m_max = {kInitialMax, kInitialMax, kInitialMax};
+    m_min = {kInitialMin, kInitialMin, kInitialMin};
+    m_freshlyLoaded = false;
+}
+
+//----- file
+
+bool CDxfAccess::OpenDxf(const std::string &path, unsigned openMode)
+{
+    if (path.empty() || (openMode != kOpenRead && openMode != kOpenCreate))
+        return false;
+    Close();
+    m_path = path;
+    QFile file(platform::sjis::toQString(path));
+    if (openMode == kOpenRead) {
+        if (file.open(QIODevice::ReadOnly)) {
+            QByteArray bytes = file.readAll();
+            m_bytes.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+            m_open = true;
+        }
+    } else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_open = true; // a new file: reads as empty
+    }
+    return true;
+}
+
+void CDxfAccess::Close()
+{
+    m_bytes.clear();
+    m_bytes.shrink_to_fit();
+    m_pos = 0;
+    m_open = false;
+}
+
+// One line as the framework's text-mode line read gives it: CR LF becomes LF,
+// at most 254 characters, the line end kept. False at the end of the file.
+bool CDxfAccess::ReadLine(std::string &line)
+{
+    line.clear();
+    const size_t size = m_bytes.size();
+    if (!m_open || m_pos >= size || m_bytes[m_pos] == kTextEof)
+        return false;
+    while (line.size() < kMaxLineChars && m_pos < size) {
+        const char c = m_bytes[m_pos];
+        if (c == kTextEof)
+            break;
+        if (c == '\r' && m_pos + 1 < size && m_bytes[m_pos + 1] == '\n') {
+            m_pos += 2;
+            line += '\n';
+            break;
+        }
+        ++m_pos;
+        line += c;
+        if (c == '\n')
+            break;
+    }
+    return true;
+}
+
+void CDxfAccess::Seek(long long position)
+{
+    m_pos = static_cast<size_t>(std::clamp<long long>(position, 0, static_cast<long long>(m_bytes.size())));
+}
+
+//----- groups
+
+void CDxfAccess::ReadGroup()
+{
+    std::string code;
+    std::string value;
+    if (!ReadLine(code) || !ReadLine(value)) {
+        m_group.code = CDxfGroup::kEndCode;
+        m_group.codeText = code;
+        m_group.value = "EOF";
+        return;
+    }
+    m_group.codeText = code;
+    // Only the line end is removed: a last line without one keeps all its characters.
+    if (!value.empty() && value.back() == '\n')
+        value.pop_back();
+    if (isBlank(code[0]) || isDigit(code[0])) {
+        m_group.code = toInt(code);
+        m_group.value = std::move(value);
+    } else {
+        m_group.code = CDxfGroup::kEndCode;
+        m_group.value = "ERR";
+    }
+}
+
+bool CDxfAccess::AtEndGroup() const
+{
+    return m_group.code == CDxfGroup::kEndCode && (m_group.value == "EOF" || m_group.value == "ERR");
+}
+
+//----- sections
+
+// A section starts where a 0-group "SECTION" is followed by a 2-group with its
+// name; names inside tables ("TABLES" as a layer, "TABLESTYLE") do not count.
+void CDxfAccess::IndexSections()
+{
+    Seek(0);
+    std::string lines[4];
+    int found = 0;
+    std::string line;
+    while (found < 4 && ReadLine(line)) {
+        lines[0] = std::move(lines[1]);
+        lines[1] = std::move(lines[2]);
+        lines[2] = std::move(lines[3]);
+        lines[3] = line;
+        if (!isCodeLine(lines[0], 0) || lineWord(lines[1]) != "SECTION" || !isCodeLine(lines[2], 2))
+            continue;
+        const std::string name = lineWord(lines[3]);
+        for (int s = 0; s < 4; ++s) {
+            if (m_sections[s] == 0 && name == kSectionNames[s]) {
+                m_sections[s] = GetPosition();
+                ++found;
+            }
+        }
+    }
+}
+
+bool CDxfAccess::ReadDxf(unsigned flags)
+{
+    std::fill(std::begin(m_sections), std::end(m_sections), 0);
+    m_entities = std::make_unique<DxfEntityList>();
+    m_current = m_entities.get();
+    m_blocks.clear();
+    m_layers.clear();
+    m_expanding.clear();
+    m_expanded = 0;
+    m_offset = DxfVec3();
+    IndexSections();
+
+    m_readMode = 1;
+    if (flags & kHeader)
+        ReadSections(kSecHeader);
+    if (flags & kTables)
+        ReadSections(kSecTables);
+    if (flags & kBlocks) {
+        m_blockSource = this;
+        m_readMode = 1;
+        ReadSections(kSecBlocks);
+    }
+    m_readMode = 1;
+    if (flags & kEntities)
+        ReadSections(kSecEntities);
+    m_freshlyLoaded = true;
+    return true;
+}
+
+// A section that was not found has position 0 and is read from the start.
+void CDxfAccess::ReadSections(int section)
+{
+    Seek(m_sections[section]);
+    switch (section) {
+    case kSecHeader:
+        ReadHeader();
+        break;
+    case kSecTables:
+        ReadTables();
+        break;
+    case kSecBlocks:
+        ReadBlocks();
+        break;
+    case kSecEntities:
+        ReadEntities();
+        break;
+    default:
+        break;
+    }
+}
+
+void CDxfAccess::ReadHeader()
+{
+}
+
+// Section loops run to "ENDSEC" or the end of the file; they have no group
+// limit, so that long runs of skipped entities do not end a section early.
+void CDxfAccess::ReadTables()
+{
+    ReadGroup();
+    while (!AtEndGroup()) {
+        if (m_group.code == 0 && m_group.value == "ENDSEC")
+            return;
+        if (m_group.code == 0 && m_group.value == "LAYER") {
+            ReadLayer();
+            continue; // the 0-group that ended the entry is current
+        }
+        ReadGroup();
+    }
+}
+
+void CDxfAccess::ReadLayer()
+{
+    auto layer = std::make_unique<CDxfLayer>(kDxfLayerEntry);
+    for (int n = 0; n < kLoopLimit; ++n) {
+        ReadGroup();
+        if (AtEndGroup())
+            return;
+        switch (m_group.code) {
+        case 0:
+            m_layers.push_back(std::move(layer));
+            return;
+        case 2:
+            layer->SetLayerName(m_group.value);
+            break;
+        case 6:
+            layer->SetLineType(m_group.value);
+            break;
+        case 62:
+            layer->SetColor(toInt(m_group.value));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void CDxfAccess::ReadBlocks()
+{
+    if (m_readMode == 2) {
+        ReadBlockEntities();
+        return;
+    }
+    ReadGroup();
+    while (!AtEndGroup()) {
+        if (m_group.code == 0 && m_group.value == "ENDSEC")
+            return;
+        if (m_group.code == 0 && m_group.value == "BLOCK") {
+            ReadBlock();
+            continue;
+        }
+        ReadGroup();
+    }
+}
+
+void CDxfAccess::ReadBlock()
+{
+    auto block = std::make_unique<CDxfBlock>();
+    for (int n = 0; n < kLoopLimit; ++n) {
+        ReadGroup();
+        if (AtEndGroup())
+            return;
+        switch (m_group.code) {
+        case 0:
+            m_blocks.push_back(std::move(block));
+            return;
+        case 2:
+            block->m_name = m_group.value;
+            block->m_position = GetPosition();
+            break;
+        case 1:
+            block->m_text = m_group.value;
+            break;
+        case 10:
+            block->m_base.x = toReal(m_group.value);
+            break;
+        case 20:
+            block->m_base.y = toReal(m_group.value);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Mode 2: the entities of one block, from its recorded position to "ENDBLK".
+void CDxfAccess::ReadBlockEntities()
+{
+    for (int n = 0; n < kLoopLimit; ++n) {
+        ReadGroup();
+        while (m_group.code == 0 && !AtEndGroup()) {
+            if (m_group.value == "ENDBLK") {
+                Append(std::make_unique<CDxfEndBlk>());
+                return;
+            }
+            if (!ReadEntity())
+                break;
+        }
+        if (AtEndGroup())
+            return;
+    }
+}
+
+void CDxfAccess::ReadEntities()
+{
+    ReadGroup();
+    while (!AtEndGroup()) {
+        if (m_group.code == 0) {
+            if (m_group.value == "ENDSEC")
+                return;
+            m_offset = DxfVec3();
+            if (ReadEntity())
+                continue; // the group that ended the entity is current
+        }
+        ReadGroup();
+    }
+}
+
+bool CDxfAccess::ReadEntity()
+{
+    const std::string &name = m_group.value;
+    if (name == "POINT")
+        ReadPoint();
+    else if (name == "LINE")
+        ReadLine();
+    else if (name == "CIRCLE")
+        ReadCircle();
+    else if (name == "ARC")
+        ReadArc();
+    else if (name == "TEXT")
+        ReadText();
+    else if (name == "SOLID")
+        ReadSolid(false);
+    else if (name == "TRACE")
+        ReadSolid(true);
+    else if (name == "POLYLINE")
+        ReadPolyLine();
+    else if (name == "DIMENSION")
+        ReadDimension();
+    else if (name == "INSERT")
+        ReadInsert();
+    else
+        return false;
+    return true;
+}
+
+//----- entities
+
+void CDxfAccess::Append(std::unique_ptr<CDxfElem> entity)
+{
+    if (!m_expanding.empty())
+        ++m_expanded;
+    m_current->push_back(std::move(entity));
+}
+
+template <class Store>
+bool CDxfAccess::ReadEntityGroups(CDxfLayer &, Store store)
+{
+    for (int n = 0; n < kLoopLimit; ++n) {
+        ReadGroup();
+        if (AtEndGroup())
+            return false;
+        if (m_group.code == 0)
+            return true;
+        store(m_group.code, m_group.value);
+    }
+    return false;
+}
+
+namespace {
+
+// Groups 6, 8 and 62 of the entities that take them.
+bool storeCommon(CDxfLayer &e, int code, const std::string &value)
+{
+    switch (code) {
+    case 6:
+        e.SetLineType(value);
+        return true;
+    case 8:
+        e.SetLayerName(value);
+        return true;
+    case 62:
+        e.SetColor(toInt(value));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void addXY(DxfVec3 &p, const DxfVec3 &offset)
+{
+    p.x += offset.x;
+    p.y += offset.y;
+}
+
+} // namespace
+
+void CDxfAccess::ReadPoint()
+{
+    auto e = std::make_unique<CDxfPoint>();
+    CDxfPoint &p = *e;
+    if (ReadEntityGroups(p, [&](int code, const std::string &v) {
+            if (storeCommon(p, code, v))
+                return;
+            switch (code) {
+            case 10: p.m_point.x = toReal(v); break;
+            case 20: p.m_point.y = toReal(v); addXY(p.m_point, m_offset); break;
+            case 30: p.m_point.z = toReal(v) + m_offset.z; break;
+            default: break;
+            }
+        }))
+        Append(std::move(e));
+}
+
+void CDxfAccess::ReadLine()
+{
+    auto e = std::make_unique<CDxfLine>();
+    CDxfLine &l = *e;
+    if (ReadEntityGroups(l, [&](int code, const std::string &v) {
+            if (storeCommon(l, code, v))
+                return;
+            switch (code) {
+            case 10: l.m_start.x = toReal(v); break;
+            case 20: l.m_start.y = toReal(v); break;
+            case 30: l.m_start.z = toReal(v); break;
+            case 11: l.m_end.x = toReal(v); break;
+            case 21:
+                l.m_end.y = toReal(v);
+                addXY(l.m_start, m_offset);
+                addXY(l.m_end, m_offset);
+                break;
+            case 31:
+                l.m_end.z = toReal(v);
+                l.m_start.z += m_offset.z;
+                l.m_end.z += m_offset.z;
+                break;
+            default: break;
+            }
+        }))
+        Append(std::move(e));
+}
+
+void CDxfAccess::ReadCircle()
+{
+    auto e = std::make_unique<CDxfCircle>();
+    CDxfCircle &c = *e;
+    if (ReadEntityGroups(c, [&](int code, const std::string &v) {
+            if (storeCommon(c, code, v))
+                return;
+            switch (code) {
+            case 10: c.m_centre.x = toReal(v); break;
+            case 20: c.m_centre.y = toReal(v); addXY(c.m_centre, m_offset); break;
+            case 30: c.m_centre.z = toReal(v) + m_offset.z; break;
+            case 40: c.m_radius = toReal(v); break;
+            default: break;
+            }
+        }))
+        Append(std::move(e));
+}
+
+void CDxfAccess::ReadArc()
+{
+    auto e = std::make_unique<CDxfArc>();
+    CDxfArc &a = *e;
+    if (ReadEntityGroups(a, [&](int code, const std::string &v) {
+            if (storeCommon(a, code, v))
+                return;
+            switch (code) {
+            case 10: a.m_centre.x = toReal(v); break;
+            case 20: a.m_centre.y = toReal(v); addXY(a.m_centre, m_offset); break;
+            case 30: a.m_centre.z = toReal(v) + m_offset.z; break;
+            case 40: a.m_radius = toReal(v); break;
+            case 50: a.m_startAngle = toReal(v); break;
+            case 51: a.m_endAngle = toReal(v); break;
+            default: break;
+            }
+        }))
+        Append(std::move(e));
+}
+
+// The insertion point takes the offset with its y (or z), the alignment point
+// with its own: a text without an alignment point still moves with its block.
+void CDxfAccess::ReadText()
+{
+    auto e = std::make_unique<CDxfText>();
+    CDxfText &t = *e;
+    if (ReadEntityGroups(t, [&](int code, const std::string &v) {
+            if (storeCommon(t, code, v))
+                return;
+            switch (code) {
+            case 1: t.m_text = v; break;
+            case 10: t.m_insert.x = toReal(v); break;
+            case 20: t.m_insert.y = toReal(v); addXY(t.m_insert, m_offset); break;
+            case 30: t.m_insert.z = toReal(v) + m_offset.z; break;
+            case 11: t.m_align.x = toReal(v); break;
+            case 21: t.m_align.y = toReal(v); addXY(t.m_align, m_offset); break;
+            case 31: t.m_align.z = toReal(v) + m_offset.z; break;
+            case 40: t.m_height = toReal(v); break;
+            case 41: t.m_widthFactor = toReal(v); break;
+            case 50: t.m_rotation = toReal(v); break;
+            case 51: t.m_oblique = toReal(v); break;
+            case 72: t.m_hJustify = toInt(v); break;
+            case 73: t.m_vJustify = toInt(v); break;
+            default: break;
+            }
+        }))
+        Append(std::move(e));
+}
+
+void CDxfAccess::ReadSolid(bool trace)
+{
+    std::unique_ptr<CDxfSolid> e;
+    if (trace)
+        e = std::make_unique<CDxfTrace>();
+    else
+        e = std::make_unique<CDxfSolid>();
+    CDxfSolid &s = *e;
+    if (ReadEntityGroups(s, [&](int code, const std::string &v) {
+            if (code >= 10 && code <= 13) {
+                s.m_corner[code - 10].x = toReal(v);
+            } else if (code >= 20 && code <= 23) {
+                s.m_corner[code - 20].y = toReal(v);
+                if (code == 23) {
+                    for (DxfVec3 &c : s.m_corner)
+                        addXY(c, m_offset);
+                }
+            } else if (code >= 30 && code <= 33) {
+                s.m_corner[code - 30].z = toReal(v);
+                if (code == 33) {
+                    for (DxfVec3 &c : s.m_corner)
+                        c.z += m_offset.z;
+                }
+            }
+        }))
+        Append(std::move(e));
+}
+
+bool CDxfPolyLine::ReadVertex(CDxfAccess &reader)
+{
+    auto vertex = std::make_unique<CDxfVertex>();
+    for (int n = 0; n < CDxfAccess::kLoopLimit; ++n) {
+        reader.ReadGroup();
+        if (reader.AtEndGroup())
+            return false;
+        const CDxfGroup &g = reader.CurrentGroup();
+        const DxfVec3 &offset = reader.PlacementOffset();
+        switch (g.code) {
+        case 0:
+            m_vertices.push_back(std::move(vertex));
+            return true;
+        case 10:
+            vertex->m_point.x = toReal(g.value);
+            break;
+        case 20:
+            vertex->m_point.y = toReal(g.value);
+            addXY(vertex->m_point, offset);
+            break;
+        case 30:
+            vertex->m_point.z = toReal(g.value) + offset.z;
+            break;
+        case 70:
+            vertex->m_flags = toInt(g.value);
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+void CDxfAccess::ReadPolyLine()
+{
+    auto e = std::make_unique<CDxfPolyLine>();
+    for (int n = 0; n < kLoopLimit; ++n) {
+        ReadGroup();
+        while (m_group.code == 0 && !AtEndGroup()) {
+            if (m_group.value != "VERTEX") {
+                Append(std::move(e));
+                return;
+            }
+            if (!e->ReadVertex(*this))
+                break;
+        }
+        if (AtEndGroup())
+            return;
+        if (m_group.code == 70)
+            e->m_flags = toInt(m_group.value);
+    }
+}
+
+const CDxfBlock *CDxfAccess::FindBlock(const std::string &name) const
+{
+    if (!m_blockSource || name == "NUL")
+        return nullptr;
+    for (const auto &b : m_blockSource->m_blocks) {
+        if (b->m_name == name)
+            return b.get();
+    }
+    return nullptr;
+}
+
+// A block already being expanded (one that inserts itself, directly or
+// through others), too deep a nesting or too many expanded entities end the
+// expansion there; the INSERT itself stays in the list.
+void CDxfAccess::ExpandBlock(const CDxfBlock &block, const DxfVec3 &offset, DxfEntityList *into)
+{
+    if (std::find(m_expanding.begin(), m_expanding.end(), &block) != m_expanding.end())
+        return;
+    if (static_cast<int>(m_expanding.size()) >= kMaxBlockDepth || m_expanded >= kMaxExpandedEntities)
+        return;
+    const CDxfGroup savedGroup = m_group;
+    const long long savedPosition = GetPosition();
+    const DxfVec3 savedOffset = m_offset;
+    DxfEntityList *const savedList = m_current;
+    const int savedMode = m_readMode;
+
+    m_offset = offset;
+    m_current = into;
+    m_readMode = 2;
+    m_expanding.push_back(&block);
+    Seek(block.m_position);
+    ReadBlocks();
+    m_expanding.pop_back();
+
+    Seek(savedPosition);
+    m_offset = savedOffset;
+    m_current = savedList;
+    m_readMode = savedMode;
+    m_group = savedGroup;
+}
+
+void CDxfAccess::ReadDimension()
+{
+    auto e = std::make_unique<CDxfDimension>();
+    CDxfDimension &d = *e;
+    const bool complete = ReadEntityGroups(d, [&](int code, const std::string &v) {
+        if (code == 2) {
+            d.m_blockName = v;
+        } else if (code == 10) {
+            d.m_defPoint.x = toReal(v);
+        } else if (code == 20) {
+            d.m_defPoint.y = toReal(v);
+        } else if (code >= 13 && code <= 16) {
+            d.m_points[code - 13].x = toReal(v);
+            d.m_pointRead[code - 13] = true;
+        } else if (code >= 23 && code <= 26) {
+            d.m_points[code - 23].y = toReal(v);
+            d.m_pointRead[code - 23] = true;
+        }
+    });
+    if (!complete && !AtEndGroup())
+        return; // dropped by the loop limit
+    if (complete)
+        Append(std::move(e));
+    // Dimension blocks hold absolute coordinates: read with a zero offset.
+    if (const CDxfBlock *block = FindBlock(d.m_blockName))
+        ExpandBlock(*block, DxfVec3(), &d.m_entities);
+}
+
+void CDxfAccess::ReadInsert()
+{
+    auto e = std::make_unique<CDxfInsert>();
+    CDxfInsert &ins = *e;
+    const bool complete = ReadEntityGroups(ins, [&](int code, const std::string &v) {
+        switch (code) {
+        case 2: ins.m_blockName = v; break;
+        case 10: ins.m_insert.x = toReal(v); break;
+        case 20: ins.m_insert.y = toReal(v); break;
+        default: break;
+        }
+    });
+    if (!complete && !AtEndGroup())
+        return;
+    const std::string name = ins.m_blockName;
+    const DxfVec3 at = ins.m_insert;
+    if (complete)
+        Append(std::move(e));
+    if (const CDxfBlock *block = FindBlock(name)) {
+        DxfVec3 offset = m_offset;
+        offset.x += at.x - block->m_base.x;
+        offset.y += at.y - block->m_base.y;
+        offset.z += at.z - block->m_base.z;
+        ExpandBlock(*block, offset, m_current);
+    }
+}
+
+//----- extents
+
+double CDxfAccess::DegToRad(double degrees)
+{
+    if (!std::isfinite(degrees))
+        return 0.0;
+    // Far out angles are reduced at once; the loops below would never end on them.
+    if (std::fabs(degrees) > 1.0e6)
+        degrees = std::fmod(degrees, 360.0);
+    while (degrees > 360.0)
+        degrees -= 360.0;
+    while (degrees < -360.0)
+        degrees += 360.0;
+    return degrees * std::numbers::pi / 180.0;
+}
+
+int CDxfAccess::CharCount(const std::string &text)
+{
+    int n = 0;
+    for (size_t i = 0; i < text.size(); i += platform::sjis::charLength(text, i))
+        ++n;
+    return n;
+}
+
+void CDxfAccess::AddCandidate(const DxfVec3 &p)
+{
+    m_max.x = std::max(m_max.x, p.x);
+    m_max.y = std::max(m_max.y, p.y);
+    m_max.z = std::max(m_max.z, p.z);
+    m_min.x = std::min(m_min.x, p.x);
+    m_min.y = std::min(m_min.y, p.y);
+    m_min.z = std::min(m_min.z, p.z);
+}
+
+void CDxfAccess::AddTextCandidates(CDxfText &t)
+{
+    if (t.m_hJustify == 0 && t.m_vJustify == 0)
+        t.m_align = t.m_insert;
+    AddCandidate(t.m_insert);
+    AddCandidate(t.m_align);
+    const double h = t.m_height;
+    const double w = CharCount(t.m_text) * h;
+    const double corners[3][2] = {{0.0, h}, {w, h}, {w, 0.0}};
+    // Negative rotations turn the box as well as positive ones.
+    const bool rotated = std::fabs(t.m_rotation) >= 0.0001;
+    const double a = t.m_rotation * std::numbers::pi / 180.0;
+    for (const auto &c : corners) {
+        double dx = c[0];
+        double dy = c[1];
+        if (rotated) {
+            const double rx = dx * std::cos(a) - dy * std::sin(a);
+            const double ry = dx * std::sin(a) + dy * std::cos(a);
+            dx = std::fabs(rx) < 0.0001 ? 0.0 : rx;
+            dy = std::fabs(ry) < 0.0001 ? 0.0 : ry;
+        }
+        AddCandidate({t.m_insert.x + dx, t.m_insert.y + dy, t.m_insert.z});
+    }
+}
+
+namespace {
+
+// Whether the counter-clockwise sweep from start to end (degrees) passes the
+// axis angle; a sweep may cross 0 degrees.
+bool sweepContains(double start, double end, double axis)
+{
+    const double s = std::fmod(std::fmod(start, 360.0) + 360.0, 360.0);
+    double e = std::fmod(std::fmod(end, 360.0) + 360.0, 360.0);
+    if (e < s)
+        e += 360.0;
+    if (e == s)
+        return false;
+    return (s <= axis && axis <= e) || (s <= axis + 360.0 && axis + 360.0 <= e);
+}
+
+} // namespace
+
+void CDxfAccess::AddArcCandidates(const CDxfArc &arc)
+{
+    const double r = arc.m_radius;
+    const double s = arc.m_startAngle;
+    const double e = arc.m_endAngle;
+    auto add = [this](double x, double y) {
+        m_max.x = std::max(m_max.x, x);
+        m_max.y = std::max(m_max.y, y);
+        m_min.x = std::min(m_min.x, x);
+        m_min.y = std::min(m_min.y, y);
+    };
+    const double a0 = DegToRad(s);
+    const double a1 = DegToRad(e);
+    add(arc.m_centre.x + r * std::cos(a0), arc.m_centre.y + r * std::sin(a0));
+    add(arc.m_centre.x + r * std::cos(a1), arc.m_centre.y + r * std::sin(a1));
+    const double cx = arc.m_centre.x;
+    const double cy = arc.m_centre.y;
+    const double ar = std::fabs(r);
+    // The degree tests on the angles as read, and the sweep test for arcs that
+    // wrap past 0 degrees, which those tests miss.
+    if (s <= 0.5 || e >= 359.5 || sweepContains(s, e, 0.0))
+        add(cx + ar, cy);
+    if ((s <= 90.0 && 90.0 <= e) || sweepContains(s, e, 90.0))
+        add(cx, cy + ar);
+    if ((s <= 180.0 && 180.0 <= e) || sweepContains(s, e, 180.0))
+        add(cx - ar, cy);
+    if ((s <= 270.0 && 270.0 <= e) || sweepContains(s, e, 270.0))
+        add(cx, cy - ar);
+}
+
+bool CDxfAccess::CalcExtents()
+{
+    for (auto &elem : *m_entities) {
+        switch (elem->m_type) {
+        case kDxfPoint:
+            AddCandidate(static_cast<CDxfPoint &>(*elem).m_point);
+            break;
+        case kDxfLine: {
+            auto &l = static_cast<CDxfLine &>(*elem);
+            AddCandidate(l.m_start);
+            AddCandidate(l.m_end);
+            break;
+        }
+        case kDxfCircle: {
+            auto &c = static_cast<CDxfCircle &>(*elem);
+            const double r = std::fabs(c.m_radius);
+            AddCandidate({c.m_centre.x + r, c.m_centre.y + r, c.m_centre.z + r});
+            AddCandidate({c.m_centre.x - r, c.m_centre.y - r, c.m_centre.z - r});
+            break;
+        }
+        case kDxfArc:
+            AddArcCandidates(static_cast<CDxfArc &>(*elem));
+            break;
+        case kDxfText:
+            AddTextCandidates(static_cast<CDxfText &>(*elem));
+            break;
+        case kDxfSolid:
+        case kDxfTrace:
+            for (const DxfVec3 &c : static_cast<CDxfSolid &>(*elem).m_corner)
+                AddCandidate(c);
+            break;
+        case kDxfPolyLine: {
+            bool any = false;
+            for (const auto &v : static_cast<CDxfPolyLine &>(*elem).m_vertices) {
+                if (v->m_flags != 16) {
+                    AddCandidate(v->m_point);
+                    any = true;
+                }
+            }
+            if (!any)
+                AddCandidate(DxfVec3());
+            break;
+        }
+        case kDxfDimension: {
+            auto &d = static_cast<CDxfDimension &>(*elem);
+            AddCandidate({d.m_defPoint.x, d.m_defPoint.y, 0.0});
+            // A point the file did not give would pull the extents to the origin.
+            for (int i = 0; i < 4; ++i) {
+                if (d.m_pointRead[i])
+                    AddCandidate(d.m_points[i]);
+            }
+            for (auto &sub : d.m_entities) {
+                if (sub->m_type == kDxfText)
+                    AddTextCandidates(static_cast<CDxfText &>(*sub));
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return true;
+}
