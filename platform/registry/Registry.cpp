@@ -1,0 +1,569 @@
+#include "platform/registry/Registry.h"
+
+#include "platform/sjis/Sjis.h"
+
+#include <QtGlobal>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::registry {
+
+namespace {
+
+constexpr const char kHeader[] = "ORVIN-REGISTRY 1";
+
+//----- the key tree
+
+struct Node {
+    std::string name;
+    std::vector<std::pair<std::string, Value>> values;
+    std::vector<std::unique_ptr<Node>> children;
+};
+
+bool namesEqual(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size();) {
+        size_t n = sjis::charLength(a, i);
+        if (n == 2) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+        } else {
+            auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
+            if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
+                return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+Node *child(Node *node, std::string_view name)
+{
+    for (auto &c : node->children)
+        if (namesEqual(c->name, name))
+            return c.get();
+    return nullptr;
+}
+
+Node *find(Node *root, const std::vector<std::string> &parts)
+{
+    Node *node = root;
+    for (const std::string &p : parts) {
+        node = child(node, p);
+        if (!node)
+            return nullptr;
+    }
+    return node;
+}
+
+Node *make(Node *root, const std::vector<std::string> &parts)
+{
+    Node *node = root;
+    for (const std::string &p : parts) {
+        Node *next = child(node, p);
+        if (!next) {
+            node->children.push_back(std::make_unique<Node>());
+            next = node->children.back().get();
+            next->name = p;
+        }
+        node = next;
+    }
+    return node;
+}
+
+Value *findValue(Node *node, std::string_view name)
+{
+    for (auto &v : node->values)
+        if (namesEqual(v.first, name))
+            return &v.second;
+    return nullptr;
+}
+
+//----- the hive file
+
+bool mustEscape(unsigned char c)
+{
+    return c <= 0x20 || c >= 0x7F || c == '%' || c == '[' || c == ']' || c == '=' || c == '\\' || c == ':';
+}
+
+std::string escape(std::string_view s)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        if (mustEscape(c)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool unescape(std::string_view s, std::string &out)
+{
+    out.clear();
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] != '%') {
+            out += s[i];
+            continue;
+        }
+        if (i + 2 >= s.size())
+            return false;
+        int hi = hexDigit(s[i + 1]), lo = hexDigit(s[i + 2]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    return true;
+}
+
+bool unhex(std::string_view s, std::string &out)
+{
+    out.clear();
+    if (s.size() % 2)
+        return false;
+    for (size_t i = 0; i < s.size(); i += 2) {
+        int hi = hexDigit(s[i]), lo = hexDigit(s[i + 1]);
+        if (hi < 0 || lo < 0)
+            return false;
+        out += static_cast<char>(hi * 16 + lo);
+    }
+    return true;
+}
+
+std::string toHex(std::string_view s)
+{
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += hex[c >> 4];
+        out += hex[c & 15];
+    }
+    return out;
+}
+
+struct HiveData {
+    Node root;
+    bool damaged = false;
+};
+
+// Reads the hive; a line that cannot be read marks it damaged, so that no
+// write replaces what could not be understood.
+void parseHive(const std::string &bytes, HiveData &hive)
+{
+    Node *current = nullptr;
+    size_t pos = 0;
+    bool first = true;
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        std::string_view line(bytes.data() + pos, (nl == std::string::npos ? bytes.size() : nl) - pos);
+        pos = nl == std::string::npos ? bytes.size() : nl + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (first) {
+            first = false;
+            if (line != kHeader) {
+                hive.damaged = true;
+                return;
+            }
+            continue;
+        }
+        if (line.empty())
+            continue;
+        if (line.front() == '[' && line.back() == ']') {
+            std::vector<std::string> parts;
+            std::string_view body = line.substr(1, line.size() - 2);
+            bool ok = true;
+            while (!body.empty()) {
+                size_t sep = body.find('\\');
+                std::string part;
+                ok = ok && unescape(body.substr(0, sep), part) && !part.empty();
+                parts.push_back(part);
+                body = sep == std::string_view::npos ? std::string_view{} : body.substr(sep + 1);
+            }
+            if (!ok) {
+                hive.damaged = true;
+                current = nullptr;
+                continue;
+            }
+            current = make(&hive.root, parts);
+            continue;
+        }
+        size_t eq = line.find('=');
+        size_t colon = eq == std::string_view::npos ? eq : line.find(':', eq);
+        std::string name, data;
+        char *end = nullptr;
+        std::string typeText(colon == std::string_view::npos ? std::string_view{} : line.substr(eq + 1, colon - eq - 1));
+        unsigned long type = std::strtoul(typeText.c_str(), &end, 10);
+        if (!current || colon == std::string_view::npos || typeText.empty() || *end != '\0'
+            || !unescape(line.substr(0, eq), name) || !unhex(line.substr(colon + 1), data)) {
+            hive.damaged = true;
+            continue;
+        }
+        if (!findValue(current, name))
+            current->values.emplace_back(name, Value{static_cast<ValueType>(type), data});
+    }
+}
+
+void serialiseNode(const Node &node, const std::string &path, std::string &out)
+{
+    if (!path.empty()) {
+        out += "[" + path + "]\r\n";
+        for (const auto &v : node.values)
+            out += escape(v.first) + "=" + std::to_string(static_cast<uint32_t>(v.second.type)) + ":"
+                + toHex(v.second.data) + "\r\n";
+    }
+    for (const auto &c : node.children)
+        serialiseNode(*c, path.empty() ? escape(c->name) : path + "\\" + escape(c->name), out);
+}
+
+std::string configHome()
+{
+    const char *xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/')
+        return xdg;
+    const char *home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.config";
+}
+
+bool readAll(const std::string &file, std::string &bytes)
+{
+    bytes.clear();
+    std::FILE *f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        bytes.append(buf, n);
+    std::fclose(f);
+    return true;
+}
+
+void loadHive(Hive which, HiveData &hive)
+{
+    std::string bytes;
+    if (readAll(hiveFile(which), bytes) && !bytes.empty())
+        parseHive(bytes, hive);
+}
+
+bool makeFolders(const std::string &file)
+{
+    size_t slash = file.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return true;
+    std::string folder = file.substr(0, slash);
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) == 0)
+        return S_ISDIR(st.st_mode);
+    if (!makeFolders(folder))
+        return false;
+    return ::mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool writeAll(const std::string &file, const std::string &bytes)
+{
+    std::string temp = file + ".XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0)
+        return false;
+    struct stat st{};
+    ::fchmod(fd, ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
+    size_t done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
+    if (!ok)
+        ::unlink(temp.c_str());
+    return ok;
+}
+
+// Runs change on the hive under an exclusive lock and saves the result when
+// change returns true. False when the hive is damaged, not writable, or the
+// change failed.
+template <typename Change>
+bool modify(Hive which, Change change)
+{
+    std::string file = hiveFile(which);
+    if (!makeFolders(file))
+        return false;
+    struct stat st{};
+    if (::stat(file.c_str(), &st) == 0 && ::access(file.c_str(), W_OK) != 0)
+        return false;
+    std::string lockName = file + ".lock";
+    int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0)
+        return false;
+    while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    HiveData hive;
+    loadHive(which, hive);
+    bool ok = false;
+    if (hive.damaged) {
+        qWarning("registry file %s cannot be read; it is left unchanged", file.c_str());
+    } else if (change(hive.root)) {
+        std::string out = std::string(kHeader) + "\r\n";
+        serialiseNode(hive.root, {}, out);
+        ok = writeAll(file, out);
+    }
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
+    return ok;
+}
+
+std::string joinPath(const std::string &base, std::string_view sub)
+{
+    if (base.empty())
+        return std::string(sub);
+    if (sub.empty())
+        return base;
+    return base + "\\" + std::string(sub);
+}
+
+} // namespace
+
+std::vector<std::string> splitPath(std::string_view path)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    for (size_t i = 0; i < path.size();) {
+        size_t n = sjis::charLength(path, i);
+        if (n == 1 && path[i] == '\\') {
+            if (!part.empty())
+                parts.push_back(part);
+            part.clear();
+        } else {
+            part.append(path.substr(i, n));
+        }
+        i += n;
+    }
+    if (!part.empty())
+        parts.push_back(part);
+    return parts;
+}
+
+std::string hiveFile(Hive hive)
+{
+    const char *over = std::getenv(hive == Hive::CurrentUser ? "ORVIN_REGISTRY_USER" : "ORVIN_REGISTRY_MACHINE");
+    if (over && *over)
+        return over;
+    if (hive == Hive::CurrentUser)
+        return configHome() + "/orvin/registry/current-user.reg";
+    return "/etc/orvin/registry/local-machine.reg";
+}
+
+bool keyExists(Hive hive, std::string_view path)
+{
+    return Key::open(hive, path).isValid();
+}
+
+Key::Key(Hive hive, std::string path, Access access)
+    : m_hive(hive), m_path(std::move(path)), m_access(access), m_valid(true)
+{
+}
+
+Key Key::open(Hive which, std::string_view path, Access access)
+{
+    HiveData hive;
+    loadHive(which, hive);
+    std::vector<std::string> parts = splitPath(path);
+    if (parts.empty() || !find(&hive.root, parts))
+        return {};
+    return Key(which, std::string(path), access);
+}
+
+Key Key::create(Hive which, std::string_view path)
+{
+    std::vector<std::string> parts = splitPath(path);
+    if (parts.empty())
+        return {};
+    if (keyExists(which, path))
+        return Key(which, std::string(path), Access::Write);
+    bool ok = modify(which, [&](Node &root) {
+        make(&root, parts);
+        return true;
+    });
+    return ok ? Key(which, std::string(path), Access::Write) : Key();
+}
+
+Key Key::openSubKey(std::string_view subPath, Access access) const
+{
+    if (!m_valid)
+        return {};
+    return open(m_hive, joinPath(m_path, subPath), access);
+}
+
+Key Key::createSubKey(std::string_view subPath) const
+{
+    if (!isWritable() || !open(m_hive, m_path).isValid())
+        return {};
+    return create(m_hive, joinPath(m_path, subPath));
+}
+
+bool Key::deleteSubKey(std::string_view subPath) const
+{
+    if (!isWritable() || splitPath(subPath).empty())
+        return false;
+    std::vector<std::string> parentParts = splitPath(m_path);
+    std::vector<std::string> parts = splitPath(joinPath(m_path, subPath));
+    return modify(m_hive, [&](Node &root) {
+        if (!find(&root, parentParts))
+            return false;
+        std::vector<std::string> up(parts.begin(), parts.end() - 1);
+        Node *parent = find(&root, up);
+        if (!parent)
+            return false;
+        for (auto it = parent->children.begin(); it != parent->children.end(); ++it) {
+            if (namesEqual((*it)->name, parts.back())) {
+                parent->children.erase(it);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+std::optional<Value> Key::queryValue(std::string_view name) const
+{
+    if (!m_valid)
+        return std::nullopt;
+    HiveData hive;
+    loadHive(m_hive, hive);
+    Node *node = find(&hive.root, splitPath(m_path));
+    if (!node)
+        return std::nullopt;
+    Value *v = findValue(node, name);
+    return v ? std::optional<Value>(*v) : std::nullopt;
+}
+
+bool Key::setValue(std::string_view name, const Value &value) const
+{
+    if (!isWritable())
+        return false;
+    std::vector<std::string> parts = splitPath(m_path);
+    return modify(m_hive, [&](Node &root) {
+        Node *node = find(&root, parts);
+        if (!node)
+            return false;
+        if (Value *v = findValue(node, name))
+            *v = value;
+        else
+            node->values.emplace_back(std::string(name), value);
+        return true;
+    });
+}
+
+bool Key::deleteValue(std::string_view name) const
+{
+    if (!isWritable())
+        return false;
+    std::vector<std::string> parts = splitPath(m_path);
+    return modify(m_hive, [&](Node &root) {
+        Node *node = find(&root, parts);
+        if (!node)
+            return false;
+        for (auto it = node->values.begin(); it != node->values.end(); ++it) {
+            if (namesEqual(it->first, name)) {
+                node->values.erase(it);
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
+std::vector<std::string> Key::subKeyNames() const
+{
+    std::vector<std::string> names;
+    if (!m_valid)
+        return names;
+    HiveData hive;
+    loadHive(m_hive, hive);
+    if (Node *node = find(&hive.root, splitPath(m_path)))
+        for (const auto &c : node->children)
+            names.push_back(c->name);
+    return names;
+}
+
+std::vector<std::string> Key::valueNames() const
+{
+    std::vector<std::string> names;
+    if (!m_valid)
+        return names;
+    HiveData hive;
+    loadHive(m_hive, hive);
+    if (Node *node = find(&hive.root, splitPath(m_path)))
+        for (const auto &v : node->values)
+            names.push_back(v.first);
+    return names;
+}
+
+bool Key::setString(std::string_view name, std::string_view text) const
+{
+    std::string data(text);
+    data.push_back('\0');
+    return setValue(name, Value{ValueType::String, data});
+}
+
+bool Key::setDword(std::string_view name, uint32_t value) const
+{
+    std::string data(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        data[static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return setValue(name, Value{ValueType::Dword, data});
+}
+
+std::optional<std::string> Key::queryString(std::string_view name) const
+{
+    std::optional<Value> v = queryValue(name);
+    if (!v)
+        return std::nullopt;
+    size_t zero = v->data.find('\0');
+    return zero == std::string::npos ? v->data : v->data.substr(0, zero);
+}
+
+std::optional<uint32_t> Key::queryDword(std::string_view name) const
+{
+    std::optional<Value> v = queryValue(name);
+    if (!v || v->data.size() != 4)
+        return std::nullopt;
+    uint32_t r = 0;
+    for (int i = 3; i >= 0; --i)
+        r = (r << 8) | static_cast<unsigned char>(v->data[static_cast<size_t>(i)]);
+    return r;
+}
+
+}
