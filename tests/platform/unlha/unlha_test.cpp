@@ -127,6 +127,12 @@ TEST_F(Archiver, RoundTripsThroughOurPackerAndBothTools)
     std::string random(100000, '\0');
     for (char &c : random)
         c = static_cast<char>(rng());
+    // Many words in random order give many codes, so several Huffman blocks.
+    std::string words;
+    const char *vocabulary[] = {"sluice ", "gate ", "culvert ", "wall ", "toe ", "heel ", "slab ", "load\r\n",
+                                "earth ", "pressure ", "seismic ", "case ", "1.25 ", "kN/m2 ", "\x95\x5c "};
+    while (words.size() < 400000)
+        words += vocabulary[rng() % std::size(vocabulary)];
     std::string text;
     while (text.size() < 300000)
         text += "@Grap=FIG" + std::to_string(text.size() % 97) + ".DXF;Width=120;\r\n";
@@ -136,6 +142,7 @@ TEST_F(Archiver, RoundTripsThroughOurPackerAndBothTools)
         {"random.bin", random},
         {"run.bin", std::string(300000, 'a')},
         {"report.out", text},
+        {"words.txt", words},
         {"表.txt", fromUtf8(u8"表ソ能\r\n")},
         {"ソース.out", fromUtf8(u8"@Title;Text=ソース;\r\n")},
         {"RKF1.RKF", std::string("\x01\0\0\0\x05\0\0\0", 8)},
