@@ -20,6 +20,7 @@ Pen Pen::create(PenStyle style, int width, ColorRef color)
     pen.width = width < 0 ? 0 : width;
     pen.color = color;
     pen.geometric = pen.width > 0;
+    pen.simple = true;
     return pen;
 }
 

@@ -126,6 +126,9 @@ struct Pen {
     ColorRef color = 0;
     PenCap cap = PenCap::Round;
     PenJoin join = PenJoin::Round;
+    // Made by CreatePen: styles other than solid need a pen at most one
+    // device pixel wide.
+    bool simple = false;
     bool operator==(const Pen &) const = default;
 
     // CreatePen: width 0 is cosmetic; a wider pen is geometric with round

@@ -12,6 +12,8 @@
 class QPainter;
 class QImage;
 class QPainterPath;
+class QPointF;
+class QTransform;
 class QPagedPaintDevice;
 
 namespace platform::dc {
@@ -101,19 +103,20 @@ public:
     void realizePalette() {}
 
 private:
-    class TextPainter;
-    void applyPen();
-    void applyBrush();
-    double deviceLength(int logical) const;
-    bool inPath() const { return m_pathState != PathState::None; }
-    void strokeOrAdd(const QPainterPath &path, bool fill);
-
     enum class PathState { None, Open, Closed };
+
+    DrawDc(std::unique_ptr<QImage> image, const DeviceFacts &facts);
+    // Device position of a logical point, rounded as GDI does.
+    QPointF device(int x, int y) const;
+    void usePen(bool withBrush);
+    bool drawChars(int x, int y, std::string_view bytes, const int *advances);
+    bool inOpenPath() const { return m_pathState == PathState::Open; }
 
     std::unique_ptr<QImage> m_ownedImage;
     std::unique_ptr<QPainter> m_ownedPainter;
     QPainter *m_painter = nullptr;
     QImage *m_image = nullptr;
+    std::unique_ptr<QTransform> m_base;
     PathState m_pathState = PathState::None;
     std::unique_ptr<QPainterPath> m_path;
 };

@@ -1,5 +1,6 @@
 #include "platform/dc/RealizedFont.h"
 
+#include <QFontDatabase>
 #include <QRawFont>
 #include <QStringList>
 #include <algorithm>
@@ -56,6 +57,20 @@ std::string cacheKey(const LogFont &lf, int emPx, int widthPx)
     key.append(reinterpret_cast<const char *>(&k.italic), 8);
     key.append(k.faceName, strnlen(k.faceName, LogFont::kFaceSize));
     return key;
+}
+
+bool familyHasStyle(const QString &family, const char *word)
+{
+    static QHash<QString, bool> known;
+    QString key = family + QLatin1Char('/') + QLatin1String(word);
+    auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    bool found = false;
+    for (const QString &style : QFontDatabase::styles(family))
+        found = found || style.contains(QLatin1String(word), Qt::CaseInsensitive);
+    known.insert(key, found);
+    return found;
 }
 
 }
@@ -115,6 +130,12 @@ RealizedFont::RealizedFont(const LogFont &lf, const FaceChoice &face, int emPx, 
     m_underlinePos = std::max(1.0, m_metrics->underlinePos());
     m_strikeOutPos = m_metrics->strikeOutPos();
     m_lineWidth = std::max(1.0, m_metrics->lineWidth());
+    const QString &first = face.families.first();
+    if (lf.weight >= 600 && !familyHasStyle(first, "Bold"))
+        m_fakeBold = std::max(1, int(std::lround(emPx / 30.0)));
+    m_fakeItalic = lf.italic && !familyHasStyle(first, "Italic") && !familyHasStyle(first, "Oblique");
+    if (m_fakeItalic)
+        m_font.setItalic(false);
 }
 
 QString RealizedFont::decode(std::string_view bytes, std::vector<int> *starts) const

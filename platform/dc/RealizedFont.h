@@ -45,6 +45,12 @@ public:
     double underlinePos() const { return m_underlinePos; }
     double strikeOutPos() const { return m_strikeOutPos; }
     double lineWidth() const { return m_lineWidth; }
+    // Pixels of synthetic emboldening (0 when the face has a bold style or
+    // none is asked for); drawing repeats each glyph over that many pixels.
+    int fakeBoldPx() const { return m_fakeBold; }
+    // True when italic is asked of a face without an italic style: drawing
+    // slants the glyphs.
+    bool fakeItalic() const { return m_fakeItalic; }
 
 private:
     QFont m_font;
@@ -58,6 +64,8 @@ private:
     double m_underlinePos = 1;
     double m_strikeOutPos = 1;
     double m_lineWidth = 1;
+    int m_fakeBold = 0;
+    bool m_fakeItalic = false;
     mutable QHash<char16_t, int> m_advances;
 };
 
