@@ -323,15 +323,19 @@ public:
     CRKEquationCore *GetCell(int r, int c) const;
 
 private:
+    struct Layout;
     void RefillCells();
-    // The cells of row r laid out as one group.
-    CRKEquation RowGroup(int r) const;
-    std::vector<int> ColumnWidths(platform::dc::MeasureDc &dc) const;
+    Layout MeasureCells(platform::dc::MeasureDc &dc) const;
 
     int m_rows = 0;
     int m_columns = 0;
     CRKEquation m_cells;
 };
+
+// Pieces n and piece height g of a delimiter of a cell h high beside a group
+// of size S: n = h / S rounded (a brace's made odd, at least 1), g = h / n
+// rounded.
+int EquationDelimiterPieces(int height, int size, int code, int *pieceHeight = nullptr);
 
 // Symbol-font code of the longest symbol name starting text at pos (text[pos]
 // is the "@"), with the name's length; 0 when no name matches.

@@ -160,6 +160,19 @@ constexpr std::array<char, 5> kRightGlyphs = {0, ']', '}', ')', '|'};
 
 } // namespace
 
+int EquationDelimiterPieces(int height, int size, int code, int *pieceHeight)
+{
+    // A size of 0 (scripts of a tiny font) counts as one piece.
+    int n = size > 0 ? static_cast<int>(static_cast<double>(height) / size + 0.5) : 1;
+    if (code == EQ_DELIM_BRACE && n % 2 == 0)
+        n += 1;
+    if (n < 1)
+        n = 1;
+    if (pieceHeight)
+        *pieceHeight = static_cast<int>(static_cast<double>(height) / n + 0.5);
+    return n;
+}
+
 //----- element base
 
 CRKEquationMetrics CRKEquationCore::Metrics(MeasureDc &dc) const
@@ -248,14 +261,8 @@ void CRKEquation::DrawDelimiter(DrawDc &dc, const CRKRect &cell, int code, bool 
 {
     if (code <= EQ_DELIM_NONE || code > EQ_DELIM_BAR)
         return;
-    const int h = cell.Height();
-    // A size of 0 (scripts of a tiny font) counts as one piece.
-    int n = m_size > 0 ? static_cast<int>(static_cast<double>(h) / m_size + 0.5) : 1;
-    if (code == EQ_DELIM_BRACE && n % 2 == 0)
-        n += 1;
-    if (n < 1)
-        n = 1;
-    const int g = static_cast<int>(static_cast<double>(h) / n + 0.5);
+    int g = 0;
+    const int n = EquationDelimiterPieces(cell.Height(), m_size, code, &g);
 
     auto put = [&](int top, unsigned char byte) {
         const std::string text(1, static_cast<char>(byte));
@@ -504,56 +511,71 @@ void CRKEquationSqrt::Draw(DrawDc &dc, const CRKRect &rect, int axis) const
 
 //----- matrix
 
-CRKEquation CRKEquationMatrix::RowGroup(int r) const
-{
-    CRKEquation row(m_size, m_faceName);
-    for (int c = 0; c < m_columns; ++c)
-        row.Add(*GetCell(r, c));
-    return row;
-}
+// Every cell measured once: column widths, row heights and row axes.
+struct CRKEquationMatrix::Layout {
+    std::vector<int> cellWidths; // row-major
+    std::vector<int> columnWidths;
+    std::vector<int> rowHeights;
+    std::vector<int> rowAxes;
+    int height = 0;
+};
 
-std::vector<int> CRKEquationMatrix::ColumnWidths(MeasureDc &dc) const
+CRKEquationMatrix::Layout CRKEquationMatrix::MeasureCells(MeasureDc &dc) const
 {
-    std::vector<int> widths(static_cast<size_t>(m_columns), 0);
-    for (int r = 0; r < m_rows; ++r)
-        for (int c = 0; c < m_columns; ++c)
-            widths[static_cast<size_t>(c)] = std::max(widths[static_cast<size_t>(c)], GetCell(r, c)->Measure(dc).Width());
-    return widths;
+    Layout l;
+    l.columnWidths.assign(static_cast<size_t>(m_columns), 0);
+    l.cellWidths.reserve(static_cast<size_t>(m_rows) * static_cast<size_t>(m_columns));
+    for (int r = 0; r < m_rows; ++r) {
+        // The row as one group of its cells.
+        std::vector<CRKEquationMetrics> cells;
+        int axis = 0;
+        for (int c = 0; c < m_columns; ++c) {
+            cells.push_back(GetCell(r, c)->Metrics(dc));
+            axis = std::max(axis, cells.back().axis);
+        }
+        int height = 0;
+        for (int c = 0; c < m_columns; ++c) {
+            const int w = cells[static_cast<size_t>(c)].rect.Width();
+            height = std::max(height, axis + cells[static_cast<size_t>(c)].above);
+            l.cellWidths.push_back(w);
+            l.columnWidths[static_cast<size_t>(c)] = std::max(l.columnWidths[static_cast<size_t>(c)], w);
+        }
+        l.rowHeights.push_back(height);
+        l.rowAxes.push_back(axis);
+        l.height += height;
+    }
+    return l;
 }
 
 CRKRect CRKEquationMatrix::Measure(MeasureDc &dc) const
 {
-    int height = 0;
-    for (int r = 0; r < m_rows; ++r)
-        height += RowGroup(r).Measure(dc).Height();
+    const Layout l = MeasureCells(dc);
     int width = 0;
-    for (int w : ColumnWidths(dc))
+    for (int w : l.columnWidths)
         width += w;
     // The gaps between columns; a matrix without columns has none.
     if (m_columns > 0)
         width += m_size * (m_columns - 1) / 2;
-    return CRKRect(0, height, width + m_scripts.GetWidth(dc), 0);
+    return CRKRect(0, l.height, width + m_scripts.GetWidth(dc), 0);
 }
 
 void CRKEquationMatrix::Draw(DrawDc &dc, const CRKRect &rect, int axis) const
 {
     const int y0 = rect.bottom + axis;
-    const int height = Measure(dc).Height();
-    const std::vector<int> widths = ColumnWidths(dc);
-    int y = y0 + height / 2;
+    const Layout l = MeasureCells(dc);
+    int y = y0 + l.height / 2;
     for (int r = 0; r < m_rows; ++r) {
-        const CRKEquation row = RowGroup(r);
-        const CRKEquationMetrics rm = row.Metrics(dc);
+        const int rh = l.rowHeights[static_cast<size_t>(r)];
         int x = rect.left;
         for (int c = 0; c < m_columns; ++c) {
-            const CRKEquationCore *cell = GetCell(r, c);
-            const int w = cell->Measure(dc).Width();
-            const int left = x + (widths[static_cast<size_t>(c)] - w) / 2;
-            cell->Draw(dc, CRKRect(left, y, left + w, y - rm.rect.Height()), rm.axis);
-            x += widths[static_cast<size_t>(c)] + m_size / 2;
+            const int cw = l.columnWidths[static_cast<size_t>(c)];
+            const int w = l.cellWidths[static_cast<size_t>(r) * static_cast<size_t>(m_columns) + static_cast<size_t>(c)];
+            const int left = x + (cw - w) / 2;
+            GetCell(r, c)->Draw(dc, CRKRect(left, y, left + w, y - rh), l.rowAxes[static_cast<size_t>(r)]);
+            x += cw + m_size / 2;
         }
-        y -= rm.rect.Height();
+        y -= rh;
     }
     const int sw = m_scripts.GetWidth(dc);
-    m_scripts.Draw(dc, CRKRect(rect.right - sw, y0 + height / 2, rect.right, y0 - height / 2));
+    m_scripts.Draw(dc, CRKRect(rect.right - sw, y0 + l.height / 2, rect.right, y0 - l.height / 2));
 }

@@ -217,3 +217,32 @@ TEST(EquationLayout, SameResultsAt96And600Dpi)
         }
     }
 }
+
+TEST(EquationLayout, DelimiterPieces)
+{
+    struct {
+        int height, size, code, pieces, pieceHeight;
+    } cases[] = {
+        {80, 40, EQ_DELIM_PAREN, 2, 40},   {80, 40, EQ_DELIM_BRACE, 3, 27},  {80, 40, EQ_DELIM_BRACKET, 2, 40},
+        {40, 40, EQ_DELIM_BRACE, 1, 40},   {88, 40, EQ_DELIM_PAREN, 2, 44},  {88, 40, EQ_DELIM_BRACE, 3, 29},
+        {59, 40, EQ_DELIM_BAR, 1, 59},     {60, 40, EQ_DELIM_BAR, 2, 30},    {19, 40, EQ_DELIM_PAREN, 1, 19},
+        {0, 40, EQ_DELIM_PAREN, 1, 0},     {136, 40, EQ_DELIM_BRACE, 3, 45}, {176, 40, EQ_DELIM_BRACE, 5, 35},
+        {24, 0, EQ_DELIM_PAREN, 1, 24},
+    };
+    for (const auto &c : cases) {
+        int g = -1;
+        EXPECT_EQ(EquationDelimiterPieces(c.height, c.size, c.code, &g), c.pieces) << c.height << " " << c.code;
+        EXPECT_EQ(g, c.pieceHeight) << c.height << " " << c.code;
+    }
+}
+
+TEST(EquationLayout, DeepMatricesMeasureEachCellOnce)
+{
+    LayoutDc dc;
+    std::string markup = "x";
+    for (int i = 0; i < 200; ++i)
+        markup = "@matrix{" + markup + ";}";
+    const CRKRect r = MeasureLine(dc, markup);
+    EXPECT_EQ(r.Width(), 20);
+    EXPECT_EQ(r.Height(), 40);
+}
