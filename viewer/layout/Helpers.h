@@ -3,31 +3,17 @@
 // status-bar texts. Texts are CP932 bytes.
 #pragma once
 
+#include "platform/dc/DcTypes.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
 
 //----- geometry in logical units (y up on report pages)
 
-struct LogPoint {
-    int x = 0;
-    int y = 0;
-    bool operator==(const LogPoint &) const = default;
-};
-
-struct LogSize {
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const LogSize &) const = default;
-};
-
-struct LogRect {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    bool operator==(const LogRect &) const = default;
-};
+using LogPoint = platform::dc::Point;
+using LogSize = platform::dc::Size;
+using LogRect = platform::dc::Rect;
 
 //----- application seam
 
