@@ -2,9 +2,17 @@
 #pragma once
 
 #include "viewer/typeset/CDxfElem.h"
+#include "viewer/typeset/CDxfLinePattern.h"
+
+#include "platform/dc/DcTypes.h"
 
 #include <string>
 #include <vector>
+
+class CDxfDBase;
+namespace platform::dc {
+class DrawDc;
+}
 
 class CDxfAccess {
 public:
@@ -77,6 +85,19 @@ public:
     // True once some entity gave an extents candidate.
     bool HasExtents() const { return m_max.x >= m_min.x && m_max.y >= m_min.y; }
 
+    //----- drawing (into the settings' frame)
+    // Draws the entities fitted into the frame; through the settings' bitmap
+    // on screens when useBitmap is set, directly on printers. Always true.
+    bool Draw(platform::dc::DrawDc &target, CDxfDBase &settings, bool useBitmap);
+    // A figure point in logical units: absolute on the page, or relative to
+    // the frame's top-left corner (into the bitmap).
+    platform::dc::Point WorldToDevice(const CDxfDBase &settings, const DxfVec3 &p, bool absolute) const;
+    // Logical units per drawing unit, for radii and text heights; 0 when the
+    // frame or the extents have no size.
+    double FitScale(const CDxfDBase &settings) const;
+    bool IsFreshlyLoaded() const { return m_freshlyLoaded; }
+    CDxfLinePattern &LinePattern() { return m_pattern; }
+
     // Degrees into radians, the angle first brought into -360..360.
     static double DegToRad(double degrees);
     // Characters of a CP932 text (a double-byte pair counts as one).
@@ -124,6 +145,17 @@ private:
     // Reads the entities of block into the current list with the offset given.
     void ExpandBlock(const CDxfBlock &block, const DxfVec3 &offset, DxfEntityList *into);
 
+    //----- drawing
+    struct Fit {
+        bool valid = false; // false: the frame has no size, every point maps to (0, 0)
+        double s = 0.0;
+        double slackX = 0.0;
+        double slackY = 0.0;
+    };
+    Fit ComputeFit(const CDxfDBase &settings) const;
+    void DrawEntities(platform::dc::DrawDc &dc, const DxfEntityList &list, bool absolute);
+    void DrawText(platform::dc::DrawDc &dc, const CDxfText &text, bool absolute);
+
     //----- extents
     void AddCandidate(const DxfVec3 &p);
     void AddTextCandidates(CDxfText &text);
@@ -150,6 +182,10 @@ private:
 
     DxfVec3 m_max;
     DxfVec3 m_min;
+
+    CDxfLinePattern m_pattern;
+    CDxfDBase *m_settings = nullptr; // not owned
+    bool m_useBitmap = false;
 
 protected:
     bool m_freshlyLoaded = false;
