@@ -54,8 +54,9 @@ TEST(SourceLineReaderTest, TextModeTranslation)
         ASSERT_TRUE(reader.openBytes(c.bytes));
         const auto lines = readAll(reader);
         EXPECT_EQ(lines, c.lines) << c.bytes.substr(0, 20);
-        if (!lines.empty())
+        if (!lines.empty()) {
             EXPECT_EQ(reader.lastHadNoLineEnd(), c.lastNoEnd) << c.bytes.substr(0, 20);
+        }
     }
 }
 
