@@ -37,7 +37,7 @@ int CScaling::AddPolyline(CDoublePoint *points, int n, bool del)
             delete[] points;
         return -1;
     }
-    n = std::max(n, 0);
+    n = points ? std::max(n, 0) : 0;
     CDoublePoint *copy = new CDoublePoint[n > 0 ? n : 1];
     for (int i = 0; i < n; ++i)
         copy[i] = points[i];
