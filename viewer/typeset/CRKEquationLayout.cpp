@@ -128,8 +128,9 @@ CRKEquationMetrics Plain(const CRKRect &r)
 
 MeasureDc &ScreenDc()
 {
-    static MeasureDc dc(platform::dc::DeviceFacts::screen());
-    return dc;
+    // Never destroyed: its fonts must not outlive the application object.
+    static MeasureDc *dc = new MeasureDc(platform::dc::DeviceFacts::screen());
+    return *dc;
 }
 
 bool IsAsciiLetter(unsigned char c)

@@ -3,6 +3,7 @@
 
 #include "platform/dc/LayoutDc.h"
 #include "platform/dc/MeasureDc.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -245,4 +246,19 @@ TEST(EquationLayout, DeepMatricesMeasureEachCellOnce)
     const CRKRect r = MeasureLine(dc, markup);
     EXPECT_EQ(r.Width(), 20);
     EXPECT_EQ(r.Height(), 40);
+}
+
+TEST(EquationLayout, ShiftJisBlockFromAFile)
+{
+    LayoutDc dc;
+    const std::string text = TestPaths::readBytes(TestPaths::fixture("equations/block.txt"));
+    std::unique_ptr<CRKEquations> block(BuildEquations(text, kSize, DefaultEquationFace(), 10));
+    // Double-byte characters take S, single bytes S / 2.
+    EXPECT_EQ(block->GetAt(0).Measure(dc), CRKRect(0, 88, 40 + 24 + 20 + 37 + 20 + 37, 0));
+    const int sigma = dynamic_cast<const CRKEquationSign *>(block->GetAt(1).GetAt(1))->GetGlyphWidth();
+    EXPECT_EQ(block->GetAt(1).Measure(dc), CRKRect(0, 40, 160 + sigma + 12 + 180 + 12, 0));
+    const int le = dynamic_cast<const CRKEquationSign *>(block->GetAt(2).GetAt(1))->GetGlyphWidth();
+    EXPECT_EQ(block->GetAt(2).Measure(dc), CRKRect(0, 108, 60 + 32 + le + 20 + 8 * 40, 0));
+    EXPECT_EQ(block->Measure(dc).Height(), 88 + 40 + 108 + 3 * 10);
+    EXPECT_EQ(CountEquationLines(dc, text, kSize, DefaultEquationFace(), 10), 6);
 }

@@ -2,6 +2,7 @@
 #include "viewer/typeset/CRKEquations.h"
 
 #include "platform/sjis/Sjis.h"
+#include "support/TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -334,4 +335,18 @@ TEST(EquationParse, DeepNestingParses)
     markup += "x";
     CRKEquation line = ParseLine(markup);
     EXPECT_EQ(line.GetText(), "x");
+}
+
+TEST(EquationParse, ShiftJisBlockFromAFile)
+{
+    CRKEquations block(kSize);
+    block.SetText(TestPaths::readBytes(TestPaths::fixture("equations/block.txt")));
+    ASSERT_EQ(block.GetCount(), 3);
+    const auto sj = [](const char8_t *utf8) { return platform::sjis::fromUtf8(utf8); };
+    EXPECT_EQ(Dump(&block.GetAt(0)), "(0T\"" + sj(u8"σ") + "\"_{T\"ck\"}T\"=\"F[T\"P\"|T\"A\"]T\"+\"F[T\"M\"|T\"Z\"]0)");
+    // The ideographic space ends in byte "@": the sign after it is still found.
+    EXPECT_EQ(Dump(&block.GetAt(1)),
+              "(0T\"" + sj(u8"応力度　") + "\"S73_{T\"s\"}T\"=180 N/mm\"^{T\"2\"}0)");
+    EXPECT_EQ(Dump(&block.GetAt(2)),
+              "(0U[T\"i=1\"|T\"n\"|T\"W\"_{T\"i\"}]SA3T\" " + sj(u8"許容値ボマタダァ") + "\"0)");
 }
