@@ -1,0 +1,3 @@
+#include "calc/model/CDialogRunner.h"
+
+CDialogRunner::~CDialogRunner() = default;

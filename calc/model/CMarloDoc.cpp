@@ -1,0 +1,385 @@
+#include "calc/model/CMarloDoc.h"
+
+#include "calc/model/CDialogRunner.h"
+#include "calc/model/CLoadContext.h"
+#include "calc/model/DocumentTexts.h"
+#include "calc/model/MarloCommands.h"
+#include "calc/model/ModelTexts.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/sjis/Sjis.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace {
+
+constexpr std::size_t kHeadSize = 6;
+
+std::string withFileName(const std::string &format, const QString &path)
+{
+    const std::string name = platform::sjis::fromQString(QFileInfo(path).fileName());
+    std::string text = format;
+    const std::size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+
+void showMessage(const std::string &text, platform::MsgIcon icon)
+{
+    platform::messageSink().show(text, modeltexts::caption(), platform::MsgButtons::Ok, icon);
+}
+
+// Counts handed back by a dialog stay within the three entries of a kind.
+int entriesOf(int count)
+{
+    return std::clamp(count, 0, 3);
+}
+
+}
+
+CMarloDoc::CMarloDoc(QObject *parent)
+    : QObject(parent)
+{
+}
+
+CMarloDoc::~CMarloDoc() = default;
+
+//----- document and file
+
+bool CMarloDoc::OnNewDocument()
+{
+    m_pathName.clear();
+    m_inputData.Init(true);
+    m_unitString.SetSI();
+    m_calcData.Clear();
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CMarloDoc::Store(platform::Archive &ar, CInputData &input, CCalcData &results)
+{
+    char head[kHeadSize] = {};
+    const char *version = CLoadContext::ProgramVersionText();
+    std::memcpy(head, version, std::min(std::strlen(version) + 1, kHeadSize));
+    ar.Write(head, kHeadSize);
+    input.Serialize(ar);
+    results.Serialize(ar);
+}
+
+CMarloDoc::LoadResult CMarloDoc::Load(platform::Archive &ar, CInputData &input, CCalcData &results)
+{
+    char head[kHeadSize] = {};
+    ar.ReadExact(head, kHeadSize);
+    const std::string_view text(head, strnlen(head, kHeadSize));
+    const double fileVersion = CLoadContext::ParseVersion(text);
+    if (CLoadContext::ProgramVersion() < fileVersion) {
+        showMessage(modeltexts::newerFormat(), platform::MsgIcon::Error);
+        return LoadResult::Refused;
+    }
+    CLoadContext context(fileVersion, input.m_unitSystem == 0);
+    platform::ArchiveContext *previous = ar.context();
+    ar.setContext(&context);
+    try {
+        input.Serialize(ar);
+        results.Serialize(ar);
+    } catch (...) {
+        ar.setContext(previous);
+        throw;
+    }
+    ar.setContext(previous);
+    return LoadResult::Loaded;
+}
+
+void CMarloDoc::SelectUnitTexts()
+{
+    m_unitString.SetUnitSystem(m_inputData.m_unitSystem);
+}
+
+void CMarloDoc::Serialize(platform::Archive &ar)
+{
+    if (ar.IsStoring()) {
+        Store(ar, m_inputData, m_calcData);
+    } else if (Load(ar, m_inputData, m_calcData) == LoadResult::Refused) {
+        throw UserException();
+    }
+    SelectUnitTexts();
+}
+
+bool CMarloDoc::OnOpenDocument(const QString &path)
+{
+    // Fields an older file does not hold keep the values of the open document,
+    // so the fresh records start as full copies of the present ones.
+    auto input = std::make_unique<CInputData>(m_inputData);
+    auto results = std::make_unique<CCalcData>(m_calcData);
+    try {
+        platform::Archive ar = platform::Archive::fromFile(path.toStdString());
+        if (Load(ar, *input, *results) == LoadResult::Refused)
+            return false;
+    } catch (const platform::ArchiveException &) {
+        showMessage(withFileName(documenttexts::openFailed(), path), platform::MsgIcon::Error);
+        return false;
+    } catch (const std::bad_alloc &) {
+        showMessage(withFileName(documenttexts::openFailed(), path), platform::MsgIcon::Error);
+        return false;
+    }
+    m_inputData.Swap(*input);
+    m_calcData = *results;
+    SelectUnitTexts();
+    m_pathName = path;
+    SetModifiedFlag(false);
+    return true;
+}
+
+bool CMarloDoc::OnSaveDocument(const QString &path)
+{
+    platform::Archive ar;
+    Serialize(ar);
+    try {
+        ar.writeToFile(path.toStdString());
+    } catch (const platform::ArchiveException &) {
+        showMessage(withFileName(documenttexts::saveFailed(), path), platform::MsgIcon::Error);
+        return false;
+    }
+    m_pathName = path;
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CMarloDoc::SetModifiedFlag(bool modified)
+{
+    if (modified)
+        m_calcData.m_calculated = 0;
+    m_modified = modified;
+    emit stateChanged();
+}
+
+std::string CMarloDoc::GetTitle() const
+{
+    if (m_pathName.isEmpty())
+        return documenttexts::untitled();
+    return platform::sjis::fromQString(QFileInfo(m_pathName).fileName());
+}
+
+//----- commands
+
+bool CMarloDoc::OnCommand(int commandId)
+{
+    switch (commandId) {
+    case marlocmd::UnitSystem:
+        OnUnitSystem();
+        return true;
+    case marlocmd::InputShape:
+        OnInputShape();
+        return true;
+    case marlocmd::InputStatus:
+        OnInputStatus();
+        return true;
+    case marlocmd::InputOverload:
+        OnInputOverload();
+        return true;
+    case marlocmd::InputWater:
+        OnInputWater();
+        return true;
+    case marlocmd::InputSubgradeReaction:
+        OnInputSubgradeReaction();
+        return true;
+    case marlocmd::InputAllow:
+        OnInputAllow();
+        return true;
+    case marlocmd::InputCalcCondition:
+        OnInputCalcCondition();
+        return true;
+    case marlocmd::InputCase:
+        OnInputCase();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMarloDoc::OnUnitSystem()
+{
+    if (!m_dialogRunner)
+        return;
+    int choice = m_inputData.m_unitSystem;
+    if (!m_dialogRunner->RunUnitDialog(choice) || choice == m_inputData.m_unitSystem)
+        return;
+    m_inputData.m_unitSystem = choice != 0 ? 1 : 0;
+    m_unitString.SetUnitSystem(m_inputData.m_unitSystem);
+    m_inputData.Init(false);
+    SetModifiedFlag(true);
+    showMessage(documenttexts::unitSystemChanged(), platform::MsgIcon::Warning);
+}
+
+void CMarloDoc::OnInputShape()
+{
+    if (!m_dialogRunner)
+        return;
+    CShape shape;
+    CSoilShape soilShape;
+    shape = m_inputData.m_shape;
+    soilShape = m_inputData.m_soilShape;
+    if (!m_dialogRunner->RunShapeDialog(shape, soilShape))
+        return;
+    // The section and the backfill go back together.
+    if (shape != m_inputData.m_shape || soilShape != m_inputData.m_soilShape) {
+        m_inputData.m_shape = shape;
+        m_inputData.m_soilShape = soilShape;
+        SetModifiedFlag(true);
+    }
+}
+
+void CMarloDoc::OnInputStatus()
+{
+    if (!m_dialogRunner)
+        return;
+    CWeight weight;
+    CSoilData soilData;
+    CIntensity intensity;
+    CRodData rodData[6];
+    weight = m_inputData.m_weight;
+    soilData = m_inputData.m_soilData;
+    intensity = m_inputData.m_intensity;
+    for (int i = 0; i < 6; ++i)
+        rodData[i] = m_inputData.m_rodData[i];
+    if (!m_dialogRunner->RunStatusDialog(&m_unitString, weight, soilData, intensity, rodData))
+        return;
+    if (weight != m_inputData.m_weight) {
+        m_inputData.m_weight = weight;
+        SetModifiedFlag(true);
+    }
+    if (soilData != m_inputData.m_soilData) {
+        m_inputData.m_soilData = soilData;
+        SetModifiedFlag(true);
+    }
+    if (intensity != m_inputData.m_intensity) {
+        m_inputData.m_intensity = intensity;
+        SetModifiedFlag(true);
+    }
+    for (int i = 0; i < 6; ++i) {
+        if (rodData[i] != m_inputData.m_rodData[i]) {
+            m_inputData.m_rodData[i] = rodData[i];
+            SetModifiedFlag(true);
+        }
+    }
+}
+
+void CMarloDoc::OnInputOverload()
+{
+    if (!m_dialogRunner)
+        return;
+    CUnitString unitString = m_unitString;
+    int loadCount[2] = {m_inputData.m_loadCount[0], m_inputData.m_loadCount[1]};
+    COverLoad overLoad[6];
+    for (int i = 0; i < 6; ++i)
+        overLoad[i] = m_inputData.m_overLoad[i];
+    if (!m_dialogRunner->RunOverloadDialog(unitString, loadCount, overLoad))
+        return;
+    for (int kind = 0; kind < 2; ++kind) {
+        if (loadCount[kind] != m_inputData.m_loadCount[kind]) {
+            m_inputData.m_loadCount[kind] = loadCount[kind];
+            SetModifiedFlag(true);
+        }
+        // Loads beyond the count are not taken back.
+        for (int i = 0; i < entriesOf(loadCount[kind]); ++i) {
+            const int k = kind * 3 + i;
+            if (overLoad[k] != m_inputData.m_overLoad[k]) {
+                m_inputData.m_overLoad[k] = overLoad[k];
+                SetModifiedFlag(true);
+            }
+        }
+    }
+}
+
+void CMarloDoc::OnInputWater()
+{
+    if (!m_dialogRunner)
+        return;
+    CWater water;
+    water = m_inputData.m_water;
+    if (!m_dialogRunner->RunWaterDialog(water))
+        return;
+    if (water != m_inputData.m_water) {
+        m_inputData.m_water = water;
+        SetModifiedFlag(true);
+    }
+}
+
+void CMarloDoc::OnInputSubgradeReaction()
+{
+    if (!m_dialogRunner)
+        return;
+    CSubgradeReaction subgradeReaction = m_inputData.m_subgradeReaction;
+    CBoxShape boxShape = m_inputData.m_boxShape;
+    if (!m_dialogRunner->RunSubgradeReactionDialog(&m_unitString, subgradeReaction, boxShape))
+        return;
+    if (subgradeReaction != m_inputData.m_subgradeReaction) {
+        m_inputData.m_subgradeReaction = subgradeReaction;
+        SetModifiedFlag(true);
+    }
+    if (boxShape != m_inputData.m_boxShape) {
+        m_inputData.m_boxShape = boxShape;
+        SetModifiedFlag(true);
+    }
+}
+
+void CMarloDoc::OnInputAllow()
+{
+    if (!m_dialogRunner)
+        return;
+    CAllow allow;
+    allow = m_inputData.m_allow;
+    if (!m_dialogRunner->RunAllowDialog(&m_unitString, allow))
+        return;
+    if (allow != m_inputData.m_allow) {
+        m_inputData.m_allow = allow;
+        SetModifiedFlag(true);
+    }
+}
+
+void CMarloDoc::OnInputCalcCondition()
+{
+    if (!m_dialogRunner)
+        return;
+    CCalcCondition calcCondition = m_inputData.m_calcCondition;
+    if (!m_dialogRunner->RunCalcConditionDialog(calcCondition))
+        return;
+    if (calcCondition != m_inputData.m_calcCondition) {
+        m_inputData.m_calcCondition = calcCondition;
+        SetModifiedFlag(true);
+    }
+}
+
+void CMarloDoc::OnInputCase()
+{
+    if (!m_dialogRunner)
+        return;
+    const int loadCount[2] = {m_inputData.m_loadCount[0], m_inputData.m_loadCount[1]};
+    int caseCount[2] = {m_inputData.m_caseCount[0], m_inputData.m_caseCount[1]};
+    // Only the cases up to the counts are handed over; the others keep their defaults.
+    CCondition condition[6];
+    for (int kind = 0; kind < 2; ++kind)
+        for (int i = 0; i < entriesOf(caseCount[kind]); ++i)
+            condition[kind * 3 + i] = m_inputData.m_condition[kind * 3 + i];
+    if (!m_dialogRunner->RunCaseDialog(loadCount, caseCount, condition))
+        return;
+    for (int kind = 0; kind < 2; ++kind) {
+        if (caseCount[kind] != m_inputData.m_caseCount[kind]) {
+            m_inputData.m_caseCount[kind] = caseCount[kind];
+            SetModifiedFlag(true);
+        }
+        for (int i = 0; i < entriesOf(caseCount[kind]); ++i) {
+            const int k = kind * 3 + i;
+            if (condition[k] != m_inputData.m_condition[k]) {
+                m_inputData.m_condition[k] = condition[k];
+                SetModifiedFlag(true);
+            }
+        }
+    }
+}
