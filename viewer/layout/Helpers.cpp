@@ -585,6 +585,11 @@ void SetStatusTextId(int pane, unsigned stringId)
         g_host->setStatusPaneText(pane, g_host->loadResourceString(stringId));
 }
 
+bool RegKeyExists(platform::registry::Hive root, const std::string &subKey)
+{
+    return platform::registry::keyExists(root, subKey);
+}
+
 std::string GetFileVersionString(const std::string &path)
 {
     if (!QCoreApplication::instance() || path.empty())

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/dc/DcTypes.h"
+#include "platform/registry/Registry.h"
 
 #include <cstddef>
 #include <string>
@@ -134,6 +135,8 @@ void ParseCellSuffix(std::string &cell, int &columnSpan, int &hCode, int &rowSpa
 constexpr unsigned kIdleStatusTextId = 57345;
 void SetStatusText(int pane, const std::string &textCp932);
 void SetStatusTextId(int pane, unsigned stringId);
+// True when the registry key can be opened for reading.
+bool RegKeyExists(platform::registry::Hive root, const std::string &subKey);
 // "FileVersion" of a file's version resource; our own program answers with
 // its compiled-in version, any other file has none (empty).
 std::string GetFileVersionString(const std::string &path);

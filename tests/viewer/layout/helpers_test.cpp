@@ -356,9 +356,13 @@ TEST(HelpersTest, MakeUniqueNameClaimsInOrder)
     EXPECT_EQ(MakeUniqueName(root + "no/such/dir/x"), "");
 }
 
-TEST(HelpersTest, FileVersion)
+TEST(HelpersTest, SystemQueries)
 {
     EXPECT_EQ(GetFileVersionString("/no/such/file"), "");
+    using platform::registry::Hive;
+    EXPECT_FALSE(RegKeyExists(Hive::LocalMachine, "SOFTWARE\\QBX\\NoSuchKey"));
+    ASSERT_TRUE(platform::registry::Key::create(Hive::CurrentUser, "Software\\QBX\\Orvin").isValid());
+    EXPECT_TRUE(RegKeyExists(Hive::CurrentUser, "software\\qbx\\orvin"));
 }
 
 }
