@@ -141,6 +141,8 @@ TEST_F(Archiver, RoundTripsThroughOurPackerAndBothTools)
         {"one.bin", "x"},
         {"random.bin", random},
         {"run.bin", std::string(300000, 'a')},
+        // Later blocks hold one code only: the one-symbol form of the tables.
+        {"zeros.bin", std::string(5000000, '\0')},
         {"report.out", text},
         {"words.txt", words},
         {"表.txt", fromUtf8(u8"表ソ能\r\n")},
