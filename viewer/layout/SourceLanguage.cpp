@@ -18,6 +18,9 @@ SourceLineReader::~SourceLineReader()
 bool SourceLineReader::open(const std::string &pathCp932)
 {
     close();
+    // A folder opens on this system but is no text file.
+    if (platform::path::isFolder(pathCp932))
+        return false;
     m_file = platform::path::openFile(pathCp932, "rb");
     return m_file != nullptr;
 }

@@ -60,6 +60,15 @@ TEST(SourceLineReaderTest, TextModeTranslation)
     }
 }
 
+TEST(SourceLineReaderTest, RefusesMissingFilesAndFolders)
+{
+    SourceLineReader reader;
+    EXPECT_FALSE(reader.open("/no/such/file.out"));
+    EXPECT_FALSE(reader.open(TestPaths::freshFolder("dir")));
+    std::string line;
+    EXPECT_FALSE(reader.readLine(line));
+}
+
 TEST(SourceLineReaderTest, TellAndSeekGoBackToALine)
 {
     SourceLineReader reader;

@@ -42,6 +42,11 @@ TEST(GetParamTest, FirstOccurrenceAndNestedMarkup)
         {"@Font;Text=" + sj(u8"ソ") + ";x", "Text", true, sj(u8"ソ")},
         {"@Font;Text={@b;" + bra + "x;y};z", "Text", true, "{@b;" + bra + "x;y}"},
         {"@Font;Text=no end", "Text", true, "no end"},
+        // Trail bytes "{" (ボ 0x83 0x7B), "}" (マ 0x83 0x7D) and "@" (ァ 0x83 0x40)
+        // are no markup.
+        {"@Font;Text=" + sj(u8"ボ") + "@x;y", "Text", true, sj(u8"ボ") + "@x"},
+        {"@Font;Text={@b;" + sj(u8"マ") + ";x};y", "Text", true, "{@b;" + sj(u8"マ") + ";x}"},
+        {"@Font;Text=" + sj(u8"ァ") + ";x", "Text", true, sj(u8"ァ")},
         {"@Font;FontSize=12;Size=10;", "FontSize", true, "12"},
     };
     for (const auto &c : cases) {
