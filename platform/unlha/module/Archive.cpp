@@ -5,6 +5,7 @@
 #include "Names.h"
 #include "platform/unlha/UnlhaApi.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -220,7 +221,7 @@ int readArchive(const std::string &systemPath, std::vector<MemberInfo> &members,
         info.headerLevel = h->header_level;
         if (decode) {
             std::string data;
-            data.reserve(info.length);
+            data.reserve(std::min<uint64_t>(info.length, uint64_t(16) << 20)); // the header may lie
             char buf[65536];
             size_t n;
             while (data.size() < info.length

@@ -10,7 +10,7 @@
 namespace platform::unlha {
 
 // Limits of one archive read.
-inline constexpr uint64_t maxTotalSize = uint64_t(1) << 30;
+inline constexpr uint64_t maxTotalSize = uint64_t(256) << 20;
 inline constexpr size_t maxMembers = 4096;
 
 // One member as its header describes it.
