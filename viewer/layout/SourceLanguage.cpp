@@ -167,6 +167,8 @@ constexpr const char *kChartKeys[] = {"VSpace"};
 constexpr const char *kFigureKeys[] = {"Width", "LeftMargin", "ExternalLeading", "FontName", "Valign",
                                        "DrawMode", "Color1", "Color2", "Color3", "Color4", "Color5",
                                        "Color6", "Color7"};
+constexpr const char *kFontKeys[] = {"Name", "FontName", "FontSize", "Size", "Scale", "Underline",
+                                     "ExternalLeading", "LeftMargin", "Align"};
 constexpr const char *kTimeKeys[] = {"Name", "FontName", "FontSize", "Size", "Scale", "Underline",
                                      "ExternalLeading", "LeftMargin", "Align", "Format", "Switch",
                                      "IniSaveData"};
@@ -216,6 +218,11 @@ const std::array<SourceCommandInfo, 31> kTable = {{
     {SourceCommand::TextLine, "", nullptr, none()},
 }};
 
+}
+
+std::span<const char *const> SourceFontKeys()
+{
+    return kFontKeys;
 }
 
 std::span<const SourceCommandInfo> SourceCommandTable()

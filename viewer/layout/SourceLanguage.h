@@ -125,5 +125,18 @@ bool HasFigurePositionKey(const std::string &line);
 // order; the preprocessor's include and contents commands are not tested).
 SourceCommand RecognizeLayoutCommand(const std::string &line);
 
+// The keys every font-bearing command reads, and the defaults of the
+// language's keys where the language itself fixes them.
+std::span<const char *const> SourceFontKeys();
+constexpr double kDefaultObjectHeightMm = 50;   // "Height" of text boxes, shapes, positioned figures
+constexpr int kDefaultBorderStyle = 1;          // "BorderStyle" of "@Line", "@Box", "@Circle"
+constexpr double kDefaultBorderWidth = 0.75;    // "BorderWidth"
+constexpr int kDefaultFigureLines = 5;          // "Width" of a figure in the flow
+constexpr int kDefaultTitleSection = 1;         // "Section" of "@Title"
+constexpr const char *kDefaultTimeFormat = "%y/%m/%d"; // "Format" of "@Time;"
+constexpr int kDefaultDrawMode = -1;            // "DrawMode" of a figure: the report's
+constexpr const char *kDefaultAlign = "left";   // "Align"
+constexpr const char *kDefaultValign = "top";   // "Valign" of a positioned figure
+
 // Lines that only the system writes.
 constexpr const char *kHiddenTitlePlaceholder = "@dmyline_nodisplineCount";
