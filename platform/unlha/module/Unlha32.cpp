@@ -205,8 +205,10 @@ int commandExtract(const std::string &archive, const std::string &folder, Output
 
     std::vector<std::string> written;
     size_t index = 0;
-    error = readArchive(archivePath, members, true, [&](const MemberInfo &info, const std::string &data) {
-        if (index >= names.size())
+    std::vector<MemberInfo> decoded;
+    error = readArchive(archivePath, decoded, true, [&](const MemberInfo &info, const std::string &data) {
+        // The second pass must meet the members the first one checked.
+        if (index >= names.size() || info.name != members[index].name)
             return int(ErrorHeaderBroken);
         int r = replaceFile(names[index], data, 0600);
         if (r != Ok)
