@@ -179,14 +179,14 @@ TEST(PaperInfo, PageRectangles)
     EXPECT_EQ(r, (Rect{59, 40, 752, 1021}));
 
     // Margins that leave less than an inch: 100 from the left and top edges.
-    const int huge[4] = {150, 200, 100, 150};
+    const int huge[4] = {110, 145, 102, 140};
     CalcPageRect(records, huge, dc, pw, ph, r, 9, 1);
     EXPECT_EQ(r.width(), 100);
     EXPECT_EQ(r.height(), 100);
-    // Normalised first: the right edge (10500) lies left of the left one
-    // (14500), the bottom (14200) above the top (19500).
-    EXPECT_EQ(r.left, 414);
-    EXPECT_EQ(r.top, 559);
+    // Normalised first: the right edge (10300) lies left of the left one
+    // (10500); the height (14000 to 15200) is short of an inch.
+    EXPECT_EQ(r.left, 405);
+    EXPECT_EQ(r.top, 551);
     EXPECT_EQ(dc.mapMode(), platform::dc::MapMode::LoEnglish);
 }
 
