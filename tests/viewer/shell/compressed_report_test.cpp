@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
+#include <memory>
+#include <set>
 
 namespace fs = std::filesystem;
 using platform::sjis::fromUtf8;
