@@ -187,6 +187,7 @@ bool CDxfDBase::PrepareBitmap(platform::dc::DrawDc &target, int width, int heigh
     m_offscreen = target.createCompatible(static_cast<int>(w), static_cast<int>(h));
     if (!m_offscreen)
         return false;
+    ++m_bitmapGeneration;
     platform::dc::DrawDc &dc = *m_offscreen;
     // The window origin follows the target only in the scaled modes; in the
     // fixed modes the bitmap's logical origin is its top-left pixel.

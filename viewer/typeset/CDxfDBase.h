@@ -77,6 +77,8 @@ public:
     // logical units, filled with the target's background colour. False when
     // no bitmap of that size can be made.
     bool PrepareBitmap(platform::dc::DrawDc &target, int width, int height);
+    // How many bitmaps PrepareBitmap has made.
+    int BitmapGeneration() const { return m_bitmapGeneration; }
 
 private:
     platform::dc::Rect m_frame;
@@ -95,6 +97,7 @@ private:
     platform::dc::DrawDc *m_target = nullptr;
     bool m_direct = false;
     std::unique_ptr<platform::dc::DrawDc> m_offscreen;
+    int m_bitmapGeneration = 0;
     bool m_penSelected = false;
     platform::dc::DrawDc *m_penDc = nullptr;
     std::unique_ptr<platform::dc::Pen> m_replacedPen;
