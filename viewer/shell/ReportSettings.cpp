@@ -236,6 +236,8 @@ void ReportSettings::LoadReportSettings(const IProfile &store, const IProfile *a
     page.Dx = store.GetInt(Page(), "Dx", 0);
     page.DmyPagePrint = store.GetInt(Page(), "DmyPagePrint", 0);
     page.StartPage = store.GetInt(Page(), "StartPage", 1);
+    defaultPara.SetLineSpacing(page.Dy);
+    defaultFont.SetCharSpacing(page.Dx);
 
     // 2. Header and footer.
     loadHeaderFooter(store, false, header);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "viewer/shell/IProfile.h"
+#include "viewer/typeset/CFormatedFont.h"
+#include "viewer/typeset/CParaFormat.h"
 
 #include <string>
 #include <vector>
@@ -146,8 +148,10 @@ public:
     ReportSettings();
 
     // Page, ﾍｯﾀﾞ, ﾌｯﾀ, Section1-3, Layout, Frame, Logo and DXF from the store;
-    // ArcMode from the application profile when one is given. Resets the
-    // heading working values and the report's own frame and logo.
+    // ArcMode from the application profile when one is given. Page Dy and Dx
+    // become the line spacing of the default paragraph format and the
+    // character spacing of the default character format. Resets the heading
+    // working values and the report's own frame and logo.
     void LoadReportSettings(const IProfile &store, const IProfile *appProfile);
     // The same values except Layout into the user store; ArcMode into the
     // application profile when one is given.
@@ -186,4 +190,8 @@ public:
     int reportFrameMode = 0;
     std::string reportLogoText;
     int reportLogoMode = 0;
+
+    // The report's standard character and paragraph formats.
+    CFormatedFont defaultFont;
+    CParaFormat defaultPara;
 };

@@ -74,7 +74,11 @@ TEST_F(ReportSettingsTest, EmptyStoresLoadTheTableDefaults)
         s.reportFrameMode = 1;
         s.reportLogoText = "@Logo=1;";
         s.reportLogoMode = -1;
+        s.defaultFont.SetCharSpacing(9);
+        s.defaultPara.SetLineSpacing(9);
         s.LoadReportSettings(*store, nullptr);
+        EXPECT_EQ(s.defaultFont.GetCharSpacing(), 0);
+        EXPECT_EQ(s.defaultPara.GetLineSpacing(), 0);
         expectTableDefaults(s);
     }
     EXPECT_EQ(ReportSettings::LoadFont(ini), (FontSettings{15, 0, 0, 400, 0, 3, fromUtf8(u8"ＭＳ 明朝")}));
@@ -89,6 +93,8 @@ TEST_F(ReportSettingsTest, LoadsAReportSettingsFile)
     ReportSettings s;
     s.LoadReportSettings(ini, nullptr);
     EXPECT_EQ(s.page, (PageSettings{55, 100, 4, 3, 1, 1, 5}));
+    EXPECT_EQ(s.defaultPara.GetLineSpacing(), 3);
+    EXPECT_EQ(s.defaultFont.GetCharSpacing(), 1);
     EXPECT_EQ(s.header, (HeaderFooterSettings{"  &TITLE  ", 2, -2, 0, 0, 1, 9}));
     EXPECT_EQ(s.footer, (HeaderFooterSettings{"- &PAGE -", 0, 2, 0, 1, 1, -1}));
     EXPECT_TRUE(s.frame.Switch);
