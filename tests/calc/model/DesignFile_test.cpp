@@ -135,3 +135,31 @@ TEST(DesignFile, DamagedResultBlocksAreRefusedWithoutHarm)
         EXPECT_TRUE(doc.GetPathName().isEmpty());
     }
 }
+
+TEST(DesignFile, OlderFormatKeepsTheOpenDocumentsValuesWhereItHoldsNone)
+{
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard(&sink);
+    CMarloDoc doc;
+    doc.OnNewDocument();
+    doc.m_inputData.m_subgradeReaction.m_toeSeismic = 77;
+    doc.m_inputData.m_subgradeReaction.m_heelSeismic = 88;
+    doc.m_inputData.m_calcCondition.m_sectionScope = 0;
+    doc.m_calcData.m_calculated = 1;
+    doc.m_calcData.m_bodyWeight.m_weight = 5;
+    ASSERT_TRUE(doc.OnOpenDocument(fixture("format205.mld")));
+    EXPECT_TRUE(sink.entries.empty());
+    const CInputData &in = doc.m_inputData;
+    EXPECT_EQ(1, in.m_unitSystem);
+    EXPECT_FALSE(doc.m_unitString.m_isSI);
+    EXPECT_EQ(11.0, in.m_subgradeReaction.m_heelNormal);
+    EXPECT_EQ(77.0, in.m_subgradeReaction.m_toeSeismic); // not in the file: kept
+    EXPECT_EQ(88.0, in.m_subgradeReaction.m_heelSeismic);
+    EXPECT_EQ(240.0, in.m_allow.m_sigmaCk);              // the file's input is conventional
+    EXPECT_EQ(1600.0, in.m_allow.m_sigmaSaNormal);
+    EXPECT_EQ(1, in.m_calcCondition.m_sectionScope);     // set for older files
+    EXPECT_EQ(sjis(u8"ケース6"), in.m_condition[5].m_name);
+    EXPECT_FALSE(doc.IsCalculated());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(5.0, doc.m_calcData.m_bodyWeight.m_weight); // results not read
+}
