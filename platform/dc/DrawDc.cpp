@@ -1,6 +1,8 @@
 #include "platform/dc/DrawDc.h"
 
 #include <QImage>
+#include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
@@ -503,6 +505,23 @@ bool DrawDc::blitAnd(int x, int y, int width, int height, const DrawDc &source, 
     p.drawImage(QRect(d.left, d.top, d.width(), d.height()), *source.m_image,
                 QRect(s.left, s.top, d.width(), d.height()));
     p.restore();
+    return true;
+}
+
+//----- pages
+
+bool DrawDc::newPage(int paperCode, int orientation)
+{
+    auto *paged = dynamic_cast<QPagedPaintDevice *>(m_painter->device());
+    if (!paged)
+        return false;
+    if (paperCode == 9 || paperCode == 8)
+        paged->setPageSize(QPageSize(paperCode == 9 ? QPageSize::A4 : QPageSize::A3));
+    if (orientation == 1 || orientation == 2)
+        paged->setPageOrientation(orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+    if (!paged->newPage())
+        return false;
+    m_facts = DeviceFacts::forPaged(*paged, m_facts.logPixelsX, m_facts.printer);
     return true;
 }
 

@@ -21,7 +21,8 @@ namespace platform::dc {
 class DrawDc : public MeasureDc {
 public:
     // Draws through an active painter that the caller keeps alive; the
-    // painter's own transform is kept as the device's base.
+    // painter's own transform is kept as the device's base. A preview
+    // passes the printer's facts and a painter scaled onto the screen.
     DrawDc(QPainter &painter, const DeviceFacts &facts);
     // Draws into an image through a painter of its own.
     explicit DrawDc(QImage &image);
@@ -101,6 +102,14 @@ public:
     //----- palettes (no-ops on true-colour devices)
 
     void realizePalette() {}
+
+    //----- pages (printers and PDF writers)
+
+    // Ends the page and starts the next. A paper code (9 A4, 8 A3) and an
+    // orientation (1 portrait, 2 landscape) change the next sheet first;
+    // 0 keeps what is set. The device facts follow the new sheet. False on
+    // a device without pages.
+    bool newPage(int paperCode = 0, int orientation = 0);
 
 private:
     enum class PathState { None, Open, Closed };
