@@ -3,6 +3,7 @@
 #include "platform/dc/DrawDc.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/Helpers.h"
+#include "viewer/shell/ReportSettings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +133,11 @@ void CDxfDBase::ApplyReportSettings(const int widthIndexes[7], int drawMode, int
     for (int i = 1; i <= 7; ++i)
         SetPenWidth(i, DxfPenWidth(widthIndexes[i - 1]));
     SetArcMode(arcMode);
+}
+
+void CDxfDBase::ApplyReportSettings(const DxfPenSettings &dxf, const std::string &face)
+{
+    ApplyReportSettings(dxf.Color, dxf.DrawMode, dxf.ArcMode, face);
 }
 
 //----- drawing

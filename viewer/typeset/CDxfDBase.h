@@ -9,6 +9,7 @@
 namespace platform::dc {
 class DrawDc;
 }
+struct DxfPenSettings;
 
 class CDxfDBase {
 public:
@@ -55,6 +56,8 @@ public:
     // into 1/100 mm by the pen-width table), DrawMode 0, 1 or 2 (flags 4, 5,
     // 6), the arc mode and the face of TEXT entities.
     void ApplyReportSettings(const int widthIndexes[7], int drawMode, int arcMode, const std::string &face);
+    // The same from the application's DXF settings.
+    void ApplyReportSettings(const DxfPenSettings &dxf, const std::string &face);
 
     bool IsDirty() const { return m_dirty; }
     void SetDirty(bool dirty) { m_dirty = dirty; }

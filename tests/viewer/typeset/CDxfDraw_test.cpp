@@ -4,6 +4,7 @@
 
 #include "platform/dc/DrawDc.h"
 #include "support/TestPaths.h"
+#include "viewer/shell/ReportSettings.h"
 
 #include <QColor>
 #include <QImage>
@@ -333,6 +334,27 @@ TEST(DxfDraw, BitmapIsRedrawnOnlyWhenNeeded)
         c.apply(d);
         EXPECT_EQ(d.IsDirty(), c.dirty);
     }
+}
+
+// The report's defaults: Color1..Color7 = 1, 3, 2, 4, 5, 6, 0 as width indexes.
+TEST(DxfDraw, ReportSettingsFillThePenTable)
+{
+    DxfPenSettings dxf;
+    dxf.DrawMode = 2;
+    dxf.ArcMode = 3;
+    CDxfDBase s;
+    s.ApplyReportSettings(dxf, "Terminal");
+    const int expected[8] = {10, 20, 40, 30, 60, 80, 120, 10};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(s.GetPenWidth(i), expected[i]) << i;
+    EXPECT_EQ(s.GetDrawFlags(), 6);
+    EXPECT_EQ(s.GetArcMode(), 3);
+    EXPECT_EQ(s.GetFontFace(), "Terminal");
+    dxf.DrawMode = 1;
+    dxf.Color[0] = 9; // outside the table: its first width
+    s.ApplyReportSettings(dxf, "Terminal");
+    EXPECT_EQ(s.GetDrawFlags(), 5);
+    EXPECT_EQ(s.GetPenWidth(1), 10);
 }
 
 TEST(DxfDraw, PenTableAndDrawFlags)
