@@ -8,7 +8,7 @@ CFront::CFront()
     Clear();
 }
 
-CFront::CFront(const CFront& other)
+CFront::CFront(const CFront &other)
     : CFront()
 {
     *this = other;
@@ -61,7 +61,7 @@ void CFront::Clear()
     m_shearPosition = 1;
 }
 
-void CFront::Serialize(platform::Archive& ar)
+void CFront::Serialize(platform::Archive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_section << m_hasWeight << m_hasUplift;
@@ -94,7 +94,7 @@ void CFront::Serialize(platform::Archive& ar)
     }
 }
 
-bool CFront::operator==(const CFront& o) const
+bool CFront::operator==(const CFront &o) const
 {
     if (!loadrows::equal(m_total, m_totalCount, o.m_total, o.m_totalCount) || m_stress != o.m_stress
         || m_rodData != o.m_rodData)
@@ -116,9 +116,9 @@ bool CFront::operator==(const CFront& o) const
         && m_shearPosition == o.m_shearPosition;
 }
 
-bool CFront::operator!=(const CFront& other) const { return !(*this == other); }
+bool CFront::operator!=(const CFront &other) const { return !(*this == other); }
 
-CFront& CFront::operator=(const CFront& o)
+CFront &CFront::operator=(const CFront &o)
 {
     if (this == &o)
         return *this;

@@ -12,12 +12,12 @@
 class CFront {
 public:
     CFront();
-    CFront(const CFront& other);
+    CFront(const CFront &other);
 
-    virtual void Serialize(platform::Archive& ar);
-    virtual bool operator!=(const CFront& other) const;
-    virtual bool operator==(const CFront& other) const;
-    virtual CFront& operator=(const CFront& other);
+    virtual void Serialize(platform::Archive &ar);
+    virtual bool operator!=(const CFront &other) const;
+    virtual bool operator==(const CFront &other) const;
+    virtual CFront &operator=(const CFront &other);
     virtual ~CFront();
 
     // Rows, values and flags; the shear-section option becomes 1. The stress

@@ -8,7 +8,7 @@ CHeel::CHeel()
     Clear();
 }
 
-CHeel::CHeel(const CHeel& other)
+CHeel::CHeel(const CHeel &other)
     : CHeel()
 {
     *this = other;
@@ -64,7 +64,7 @@ void CHeel::Clear()
     m_shearPosition = 1;
 }
 
-void CHeel::Serialize(platform::Archive& ar)
+void CHeel::Serialize(platform::Archive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_section << m_hasWeight << m_hasSoil << m_hasEarth << m_hasUplift << m_hasSurcharge;
@@ -97,7 +97,7 @@ void CHeel::Serialize(platform::Archive& ar)
     }
 }
 
-bool CHeel::operator==(const CHeel& o) const
+bool CHeel::operator==(const CHeel &o) const
 {
     if (!loadrows::equal(m_total, m_totalCount, o.m_total, o.m_totalCount) || m_stress != o.m_stress
         || m_rodData != o.m_rodData)
@@ -120,9 +120,9 @@ bool CHeel::operator==(const CHeel& o) const
         && m_shearPosition == o.m_shearPosition;
 }
 
-bool CHeel::operator!=(const CHeel& other) const { return !(*this == other); }
+bool CHeel::operator!=(const CHeel &other) const { return !(*this == other); }
 
-CHeel& CHeel::operator=(const CHeel& o)
+CHeel &CHeel::operator=(const CHeel &o)
 {
     if (this == &o)
         return *this;

@@ -12,12 +12,12 @@
 class CHeel {
 public:
     CHeel();
-    CHeel(const CHeel& other);
+    CHeel(const CHeel &other);
 
-    virtual void Serialize(platform::Archive& ar);
-    virtual bool operator!=(const CHeel& other) const;
-    virtual bool operator==(const CHeel& other) const;
-    virtual CHeel& operator=(const CHeel& other);
+    virtual void Serialize(platform::Archive &ar);
+    virtual bool operator!=(const CHeel &other) const;
+    virtual bool operator==(const CHeel &other) const;
+    virtual CHeel &operator=(const CHeel &other);
     virtual ~CHeel();
 
     // Rows, values and flags; the shear-section option becomes 1. The stress
