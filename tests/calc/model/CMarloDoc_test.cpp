@@ -308,6 +308,10 @@ TEST_F(MarloDocTest, UnitCommand)
     EXPECT_EQ(1, doc.m_inputData.m_unitSystem);
     EXPECT_FALSE(doc.m_unitString.m_isSI);
     EXPECT_EQ(2.5, doc.m_inputData.m_weight.m_gammaC);
+    EXPECT_EQ(2.0, doc.m_inputData.m_weight.m_gammaT);
+    EXPECT_EQ(1.9, doc.m_inputData.m_weight.m_gammaS);
+    EXPECT_EQ(1.0, doc.m_inputData.m_weight.m_gammaW);
+    EXPECT_EQ("tf", doc.m_unitString.m_unit[9]);
     EXPECT_EQ(3.0, doc.m_inputData.m_shape.m_H1);
     EXPECT_EQ(1, doc.m_inputData.m_loadCount[0]);
     EXPECT_EQ(2, doc.m_inputData.m_subgradeReaction.m_method);
