@@ -416,3 +416,24 @@ TEST(DxfReader, LongSkippedEntitiesKeepTheSection)
     auto dxf = loadText(text);
     EXPECT_EQ(types(dxf->Entities()), (std::vector<int>{2}));
 }
+
+// A chain of 70 blocks each inserting the next is expanded 64 levels deep.
+TEST(DxfReader, NestingDepthIsBounded)
+{
+    std::string text = groups({{0, "SECTION"}, {2, "BLOCKS"}});
+    for (int i = 0; i < 70; ++i) {
+        const std::string self = "B" + std::to_string(i);
+        const std::string next = "B" + std::to_string(i + 1);
+        text += groups({{0, "BLOCK"}, {2, self.c_str()}, {10, "0"}, {20, "0"},
+                        {0, "POINT"}, {10, "0"}, {20, "0"},
+                        {0, "INSERT"}, {2, next.c_str()}, {10, "1"}, {20, "0"}, {0, "ENDBLK"}});
+    }
+    text += groups({{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "INSERT"}, {2, "B0"}, {10, "0"}, {20, "0"},
+                    {0, "ENDSEC"}, {0, "EOF"}});
+    auto dxf = loadText(text);
+    size_t points = 0;
+    for (const auto &e : dxf->Entities())
+        points += e->m_type == kDxfPoint ? 1 : 0;
+    EXPECT_EQ(points, static_cast<size_t>(CDxfAccess::kMaxBlockDepth));
+    EXPECT_NEAR(dxf->GetMax().x, CDxfAccess::kMaxBlockDepth - 1, 1e-9);
+}

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPainter>
 #include <QRect>
 
 #include <gtest/gtest.h>
@@ -578,4 +579,27 @@ TEST(DxfDraw, R12FigureStaysInItsFrame)
     EXPECT_GE(box.top(), 18);
     EXPECT_LE(box.right(), 482);
     EXPECT_LE(box.bottom(), 482);
+}
+
+// On a printer the figure is drawn directly, never through a bitmap.
+TEST(DxfDraw, PrinterDrawsDirectly)
+{
+    auto dxf = loadText(kRectangle200x100);
+    CDxfDBase s;
+    prepare(s, {50, 50, 450, 450});
+    QImage image = page();
+    {
+        platform::dc::DeviceFacts facts = platform::dc::DeviceFacts::forImage(image);
+        facts.printer = true;
+        QPainter painter(&image);
+        DrawDc dc(painter, facts);
+        dc.setMapMode(MapMode::LoEnglish);
+        dxf->Draw(dc, s, true);
+    }
+    EXPECT_EQ(s.GetOffscreen(), nullptr);
+    EXPECT_EQ(s.BitmapGeneration(), 0);
+    const QRect box = inkBox(image);
+    EXPECT_NEAR(box.left(), 50, 1);
+    EXPECT_NEAR(box.top(), 50, 1);
+    EXPECT_NEAR(box.bottom(), 250, 1);
 }
