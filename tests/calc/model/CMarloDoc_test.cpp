@@ -536,3 +536,40 @@ TEST_F(MarloDocTest, WithoutDialogRunnerCommandsDoNothing)
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(doc.IsCalculated());
 }
+
+TEST_F(MarloDocTest, SerializeReadsIntoTheDocumentAndRefusesNewerHeads)
+{
+    doc.m_inputData.m_shape.m_b5 = 1.75;
+    pretendCalculated();
+    platform::Archive out;
+    doc.Serialize(out);
+    std::string bytes = out.byteString();
+
+    CMarloDoc other;
+    platform::Archive in(bytes);
+    other.Serialize(in);
+    EXPECT_EQ(1.75, other.m_inputData.m_shape.m_b5);
+    EXPECT_TRUE(other.IsCalculated());
+
+    std::memcpy(bytes.data(), "9.9\0\0\0", 6);
+    CMarloDoc third;
+    platform::Archive newer(bytes);
+    EXPECT_THROW(third.Serialize(newer), CMarloDoc::UserException);
+    EXPECT_EQ(6u, newer.position()); // nothing past the head was read
+    EXPECT_EQ(0.0, third.m_inputData.m_shape.m_b5);
+    ASSERT_EQ(1u, sink.entries.size());
+    EXPECT_EQ(modeltexts::newerFormat(), sink.entries[0].text);
+
+    // A head that is no number is version 0: accepted.
+    std::memcpy(bytes.data(), "      ", 6);
+    sink.entries.clear();
+    CMarloDoc fourth;
+    platform::Archive blank(bytes);
+    try {
+        fourth.Serialize(blank);
+    } catch (const platform::ArchiveException &) {
+        // The current layout read as the oldest one may run out of data.
+    }
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_FALSE(fourth.IsCalculated());
+}
