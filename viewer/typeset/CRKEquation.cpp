@@ -111,6 +111,21 @@ constexpr Mark kCloseMarks[] = {{"@]", EQ_DELIM_BRACKET}, {"@}", EQ_DELIM_BRACE}
 
 const char kRowBreak[] = "@cr";
 
+// Groups nest through operands, scripts, cells and bracket pairs; past this
+// depth the rest of a group's text stays text, so that a hostile line cannot
+// exhaust the stack in parsing, measuring or drawing.
+constexpr int kMaxNesting = 200;
+int g_nesting = 0;
+
+class NestingScope {
+public:
+    NestingScope() { ++g_nesting; }
+    ~NestingScope() { --g_nesting; }
+    NestingScope(const NestingScope &) = delete;
+    NestingScope &operator=(const NestingScope &) = delete;
+    bool tooDeep() const { return g_nesting > kMaxNesting; }
+};
+
 } // namespace
 
 const std::string &DefaultEquationFace()
@@ -254,6 +269,12 @@ void CRKEquation::Parse(std::string &text)
 {
     if (text.empty()) {
         AddText({});
+        return;
+    }
+    const NestingScope nesting;
+    if (nesting.tooDeep()) {
+        AddText(std::move(text));
+        text.clear();
         return;
     }
     while (!text.empty()) {

@@ -6,10 +6,35 @@
 #include "platform/dc/MeasureDc.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
-CRKEquations::CRKEquations(int size, std::string faceName) : m_faceName(std::move(faceName)), m_size(size)
+namespace {
+
+// Sizes and spacings come from report sources: keep them where widths and
+// heights of a full line cannot overflow (655 inches is far beyond a page).
+constexpr int kMaxLength = 65535;
+
+int ClampLength(int v, int low)
 {
+    return std::clamp(v, low, kMaxLength);
+}
+
+int Saturate(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
+CRKEquations::CRKEquations(int size, std::string faceName)
+    : m_faceName(std::move(faceName)), m_size(ClampLength(size, 0))
+{
+}
+
+void CRKEquations::SetLineSpacing(int spacing)
+{
+    m_lineSpacing = ClampLength(spacing, -kMaxLength);
 }
 
 CRKEquations::~CRKEquations() = default;
@@ -36,13 +61,13 @@ void CRKEquations::SetText(const std::string &text)
 CRKRect CRKEquations::Measure(platform::dc::MeasureDc &dc) const
 {
     int width = 0;
-    int height = 0;
+    long long height = 0;
     for (const CRKEquation &line : m_lines) {
         const CRKRect r = line.Measure(dc);
         width = std::max(width, r.Width());
-        height += r.Height() + m_lineSpacing;
+        height += static_cast<long long>(r.Height()) + m_lineSpacing;
     }
-    return CRKRect(0, height, width, 0);
+    return CRKRect(0, Saturate(height), width, 0);
 }
 
 void CRKEquations::Draw(platform::dc::DrawDc &dc, int x, int y) const
@@ -70,13 +95,13 @@ int CountEquationLines(platform::dc::MeasureDc &dc, const std::string &text, int
                        int lineSpacing)
 {
     std::unique_ptr<CRKEquations> block(BuildEquations(text, size, faceName, lineSpacing));
-    const int height = block->Measure(dc).Height();
-    const int line = size + lineSpacing;
+    const long long height = block->Measure(dc).Height();
+    const long long line = static_cast<long long>(block->GetSize()) + block->GetLineSpacing();
     // A line pitch of zero or less (a scale that rounds the size away)
     // would divide by zero: such a block counts as one line.
     if (line <= 0)
         return 1;
     if (height <= 0)
         return 0;
-    return (height + line - 1) / line;
+    return Saturate((height + line - 1) / line);
 }

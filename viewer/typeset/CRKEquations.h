@@ -9,12 +9,13 @@
 
 class CRKEquations {
 public:
+    // Sizes are kept within 0..65535 and spacings within -65535..65535.
     explicit CRKEquations(int size = 0, std::string faceName = DefaultEquationFace());
     virtual ~CRKEquations();
 
     // Replaces the lines by one parsed line per line feed of the text.
     void SetText(const std::string &text);
-    void SetLineSpacing(int spacing) { m_lineSpacing = spacing; }
+    void SetLineSpacing(int spacing);
     int GetLineSpacing() const { return m_lineSpacing; }
     int GetSize() const { return m_size; }
     const std::string &GetFaceName() const { return m_faceName; }

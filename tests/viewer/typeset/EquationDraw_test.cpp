@@ -306,7 +306,7 @@ TEST(EquationDraw, BarSpansTheWiderPart)
 TEST(EquationDraw, DeepNestingDraws)
 {
     std::string markup = "x";
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 90; ++i)
         markup = "@frac{a}{@(" + markup + "@)}";
     Canvas c(markup);
     EXPECT_GT(c.InkAll(), 0);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 
 using platform::dc::DeviceFacts;
@@ -151,10 +152,10 @@ TEST(EquationLayout, DeepNestingMeasuresInLinearTime)
     // Each level is measured once: a doubling per level would never finish.
     LayoutDc dc;
     std::string markup = "x";
-    for (int i = 0; i < 300; ++i)
+    for (int i = 0; i < 150; ++i)
         markup = "@frac{a}{" + markup + "}";
     const CRKRect r = MeasureLine(dc, markup);
-    EXPECT_EQ(r.Height(), 301 * 40 + 300 * 8);
+    EXPECT_EQ(r.Height(), 151 * 40 + 150 * 8);
     EXPECT_EQ(CountEquationLines(dc, markup, kSize, DefaultEquationFace(), 10), (r.Height() + 10 + 49) / 50);
 }
 
@@ -241,7 +242,7 @@ TEST(EquationLayout, DeepMatricesMeasureEachCellOnce)
 {
     LayoutDc dc;
     std::string markup = "x";
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 150; ++i)
         markup = "@matrix{" + markup + ";}";
     const CRKRect r = MeasureLine(dc, markup);
     EXPECT_EQ(r.Width(), 20);
@@ -261,4 +262,20 @@ TEST(EquationLayout, ShiftJisBlockFromAFile)
     EXPECT_EQ(block->GetAt(2).Measure(dc), CRKRect(0, 108, 60 + 32 + le + 20 + 8 * 40, 0));
     EXPECT_EQ(block->Measure(dc).Height(), 88 + 40 + 108 + 3 * 10);
     EXPECT_EQ(CountEquationLines(dc, text, kSize, DefaultEquationFace(), 10), 6);
+}
+
+TEST(EquationLayout, OutOfRangeSizesStayBounded)
+{
+    LayoutDc dc;
+    const std::string face = DefaultEquationFace();
+    std::unique_ptr<CRKEquations> big(BuildEquations("x", 1 << 30, face, INT_MAX));
+    EXPECT_EQ(big->GetSize(), 65535);
+    EXPECT_EQ(big->GetLineSpacing(), 65535);
+    std::unique_ptr<CRKEquations> negative(BuildEquations("x", -40, face, INT_MIN));
+    EXPECT_EQ(negative->GetSize(), 0);
+    EXPECT_EQ(negative->GetLineSpacing(), -65535);
+    std::string wide(8190, 'W');
+    // (65535 + 98302 + 39321 + 8 + 65535) / 131070, rounded up.
+    EXPECT_EQ(CountEquationLines(dc, "@frac{" + wide + "}{@sum{" + wide + ";}{x}}", INT_MAX, face, INT_MAX), 3);
+    EXPECT_EQ(CountEquationLines(dc, "x", INT_MIN, face, INT_MIN), 1);
 }

@@ -327,14 +327,33 @@ TEST(EquationParse, MatrixCellOperations)
     EXPECT_EQ(m.GetText(), "|    |");
 }
 
-TEST(EquationParse, DeepNestingParses)
+TEST(EquationParse, NestingDepthIsBounded)
 {
+    // 200 groups parse as markup (the line and 199 brackets); the next one
+    // keeps the rest of the line as text.
     std::string markup;
     for (int i = 0; i < 2000; ++i)
         markup += "@(";
     markup += "x";
     CRKEquation line = ParseLine(markup);
-    EXPECT_EQ(line.GetText(), "x");
+    int depth = 1;
+    const CRKEquation *g = &line;
+    while (g->GetCount() == 1 && dynamic_cast<const CRKEquation *>(g->GetAt(0))) {
+        g = static_cast<const CRKEquation *>(g->GetAt(0));
+        ++depth;
+    }
+    EXPECT_EQ(depth, 201);
+    ASSERT_EQ(g->GetCount(), 1);
+    std::string rest;
+    for (int i = 0; i < 2000 - 200; ++i)
+        rest += "@(";
+    EXPECT_TRUE(TextOf(g->GetAt(0)) == rest + "x");
+
+    // Nesting within the bound is kept whole.
+    std::string frac = "x";
+    for (int i = 0; i < 150; ++i)
+        frac = "@frac{a}{" + frac + "}";
+    EXPECT_EQ(ParseLine(frac).GetText().size(), 150u * 2 + 1);
 }
 
 TEST(EquationParse, ShiftJisBlockFromAFile)
