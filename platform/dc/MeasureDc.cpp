@@ -20,7 +20,31 @@ int mulDiv(long long a, long long b, long long c)
     bool negative = (n < 0) != (c < 0);
     long long an = std::llabs(n), ac = std::llabs(c);
     long long q = (an + ac / 2) / ac;
+    if (q > 0x7FFFFFFFLL)
+        q = 0x7FFFFFFFLL;
     return int(negative ? -q : q);
+}
+
+// a + b saturated to the int range.
+int offset(long long a, long long b)
+{
+    long long v = a + b;
+    return int(v > 0x7FFFFFFFLL ? 0x7FFFFFFFLL : v < -0x7FFFFFFFLL ? -0x7FFFFFFFLL : v);
+}
+
+// MM_ISOTROPIC: the viewport extent shrinks on one axis so that a logical
+// unit is equally long both ways, as SetViewportExtEx does there.
+void makeIsotropic(Size &window, Size &viewport)
+{
+    double sx = std::abs(double(viewport.cx) / window.cx), sy = std::abs(double(viewport.cy) / window.cy);
+    if (sx > sy)
+        viewport.cx = (viewport.cx < 0 ? -1 : 1) * int(std::lround(sy * std::abs(window.cx)));
+    else if (sy > sx)
+        viewport.cy = (viewport.cy < 0 ? -1 : 1) * int(std::lround(sx * std::abs(window.cy)));
+    if (viewport.cx == 0)
+        viewport.cx = 1;
+    if (viewport.cy == 0)
+        viewport.cy = 1;
 }
 
 }
@@ -89,6 +113,8 @@ Size MeasureDc::setWindowExt(Size ext)
     if ((m_state.mapMode == MapMode::Isotropic || m_state.mapMode == MapMode::Anisotropic) && ext.cx != 0
         && ext.cy != 0) {
         m_state.windowExt = ext;
+        if (m_state.mapMode == MapMode::Isotropic)
+            makeIsotropic(m_state.windowExt, m_state.viewportExt);
         m_realized.reset();
     }
     return previous;
@@ -100,6 +126,8 @@ Size MeasureDc::setViewportExt(Size ext)
     if ((m_state.mapMode == MapMode::Isotropic || m_state.mapMode == MapMode::Anisotropic) && ext.cx != 0
         && ext.cy != 0) {
         m_state.viewportExt = ext;
+        if (m_state.mapMode == MapMode::Isotropic)
+            makeIsotropic(m_state.windowExt, m_state.viewportExt);
         m_realized.reset();
     }
     return previous;
@@ -154,15 +182,15 @@ bool MeasureDc::restore(int level)
 Point MeasureDc::lpToDp(Point p) const
 {
     const State &s = m_state;
-    return {mulDiv(p.x - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
-            mulDiv(p.y - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
+    return {offset(mulDiv(0LL + p.x - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx), s.viewportOrg.x),
+            offset(mulDiv(0LL + p.y - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy), s.viewportOrg.y)};
 }
 
 Point MeasureDc::dpToLp(Point p) const
 {
     const State &s = m_state;
-    return {mulDiv(p.x - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx) + s.windowOrg.x,
-            mulDiv(p.y - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y};
+    return {offset(mulDiv(0LL + p.x - s.viewportOrg.x, s.windowExt.cx, s.viewportExt.cx), s.windowOrg.x),
+            offset(mulDiv(0LL + p.y - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy), s.windowOrg.y)};
 }
 
 Rect MeasureDc::lpToDp(const Rect &r) const

@@ -83,15 +83,16 @@ std::shared_ptr<const RealizedFont> RealizedFont::get(const LogFont &lf, double 
     // zero for a default of 12 points; heights become whole pixels.
     int em;
     if (lf.height < 0) {
-        em = int(std::lround(-double(lf.height) * sy));
+        em = int(std::lround(std::min(-double(lf.height) * sy, 1e6)));
     } else if (lf.height > 0) {
-        int cell = int(std::lround(double(lf.height) * sy));
+        int cell = int(std::lround(std::min(double(lf.height) * sy, 1e6)));
         em = int(std::lround(cell / cellRatio(lf, face)));
     } else {
         em = int(std::lround(12.0 / 72.0 * dpiY));
     }
-    em = std::max(em, 1);
-    int widthPx = lf.width == 0 ? 0 : std::max(1, int(std::lround(std::abs(double(lf.width)) * sx)));
+    // GDI's limit on character heights keeps glyphs drawable.
+    em = std::clamp(em, 1, 16384);
+    int widthPx = lf.width == 0 ? 0 : std::clamp(int(std::lround(std::min(std::abs(double(lf.width)) * sx, 1e6))), 1, 16384);
     std::string key = cacheKey(lf, em, widthPx);
     auto it = cache.find(key);
     if (it != cache.end())

@@ -585,3 +585,36 @@ TEST(ImageTest, StretchAndAndBlit)
     EXPECT_EQ(img.pixel(20, 120), qRgb(0, 0, 0));    // the black square
     EXPECT_EQ(img.pixel(70, 120), qRgb(255, 255, 255)); // white AND white
 }
+
+TEST(MappingTest, IsotropicKeepsUnitsSquare)
+{
+    LayoutDc dc;
+    dc.setMapMode(MapMode::Isotropic);
+    dc.setWindowExt(Size{100, 100});
+    dc.setViewportExt(Size{200, -100});
+    EXPECT_EQ(dc.viewportExt(), (Size{100, -100}));
+    EXPECT_EQ(dc.lpToDp(Point{10, 10}), (Point{10, -10}));
+}
+
+TEST(FontTest, OutOfRangeSizesStayUsable)
+{
+    QImage img = whiteImage(50, 50);
+    DrawDc dc(img);
+    for (int h : {0, 1, -1, 2147483647, -2147483647}) {
+        LogFont lf = font("ＭＳ 明朝", h);
+        lf.width = h;
+        dc.selectFont(lf);
+        Size s = dc.textExtent("A");
+        EXPECT_GE(s.cy, 1) << h;
+        EXPECT_GE(s.cx, 0) << h;
+    }
+    // The default height 0 is 12 points: 16 pixels at 96 dpi.
+    dc.selectFont(font("ＭＳ 明朝", 0));
+    EXPECT_EQ(dc.textMetrics().height, 16);
+    // Huge coordinates saturate instead of wrapping.
+    dc.setMapMode(MapMode::Anisotropic);
+    dc.setWindowExt(Size{1, 1});
+    dc.setViewportExt(Size{1000, 1000});
+    dc.setWindowOrg(Point{-2000000000, 0});
+    EXPECT_EQ(dc.lpToDp(Point{2000000000, 0}).x, 2147483647);
+}
