@@ -146,7 +146,13 @@ QString RealizedFont::decode(std::string_view bytes, std::vector<int> *starts) c
         return text;
     // A symbol face with the Symbol font's own encoding has its glyphs at
     // the codes themselves; one with a Unicode map at the mapped points.
-    QRawFont raw = QRawFont::fromFont(m_font);
+    if (!m_rawMade) {
+        QFont first = m_font;
+        first.setFamilies({m_face.families.first()});
+        m_raw = QRawFont::fromFont(first);
+        m_rawMade = true;
+    }
+    const QRawFont &raw = m_raw;
     for (qsizetype i = 0; i < text.size() && i < qsizetype(bytes.size()); ++i) {
         if (raw.isValid() && !raw.supportsCharacter(text.at(i))) {
             QChar code(char16_t(static_cast<unsigned char>(bytes[size_t(i)])));

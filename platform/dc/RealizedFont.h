@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <memory>
@@ -67,6 +68,8 @@ private:
     int m_fakeBold = 0;
     bool m_fakeItalic = false;
     mutable QHash<char16_t, int> m_advances;
+    mutable QRawFont m_raw; // first face only, for symbol codes
+    mutable bool m_rawMade = false;
 };
 
 }

@@ -436,6 +436,7 @@ TEST(TextDrawTest, JapaneseAndSymbolTextOn600DpiImage)
         dc.textOut(10, -100, fromUtf8("太字と下線 Bold"));
         LogFont sym = font("Symbol", -30);
         sym.charSet = SYMBOL_CHARSET;
+        sym.italic = 1;
         dc.selectFont(sym);
         dc.textOut(10, -135, std::string("abgD \xE6\xE7\xE8 \xEC\xED\xEE \xAE\xB3\xF2\xE5"));
     }
