@@ -1,5 +1,7 @@
 #include "calc/model/CMarloDoc.h"
 
+#include "calc/model/CDesignFile.h"
+
 #include "calc/model/CDialogRunner.h"
 #include "calc/model/CLoadContext.h"
 #include "calc/model/DocumentTexts.h"
@@ -62,40 +64,6 @@ bool CMarloDoc::OnNewDocument()
     return true;
 }
 
-void CMarloDoc::Store(platform::Archive &ar, CInputData &input, CCalcData &results)
-{
-    char head[kHeadSize] = {};
-    const char *version = CLoadContext::ProgramVersionText();
-    std::memcpy(head, version, std::min(std::strlen(version) + 1, kHeadSize));
-    ar.Write(head, kHeadSize);
-    input.Serialize(ar);
-    results.Serialize(ar);
-}
-
-CMarloDoc::LoadResult CMarloDoc::Load(platform::Archive &ar, CInputData &input, CCalcData &results)
-{
-    char head[kHeadSize] = {};
-    ar.ReadExact(head, kHeadSize);
-    const std::string_view text(head, strnlen(head, kHeadSize));
-    const double fileVersion = CLoadContext::ParseVersion(text);
-    if (CLoadContext::ProgramVersion() < fileVersion) {
-        showMessage(modeltexts::newerFormat(), platform::MsgIcon::Error);
-        return LoadResult::Refused;
-    }
-    CLoadContext context(fileVersion, input.m_unitSystem == 0);
-    platform::ArchiveContext *previous = ar.context();
-    ar.setContext(&context);
-    try {
-        input.Serialize(ar);
-        results.Serialize(ar);
-    } catch (...) {
-        ar.setContext(previous);
-        throw;
-    }
-    ar.setContext(previous);
-    return LoadResult::Loaded;
-}
-
 void CMarloDoc::SelectUnitTexts()
 {
     m_unitString.SetUnitSystem(m_inputData.m_unitSystem);
@@ -104,22 +72,23 @@ void CMarloDoc::SelectUnitTexts()
 void CMarloDoc::Serialize(platform::Archive &ar)
 {
     if (ar.IsStoring()) {
-        Store(ar, m_inputData, m_calcData);
-    } else if (Load(ar, m_inputData, m_calcData) == LoadResult::Refused) {
-        throw UserException();
+        CDesignFile::Store(ar, m_inputData, m_calcData);
+    } else {
+        CLoadContext context;
+        if (CDesignFile::Load(ar, m_inputData, m_calcData, context) == CDesignFile::LoadResult::Refused)
+            throw UserException();
     }
     SelectUnitTexts();
 }
 
 bool CMarloDoc::OnOpenDocument(const QString &path)
 {
-    // Fields an older file does not hold keep the values of the open document,
-    // so the fresh records start as full copies of the present ones.
-    auto input = std::make_unique<CInputData>(m_inputData);
-    auto results = std::make_unique<CCalcData>(m_calcData);
+    // The file is read into fresh records, as a new document has them, which
+    // replace the document's only when the whole file was read.
     try {
         platform::Archive ar = platform::Archive::fromFile(path.toStdString());
-        if (Load(ar, *input, *results) == LoadResult::Refused)
+        CLoadContext context;
+        if (CDesignFile::Load(ar, m_inputData, m_calcData, context) == CDesignFile::LoadResult::Refused)
             return false;
     } catch (const platform::ArchiveException &) {
         showMessage(withFileName(documenttexts::openFailed(), path), platform::MsgIcon::Error);
@@ -128,8 +97,6 @@ bool CMarloDoc::OnOpenDocument(const QString &path)
         showMessage(withFileName(documenttexts::openFailed(), path), platform::MsgIcon::Error);
         return false;
     }
-    m_inputData.Swap(*input);
-    m_calcData = *results;
     SelectUnitTexts();
     m_pathName = path;
     SetModifiedFlag(false);

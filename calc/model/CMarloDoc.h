@@ -82,10 +82,6 @@ signals:
     void stateChanged();
 
 private:
-    enum class LoadResult { Loaded, Refused };
-    // Head, input and results into the given records.
-    static LoadResult Load(platform::Archive &ar, CInputData &input, CCalcData &results);
-    static void Store(platform::Archive &ar, CInputData &input, CCalcData &results);
     void SelectUnitTexts();
 
     CDialogRunner *m_dialogRunner = nullptr;

@@ -175,7 +175,7 @@ TEST_F(MarloDocTest, ResultBlockWrittenEvenWhenNotCalculated)
     EXPECT_EQ(0, flag);
 }
 
-TEST_F(MarloDocTest, OlderFormatOpensWithoutResultsAndKeepsMissingFields)
+TEST_F(MarloDocTest, OlderFormatOpensWithoutResults)
 {
     pretendCalculated();
     const QString path = file("old.mld");
@@ -191,7 +191,7 @@ TEST_F(MarloDocTest, OlderFormatOpensWithoutResultsAndKeepsMissingFields)
     ASSERT_TRUE(other.OnOpenDocument(path));
     EXPECT_FALSE(other.IsCalculated());
     EXPECT_FALSE(other.IsModified());
-    EXPECT_EQ(7.0, other.m_calcData.m_bodyWeight.m_weight); // results not read
+    EXPECT_EQ(0.0, other.m_calcData.m_bodyWeight.m_weight); // results not read: cleared
     // Saving again writes the results with the flag 0 at the current format.
     const QString again = file("again.mld");
     ASSERT_TRUE(other.OnSaveDocument(again));

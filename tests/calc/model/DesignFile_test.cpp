@@ -136,7 +136,7 @@ TEST(DesignFile, DamagedResultBlocksAreRefusedWithoutHarm)
     }
 }
 
-TEST(DesignFile, OlderFormatKeepsTheOpenDocumentsValuesWhereItHoldsNone)
+TEST(DesignFile, OlderFormatGetsNewDocumentValuesWhereItHoldsNone)
 {
     platform::RecordingMessageSink sink;
     platform::ScopedMessageSink guard(&sink);
@@ -153,13 +153,13 @@ TEST(DesignFile, OlderFormatKeepsTheOpenDocumentsValuesWhereItHoldsNone)
     EXPECT_EQ(1, in.m_unitSystem);
     EXPECT_FALSE(doc.m_unitString.m_isSI);
     EXPECT_EQ(11.0, in.m_subgradeReaction.m_heelNormal);
-    EXPECT_EQ(77.0, in.m_subgradeReaction.m_toeSeismic); // not in the file: kept
-    EXPECT_EQ(88.0, in.m_subgradeReaction.m_heelSeismic);
+    EXPECT_EQ(0.0, in.m_subgradeReaction.m_toeSeismic); // not in the file: a new document's value
+    EXPECT_EQ(0.0, in.m_subgradeReaction.m_heelSeismic);
     EXPECT_EQ(240.0, in.m_allow.m_sigmaCk);              // the file's input is conventional
     EXPECT_EQ(1600.0, in.m_allow.m_sigmaSaNormal);
     EXPECT_EQ(1, in.m_calcCondition.m_sectionScope);     // set for older files
     EXPECT_EQ(sjis(u8"ケース6"), in.m_condition[5].m_name);
     EXPECT_FALSE(doc.IsCalculated());
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(5.0, doc.m_calcData.m_bodyWeight.m_weight); // results not read
+    EXPECT_EQ(0.0, doc.m_calcData.m_bodyWeight.m_weight); // results not read: cleared
 }
