@@ -48,12 +48,20 @@ const std::array<Substitute, 12> &substitutes()
     return table;
 }
 
+// ASCII letters compare in either case; the bytes of a double-byte
+// character compare exactly.
 bool asciiEqualNoCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = a[i], y = b[i];
+        if (platform::sjis::isLeadByte(x) && i + 1 < a.size()) {
+            if (x != y || a[i + 1] != b[i + 1])
+                return false;
+            ++i;
+            continue;
+        }
         if (x >= 'A' && x <= 'Z')
             x = x - 'A' + 'a';
         if (y >= 'A' && y <= 'Z')

@@ -200,6 +200,14 @@ TEST(FontTest, ReportFacesMapOntoInstalledFonts)
         EXPECT_EQ(choice.families.first(), QString::fromUtf8(c.family)) << c.face;
         EXPECT_EQ(choice.symbol, c.symbol) << c.face;
     }
+    // ASCII names match in any case; a Japanese name only byte for byte.
+    EXPECT_EQ(chooseFace(font("symbol", -10)).families.first(), QString("Standard Symbols PS"));
+    EXPECT_EQ(chooseFace(font("TERMINAL", -10)).families.first(), QString("DejaVu Sans Mono"));
+    LogFont mixed;
+    mixed.setFaceName(std::string("\x82\x6C\x82\x72 ", 5) + fromUtf8("ゴシック"));
+    EXPECT_EQ(chooseFace(mixed).families.first(), QString("IPAGothic"));
+    mixed.setFaceName(std::string("\x82\x4C\x82\x72 ", 5) + fromUtf8("ゴシック"));
+    EXPECT_EQ(chooseFace(mixed).families.first(), QString("IPAMincho"));
 }
 
 TEST(FontTest, SymbolCodesMapToUnicode)
