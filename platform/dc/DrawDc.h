@@ -31,6 +31,7 @@ public:
     DrawDc &operator=(const DrawDc &) = delete;
 
     bool canDraw() const override { return true; }
+    // The painter itself, for the platform's printing layer only.
     QPainter &painter() { return *m_painter; }
 
     //----- text drawing
