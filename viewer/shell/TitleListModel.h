@@ -1,0 +1,58 @@
+// The navigator's list of headings without a widget: one line per heading
+// within the display level, numbered as the report numbers them, with
+// inline markup simplified, a selection, and the show, hide, contents and
+// page-follow operations. A list widget draws its lines.
+#pragma once
+
+#include "viewer/layout/ContentsList.h"
+#include "viewer/shell/CTitleManager.h"
+
+#include <string>
+#include <vector>
+
+class TitleListModel {
+public:
+    explicit TitleListModel(CTitleManager &titles);
+
+    //----- lines
+
+    void RefillList();
+    void ClearItems();
+    int Count() const { return static_cast<int>(m_items.size()); }
+    // The line's text; empty outside the list.
+    std::string ItemText(int n) const;
+    // Hidden headings are drawn in the grey-text colour.
+    bool IsItemHidden(int n) const;
+    int GetTitleCount() const { return m_titles.GetCount(); }
+
+    //----- selection
+
+    void SetSelected(int n, bool selected);
+    bool IsSelected(int n) const;
+    void ClearSelection();
+    // The first selected line, or -1.
+    int GetFirstSelection() const;
+    // The first selected line whose heading is shown, or -1.
+    int GetFirstShownSelection() const;
+
+    //----- commands
+
+    bool ShowSelected();
+    // Refuses, with a message, to hide what would leave nothing to show;
+    // layoutInput is the file the layout would read (CP932).
+    bool HideSelected(const std::string &layoutInput);
+    bool WouldShowNothing(const std::string &layoutInput) const;
+    // The contents list from the shown headings; contentsDepth levels are
+    // left out; contentsShown takes the contents heading's flag.
+    void RebuildContentsList(ContentsList &contents, int contentsDepth, bool &contentsShown) const;
+    // Selects the line of the shown heading on the current page.
+    void SyncToPage(int pageCount, int currentPage);
+
+    // The text with its inline markup reduced to plain text.
+    static std::string SimplifyMarkup(const std::string &text);
+
+private:
+    CTitleManager &m_titles;
+    std::vector<std::string> m_items;
+    std::vector<bool> m_selected;
+};
