@@ -303,6 +303,20 @@ void ApplyRowBorders(std::vector<CMyString> &rows, const std::string &hBorder, i
     }
 }
 
+int PrepareChartRowList(const std::string &commandLine, const std::string &columnLine, int header,
+                        std::vector<CMyString> &rows)
+{
+    const ChartKeys keys = ReadChartKeys(commandLine, 0);
+    const int templates = static_cast<int>(rows.size());
+    const int dataTemplates = DataTemplateCount(templates, header);
+    if (!keys.csv.empty() && templates > 0)
+        FillRowsFromData(MakeAbsolutePath(keys.csv), rows, header, ChartColumnCount(columnLine), rows);
+    ApplyRowBorders(rows, keys.hBorder, std::clamp(header, 0, static_cast<int>(rows.size())), keys.paging,
+                    dataTemplates);
+    rows.emplace_back(kChartEndLine);
+    return dataTemplates;
+}
+
 ChartTable ReadChartTable(const std::string &commandLine, SourceLineReader &input, int defaultExternalLeading)
 {
     ChartTable table;
@@ -311,13 +325,7 @@ ChartTable ReadChartTable(const std::string &commandLine, SourceLineReader &inpu
         table.commandLine += '\n';
     table.keys = ReadChartKeys(commandLine, defaultExternalLeading);
     ReadChartBody(input, table.columnLine, table.rows);
-    const int templates = static_cast<int>(table.rows.size());
-    table.dataTemplates = DataTemplateCount(templates, table.keys.header);
-    if (!table.keys.csv.empty() && templates > 0)
-        FillRowsFromData(MakeAbsolutePath(table.keys.csv), table.rows, table.keys.header,
-                         ChartColumnCount(table.columnLine), table.rows);
-    table.header = std::clamp(table.keys.header, 0, static_cast<int>(table.rows.size()));
-    ApplyRowBorders(table.rows, table.keys.hBorder, table.header, table.keys.paging, table.dataTemplates);
-    table.rows.emplace_back(kChartEndLine);
+    table.dataTemplates = PrepareChartRowList(table.commandLine, table.columnLine, table.keys.header, table.rows);
+    table.header = std::clamp(table.keys.header, 0, static_cast<int>(table.rows.size()) - 1);
     return table;
 }

@@ -97,6 +97,14 @@ void InsertBeforeRowEnd(std::string &row, const std::string &text);
 // Drops a final "@&" before the newline; true when there was one.
 bool DropRowJoin(std::string &row);
 
+// The template rows (the lines between the column line and "@Chart_End")
+// made ready for laying out: filled from the data file when "CSV" of the
+// command line names one that opens (through MakeAbsolutePath), the
+// "HBorder" borders added, and "@Chart_End" appended as the last row.
+// Returns the number of data templates (at least 1).
+int PrepareChartRowList(const std::string &commandLine, const std::string &columnLine, int header,
+                        std::vector<CMyString> &rows);
+
 // A "@Chart_Begin" table read and prepared: rows filled from the data file
 // when "CSV" names one that opens, the borders applied, and "@Chart_End"
 // appended as the last row.
