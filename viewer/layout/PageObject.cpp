@@ -61,3 +61,21 @@ size_t PageObjectList::Count() const
         ++n;
     return n;
 }
+
+int PageTableArrays::Add(const ColumnLine &line)
+{
+    if (Count() >= kMaxTablesPerPage || line.columns < 0 || line.columns > kMaxTableColumns)
+        return -1;
+    PageTableInfo info;
+    info.columns = line.columns;
+    info.ruleMode = line.ruleMode;
+    info.widths = line.widths;
+    info.widths.resize(static_cast<size_t>(line.columns), 0);
+    m_tables.push_back(std::move(info));
+    return Count() - 1;
+}
+
+const PageTableInfo *PageTableArrays::At(int index) const
+{
+    return index >= 0 && index < Count() ? &m_tables[static_cast<size_t>(index)] : nullptr;
+}

@@ -92,5 +92,28 @@ private:
     PageObject *m_tail;
 };
 
+// The loaded page's tables by their index in order of appearance: column
+// count, rule mode and column widths. A page holds at most 100 tables of at
+// most 99 columns; a table beyond them is not taken.
+struct PageTableInfo {
+    int columns = 0;
+    int ruleMode = 0;
+    std::vector<int> widths;
+};
+
+class PageTableArrays {
+public:
+    // The new table's index, or -1 when the page already holds 100 tables
+    // or the table has more than 99 columns.
+    int Add(const ColumnLine &line);
+    int Count() const { return static_cast<int>(m_tables.size()); }
+    // Null outside the tables.
+    const PageTableInfo *At(int index) const;
+    void Clear() { m_tables.clear(); }
+
+private:
+    std::vector<PageTableInfo> m_tables;
+};
+
 // Deletes every record of the chain and sets the chain to none.
 void FreePageObjects(std::unique_ptr<PageObject> &chain);

@@ -325,3 +325,19 @@ TEST(PageObject, ListsFreeLongChainsAndCapTheirText)
     o.SetText(std::string(8192, 'b'));
     EXPECT_EQ(o.text.size(), 8191u);
 }
+
+TEST(PageObject, TableArraysHoldAHundredTables)
+{
+    PageTableArrays tables;
+    for (int i = 0; i < kMaxTablesPerPage; ++i)
+        ASSERT_EQ(tables.Add({2, {3}, 1, {}}), i);
+    EXPECT_EQ(tables.Add({2, {3, 4}, 1, {}}), -1);
+    EXPECT_EQ(tables.Count(), 100);
+    ASSERT_NE(tables.At(99), nullptr);
+    EXPECT_EQ(tables.At(99)->widths, (std::vector<int>{3, 0})); // widths follow the column count
+    EXPECT_EQ(tables.At(100), nullptr);
+    EXPECT_EQ(tables.At(-1), nullptr);
+    tables.Clear();
+    EXPECT_EQ(tables.Add({100, {}, 0, {}}), -1);
+    EXPECT_EQ(tables.Add({99, {}, 0, {}}), 0);
+}
