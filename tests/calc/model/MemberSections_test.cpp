@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -74,6 +75,15 @@ template <class T> T &record(std::unique_ptr<T> &p)
     if (!p)
         p = std::make_unique<T>();
     return *p;
+}
+
+// Numbers of the fixture, read in the C locale whatever the process locale.
+double number(const std::string &text)
+{
+    double v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    EXPECT_TRUE(r.ec == std::errc() && r.ptr == text.data() + text.size()) << text;
+    return v;
 }
 
 std::vector<std::string> split(const std::string &s, char sep)
@@ -270,14 +280,14 @@ std::vector<std::unique_ptr<Scenario>> loadScenarios()
         } else if (word == "set") {
             std::string key, value;
             words >> key >> value;
-            set(*sc, key, std::strtod(value.c_str(), nullptr));
+            set(*sc, key, number(value));
         } else if (word == "block") {
             std::string which, shape;
             words >> which >> shape;
             std::vector<double> a;
             std::string value;
             while (words >> value)
-                a.push_back(std::strtod(value.c_str(), nullptr));
+                a.push_back(number(value));
             CBlock b;
             b.m_unitWeight = a.back();
             if (shape == "rect")
@@ -288,7 +298,7 @@ std::vector<std::unique_ptr<Scenario>> loadScenarios()
         } else if (word == "expect") {
             std::string key, value;
             words >> key >> value;
-            sc->expected.emplace_back(key, std::strtod(value.c_str(), nullptr));
+            sc->expected.emplace_back(key, number(value));
         } else if (word == "end") {
             storeBlocks(sc->calc->m_bodyWeight, sc->body);
             storeBlocks(sc->caseData().m_soilWeight, sc->soil);
