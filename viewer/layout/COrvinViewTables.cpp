@@ -1,0 +1,457 @@
+// Tables in the page flow: where "@Chart_Begin" and "@Hyou_Begin" tables
+// are placed, how they split at the end of a page and how the rest goes
+// on at the top of the next one, header rows repeated.
+#include "viewer/layout/OrvinLayoutPass.h"
+
+#include "viewer/layout/DeviceHelpers.h"
+#include "viewer/layout/Helpers.h"
+#include "viewer/shell/ReportSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool begins(const std::string &line, const char *keyword)
+{
+    return line.compare(0, std::strlen(keyword), keyword) == 0;
+}
+
+int paramInt(const std::string &line, const char *key, int fallback)
+{
+    int value = fallback;
+    GetParamInt(line, key, value);
+    return value;
+}
+
+bool endsWithContinueMark(const std::string &row)
+{
+    return row.size() >= 3 && row.compare(row.size() - 3, 3, "@&\n") == 0;
+}
+
+// Inserts text before a final "@&" and line end, else before the last character.
+void insertBeforeEnd(std::string &row, const std::string &text)
+{
+    if (endsWithContinueMark(row))
+        row.insert(row.size() - 3, text);
+    else if (!row.empty())
+        row.insert(row.size() - 1, text);
+    else
+        row = text;
+}
+
+void switchOffCaption(std::string &commandLine)
+{
+    const size_t at = commandLine.find("Caption=");
+    if (at != std::string::npos)
+        commandLine[at] = '_';
+}
+
+// Numbers of a comma-separated list.
+std::vector<int> listNumbers(const std::string &text)
+{
+    std::vector<int> numbers;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t comma = text.find(',', start);
+        if (comma == std::string::npos)
+            comma = text.size();
+        const std::string item = text.substr(start, comma - start);
+        if (!item.empty())
+            numbers.push_back(CAtoi(item));
+        start = comma + 1;
+    }
+    return numbers;
+}
+
+// The last row on a page keeps the rules below it.
+void closeRowRuling(std::string &row)
+{
+    const size_t semicolon = row.find(';');
+    const std::string field = row.substr(0, semicolon == std::string::npos ? row.size() : semicolon);
+    std::string changed = field;
+    if (field == "2") {
+        changed = "0";
+    } else if (field == "3") {
+        changed = "1";
+    } else if (!field.empty() && field[0] == '4') {
+        std::string evens;
+        for (int n : listNumbers(field.size() > 2 ? field.substr(2) : std::string())) {
+            if (n % 2 == 0)
+                evens += (evens.empty() ? "" : ",") + std::to_string(n);
+        }
+        changed = evens.empty() ? "0" : "4" + std::string(1, field.size() > 1 ? field[1] : ',') + evens;
+    }
+    row.replace(0, field.size(), changed);
+}
+
+// Columns whose top rule the continued part leaves out.
+std::string columnListOf(const std::string &row, int columns)
+{
+    const size_t semicolon = row.find(';');
+    const std::string field = row.substr(0, semicolon == std::string::npos ? row.size() : semicolon);
+    std::string list;
+    if (field == "2" || field == "3") {
+        for (int i = 0; i < columns && i < 99; ++i)
+            list += std::to_string(i) + ";";
+    } else if (!field.empty() && field[0] == '4') {
+        for (int n : listNumbers(field.size() > 2 ? field.substr(2) : std::string())) {
+            if (n % 2 == 0)
+                list += std::to_string(n / 2) + ";";
+        }
+    }
+    return list;
+}
+
+}
+
+//----- "@Chart_Begin"
+
+void OrvinLayoutPass::chartBegin(const std::string &line)
+{
+    ChartState c;
+    c.commandLine = line;
+    int size = 0;
+    GetParamInt(line, "Size", size);
+    GetParamInt(line, "FontSize", size);
+    c.fontSize = size;
+    c.paging = paramInt(line, "Paging", 0);
+    const int header = std::max(0, paramInt(line, "Header", 0));
+    std::string caption, captionPos, leftText, topText;
+    c.hasCaption = GetParam(line, "Caption", caption) && !caption.empty();
+    GetParam(line, "CaptionPos", captionPos);
+    c.captionBottom = captionPos == "bottom";
+    c.splitLine = paramInt(line, "SplitLine", 0);
+    const bool hasLeft = GetParam(line, "Left", leftText);
+    const bool hasTop = GetParam(line, "Top", topText);
+    c.x = hasLeft ? MmToLoEnglish(CAtof(leftText)) : paramInt(line, "LeftMargin", 0) * m_cellWidth;
+    c.topAbsolute = hasTop && !topText.empty() && topText[0] != '+' && topText[0] != '-';
+    c.topValue = MmToLoEnglish(CAtof(topText));
+    c.nextPos = !(hasLeft || hasTop);
+    int nextPos = 0;
+    if (GetParamInt(line, "NextPos", nextPos))
+        c.nextPos = nextPos != 0;
+    c.h = GetScaledFontSize(m_dc, line).cy;
+    c.commandHeight = c.h;
+    c.external = 0;
+    c.e = paramInt(line, "ExternalLeading", m_lineSpacing);
+    GetParamDouble(line, "VSpace", c.vspaceMm);
+    if (m_settings.pagelayout.size() > 0) {
+        c.reduce = m_settings.pagelayout[0].reduce != 0;
+        c.minPercent = m_settings.pagelayout[0].scale;
+    }
+
+    if (!readRaw(c.columnLine))
+        return;
+    std::string row;
+    std::vector<std::string> rows;
+    while (readRaw(row) && !begins(row, "@Chart_End"))
+        rows.push_back(row);
+    if (rows.empty())
+        return;
+    c.templates = std::max<int>(1, int(rows.size()) - header);
+    if (m_links.tableFit)
+        m_links.tableFit->PrepareChartRows(line, c.columnLine, header, rows);
+    c.headerCount = std::min<int>(header, int(rows.size()));
+    c.header.assign(rows.begin(), rows.begin() + c.headerCount);
+    c.rows.assign(rows.begin() + c.headerCount, rows.end());
+    c.rows.push_back("@Chart_End\n");
+    c.continuationCommand = line;
+    m_chart = std::move(c);
+    chartPlace(false);
+}
+
+void OrvinLayoutPass::chartWritePart(int top, const std::string &commandLine, const std::string &columnLine,
+                                     size_t from, size_t to, bool last)
+{
+    ChartState &c = m_chart;
+    write(commandLine);
+    write(record(c.x, top, c.commandHeight, c.external, c.e));
+    write(columnLine);
+    for (const std::string &headerRow : c.header)
+        write(headerRow);
+    std::vector<std::string> rows(c.rows.begin() + from, c.rows.begin() + to);
+    for (std::string &row : rows) {
+        if (endsWithContinueMark(row))
+            row.erase(row.size() - 3, 2);
+    }
+    if (!rows.empty() && !c.pendingTop.empty() && !begins(rows.front(), "@Chart_End")) {
+        insertBeforeEnd(rows.front(), c.pendingTop);
+        c.pendingTop.clear();
+    }
+    if (!last && !rows.empty()) {
+        std::string &lastRow = rows.back();
+        if (c.splitLine != 0)
+            closeRowRuling(lastRow);
+        const size_t bottom = lastRow.find("@B=");
+        if (bottom != std::string::npos) {
+            size_t end = lastRow.find(';', bottom + 3);
+            if (end == std::string::npos)
+                end = lastRow.size();
+            c.pendingTop = "@T=" + lastRow.substr(bottom + 3, end - bottom - 3) + ";";
+        }
+        const int ruleSwitch = paramInt(c.columnLine, "Switch", 0);
+        if (ruleSwitch == 1 || ruleSwitch == 3 || ruleSwitch == 4)
+            c.columnList = columnListOf(lastRow, paramInt(c.columnLine, "Column", 0));
+    }
+    for (const std::string &row : rows)
+        write(row);
+    if (!last)
+        write("@Chart_End__New\n");
+    m_placed = true;
+}
+
+void OrvinLayoutPass::chartPlace(bool continued)
+{
+    ChartState &c = m_chart;
+    std::string columnLine = c.columnLine;
+    int top;
+    const int yBefore = m_y;
+    if (continued) {
+        m_y += MmToLoEnglish(c.vspaceMm);
+        top = m_y;
+        const int ruleSwitch = paramInt(c.columnLine, "Switch", 0);
+        if ((ruleSwitch == 3 || ruleSwitch == 4) && c.paging != 1 && c.headerCount == 0) {
+            const size_t at = columnLine.find("Switch");
+            if (at != std::string::npos)
+                columnLine = columnLine.substr(0, at) + "Switch=4;" + c.columnList + "\n";
+        }
+    } else {
+        c.yBefore = m_y;
+        c.resumeAt = 0;
+        top = c.topAbsolute ? c.topValue : m_y + c.topValue;
+    }
+    int h = c.h;
+    int pitch = h + c.e + c.external;
+    int placed = (!continued && c.hasCaption) ? 1 : 0;
+    const int yAfterHeader = top + (c.headerCount + placed) * pitch;
+
+    bool reducing = false;
+    int savedPlaced = 0;
+    size_t savedRow = 0;
+    size_t i = c.resumeAt;
+    while (true) {
+        if (begins(c.rows[i], "@Chart_End")) {
+            int y = top + (c.headerCount + placed) * pitch;
+            if (reducing && m_links.tableFit) {
+                int extra = c.external;
+                const int finalH = m_links.tableFit->FitFontPercent(c.fontSize, c.minPercent, 99, placed, c.e,
+                                                                    extra, yAfterHeader, m_H, m_dc);
+                y = yAfterHeader + placed * (c.e + extra + finalH);
+            }
+            std::string commandLine = continued ? c.continuationCommand : c.commandLine;
+            chartWritePart(top, commandLine, columnLine, c.resumeAt, i + 1, true);
+            m_y = c.nextPos ? y : (continued ? yBefore : c.yBefore);
+            return;
+        }
+        if (top + (c.headerCount + placed + 1) * pitch <= m_H) {
+            ++placed;
+            ++i;
+            continue;
+        }
+        if (!continued && !reducing && c.reduce && m_links.tableFit) {
+            int extra = 0;
+            const int m = m_links.tableFit->HeightAtPercent(c.fontSize, c.minPercent, m_dc, extra);
+            if (yAfterHeader + (placed + 1) * (m + c.e + c.external) <= m_H) {
+                reducing = true;
+                savedPlaced = placed;
+                savedRow = i;
+                h = m;
+                pitch = m + c.e + c.external;
+                continue;
+            }
+        } else if (reducing) {
+            placed = savedPlaced;
+            i = savedRow;
+            h = c.h;
+            pitch = h + c.e + c.external;
+            reducing = false;
+        }
+        break;
+    }
+
+    // Split at row i.
+    size_t splitEnd = i;
+    bool whole = false;
+    if (!continued) {
+        if (c.paging == 1 || c.paging == 3) {
+            whole = true;
+        } else if (c.paging == 2) {
+            const size_t keep = i - i % size_t(c.templates);
+            if (keep == 0)
+                whole = true;
+            else
+                splitEnd = keep;
+        } else if (placed == 0) {
+            whole = true;
+        }
+        // A table at the top of a page cannot move on as a whole.
+        if (whole && c.yBefore == 0)
+            whole = false;
+    } else if (c.paging == 2) {
+        const size_t keep = i - i % size_t(c.templates);
+        if (keep > c.resumeAt)
+            splitEnd = keep;
+    }
+    if (whole) {
+        m_y = c.yBefore;
+        carry(Carry::Chart);
+        return;
+    }
+    // A part at the top of its page takes at least one data row, so that a
+    // header filling the page cannot repeat without end.
+    if (splitEnd == c.resumeAt && (continued || placed == 0))
+        splitEnd = c.resumeAt + 1;
+
+    std::string commandLine = continued ? c.continuationCommand : c.commandLine;
+    if (!continued && c.hasCaption) {
+        if (c.captionBottom)
+            switchOffCaption(commandLine);
+        else
+            switchOffCaption(c.continuationCommand);
+    }
+    if (begins(c.rows[splitEnd], "@Chart_End")) {
+        // The row taken at the top was the last: the table ends here.
+        chartWritePart(top, commandLine, columnLine, c.resumeAt, splitEnd + 1, true);
+        m_y = c.nextPos ? top + (c.headerCount + placed + 1) * pitch : (continued ? yBefore : c.yBefore);
+        return;
+    }
+    chartWritePart(top, commandLine, columnLine, c.resumeAt, splitEnd, false);
+    c.resumeAt = splitEnd;
+    carry(Carry::ChartContinued);
+}
+
+//----- "@Hyou_Begin"
+
+bool OrvinLayoutPass::hyouRowFits(int rowsPlaced) const
+{
+    const int pitch = m_hyou.e + m_hyou.rowHeight + m_hyou.reduction;
+    return m_y + pitch <= m_H && m_pageLine + rowsPlaced <= m_settings.page.Line;
+}
+
+void OrvinLayoutPass::hyouBegin(const std::string &line)
+{
+    HyouState t;
+    t.commandLine = line;
+    t.paging = paramInt(line, "Paging", 0);
+    std::string value;
+    t.x = GetParam(line, "@Left", value) ? MmToLoEnglish(CAtof(value))
+                                         : paramInt(line, "LeftMargin", 0) * m_cellWidth;
+    int top = m_y;
+    if (GetParam(line, "@Top", value))
+        top = MmToLoEnglish(CAtof(value));
+    double scale = 1;
+    GetParamDouble(line, "Scale", scale);
+    const int percent = int(std::trunc(scale * 100));
+    t.rowHeight = m_links.tableFit ? m_links.tableFit->ScaleHeight(percent, m_defaultSize)
+                                   : std::max(1, int(std::trunc(percent * 0.01 * m_defaultSize)));
+    t.reduction = paramInt(line, "Reduction", 0);
+    t.e = paramInt(line, "ExternalLeading", m_lineSpacing);
+    t.h = GetScaledFontSize(m_dc, line).cy;
+    m_hyou = t;
+
+    const int yBefore = m_y;
+    m_y = top;
+    const int pitch = t.e + t.rowHeight + t.reduction;
+    std::vector<std::string> rows;
+    std::string row;
+    while (true) {
+        if (!readRaw(row)) {
+            row = "@Chart_End\n";
+        }
+        if (begins(row, "@Chart_End")) {
+            write(line);
+            write(record(t.x, top, t.h, t.reduction, t.e));
+            for (const std::string &r : rows)
+                write(r);
+            write(row);
+            if (!onTitlePage()) {
+                m_lineTotal += int(rows.size());
+                m_pageLine += int(rows.size());
+            }
+            m_placed = true;
+            return;
+        }
+        // At the top of a page a row is taken whatever its height.
+        if (hyouRowFits(int(rows.size())) || (rows.empty() && yBefore == 0 && top == 0)) {
+            rows.push_back(row);
+            m_y += pitch;
+            continue;
+        }
+        break;
+    }
+    if (t.paging == 1 && yBefore > 0) {
+        m_y = yBefore;
+        m_hyou.kept = rows;
+        m_hyou.kept.push_back(row);
+        carry(Carry::Hyou);
+        return;
+    }
+    if (!rows.empty()) {
+        write(line);
+        write(record(t.x, top, t.h, t.reduction, t.e));
+        for (const std::string &r : rows)
+            write(r);
+        write("@Chart_End__New\n");
+        if (!onTitlePage()) {
+            m_lineTotal += int(rows.size());
+            m_pageLine += int(rows.size());
+        }
+        m_placed = true;
+    } else {
+        m_y = yBefore;
+    }
+    m_hyou.kept = {row};
+    carry(Carry::HyouContinued);
+}
+
+void OrvinLayoutPass::hyouContinue()
+{
+    HyouState &t = m_hyou;
+    const int pitch = t.e + t.rowHeight + t.reduction;
+    write(t.commandLine);
+    write(record(t.x, m_y, t.h, t.reduction, t.e));
+    m_placed = true;
+    std::vector<std::string> kept;
+    kept.swap(t.kept);
+    const auto take = [&](const std::string &row) {
+        write(row);
+        if (!onTitlePage()) {
+            ++m_lineTotal;
+            ++m_pageLine;
+        }
+        m_y += pitch;
+    };
+    bool first = true;
+    for (size_t k = 0; k < kept.size(); ++k) {
+        if (begins(kept[k], "@Chart_End")) {
+            write(kept[k]);
+            return;
+        }
+        if (!first && !hyouRowFits(0)) {
+            write("@Chart_End__New\n");
+            t.kept.assign(kept.begin() + k, kept.end());
+            carry(Carry::HyouContinued);
+            return;
+        }
+        take(kept[k]);
+        first = false;
+    }
+    std::string row;
+    while (true) {
+        if (!readRaw(row))
+            row = "@Chart_End\n";
+        if (begins(row, "@Chart_End")) {
+            write(row);
+            return;
+        }
+        if (!hyouRowFits(0)) {
+            write("@Chart_End__New\n");
+            t.kept = {row};
+            carry(Carry::HyouContinued);
+            return;
+        }
+        take(row);
+    }
+}
