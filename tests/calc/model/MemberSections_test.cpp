@@ -421,3 +421,255 @@ TEST(MemberSections, MatchTheFormulasInEveryScenario)
         }
     }
 }
+
+namespace {
+
+std::unique_ptr<Scenario> scenarioNamed(const std::string &name)
+{
+    for (auto &sc : loadScenarios())
+        if (sc->name == name)
+            return std::move(sc);
+    ADD_FAILURE() << "no scenario " << name;
+    return std::make_unique<Scenario>();
+}
+
+std::string sjis(const char8_t *utf8)
+{
+    return platform::sjis::fromUtf8(std::u8string_view(utf8));
+}
+
+struct RowShape {
+    const char8_t *name;
+    int hasV, hasH, hasX, hasY, hasMx, hasMy;
+};
+
+void expectRows(const std::unique_ptr<CTotal[]> &rows, int count, std::initializer_list<RowShape> want)
+{
+    ASSERT_EQ(static_cast<int>(want.size()), count);
+    int i = 0;
+    for (const RowShape &w : want) {
+        SCOPED_TRACE(i);
+        const CTotal &r = rows[i++];
+        EXPECT_EQ(sjis(w.name), r.m_name);
+        EXPECT_EQ(w.hasV, r.m_hasV);
+        EXPECT_EQ(w.hasH, r.m_hasH);
+        EXPECT_EQ(w.hasX, r.m_hasX);
+        EXPECT_EQ(w.hasY, r.m_hasY);
+        EXPECT_EQ(w.hasMx, r.m_hasMx);
+        EXPECT_EQ(w.hasMy, r.m_hasMy);
+    }
+}
+
+}
+
+TEST(MemberSections, EnteredReactionsOfTheWorkedExample)
+{
+    // Entered 100 at the toe end and 50 at the heel end, B = 4, b1 = 1.
+    auto sc = scenarioNamed("input-reactions");
+    runSteps(*sc->input, *sc->calc);
+    const CFront &root = sc->caseData().m_front[0];
+    const CFront &wall = sc->caseData().m_front[1];
+    EXPECT_EQ(5, root.m_reactionType);
+    EXPECT_DOUBLE_EQ(87.5, root.m_reactionRoot);
+    EXPECT_DOUBLE_EQ(93.75, root.m_reactionForce);
+    EXPECT_NEAR(0.5111, wall.m_reactionArm, 0.00005);
+    EXPECT_DOUBLE_EQ(100, wall.m_reactionToe);
+    EXPECT_DOUBLE_EQ(50, wall.m_reactionHeel);
+}
+
+TEST(MemberSections, RowNamesAndFlagsOfEveryTable)
+{
+    auto sc = scenarioNamed("coulomb-mode1-conventional");
+    runSteps(*sc->input, *sc->calc);
+    const CCaseData &cd = sc->caseData();
+    // normal case: no inertia row even with the body-weight switch on
+    expectRows(cd.m_tatekabe[0].m_total, cd.m_tatekabe[0].m_totalCount,
+               {{u8"土圧", 0, 1, 0, 1, 0, 1}, {u8"水圧", 0, 1, 0, 1, 0, 1}, {u8"合計", 0, 1, 0, 0, 0, 1}});
+    EXPECT_EQ(0, cd.m_tatekabe[0].m_hasInertia);
+    EXPECT_EQ(1, cd.m_tatekabe[0].m_hasWater);
+    // front-water switch off: only the back water
+    expectRows(cd.m_tatekabe[1].m_total, cd.m_tatekabe[1].m_totalCount,
+               {{u8"土圧", 0, 1, 0, 1, 0, 1}, {u8"背面水圧", 0, 1, 0, 1, 0, 1}, {u8"合計", 0, 1, 0, 0, 0, 1}});
+    expectRows(cd.m_front[0].m_total, cd.m_front[0].m_totalCount,
+               {{u8"躯体自重", 1, 0, 0, 0, 1, 0},
+                {u8"地盤反力", 1, 0, 0, 0, 1, 0},
+                {u8"揚圧力", 1, 0, 0, 0, 1, 0},
+                {u8"合計", 1, 0, 0, 0, 1, 0}});
+    expectRows(cd.m_front[1].m_total, cd.m_front[1].m_totalCount,
+               {{u8"躯体自重", 1, 0, 1, 0, 1, 0},
+                {u8"地盤反力", 1, 0, 1, 0, 1, 0},
+                {u8"揚圧力", 1, 0, 1, 0, 1, 0},
+                {u8"合計", 1, 0, 0, 0, 1, 0}});
+    const std::initializer_list<RowShape> heel0 = {
+        {u8"躯体自重", 1, 0, 0, 0, 1, 0}, {u8"土砂自重", 1, 0, 0, 0, 1, 0}, {u8"土圧", 1, 0, 0, 0, 1, 0},
+        {u8"地盤反力", 1, 0, 0, 0, 1, 0}, {u8"揚圧力", 1, 0, 0, 0, 1, 0}, {u8"載荷重", 1, 0, 0, 0, 1, 0},
+        {u8"合計", 1, 0, 0, 0, 1, 0}};
+    expectRows(cd.m_heel[0].m_total, cd.m_heel[0].m_totalCount, heel0);
+    expectRows(cd.m_heel[1].m_total, cd.m_heel[1].m_totalCount,
+               {{u8"躯体自重", 1, 0, 1, 0, 1, 0},
+                {u8"土砂自重", 1, 0, 1, 0, 1, 0},
+                {u8"土圧", 1, 0, 1, 0, 1, 0},
+                {u8"地盤反力", 1, 0, 1, 0, 1, 0},
+                {u8"揚圧力", 1, 0, 1, 0, 1, 0},
+                {u8"載荷重", 1, 0, 1, 0, 1, 0},
+                {u8"合計", 1, 0, 0, 0, 1, 0}});
+    for (const CHeel &h : cd.m_heel) {
+        EXPECT_EQ(1, h.m_hasWeight);
+        EXPECT_EQ(1, h.m_hasSoil);
+        EXPECT_EQ(1, h.m_hasEarth);
+        EXPECT_EQ(1, h.m_hasUplift);
+        EXPECT_EQ(1, h.m_hasSurcharge);
+    }
+    // Surcharge: 0.25·10 over the batter adds nothing, 12 over 0.3-1.3 is cut
+    // at b4 = 0.4, and 8 over 1.5-3.5 is cut at the heel end b4 + b5 = 2.4.
+    const double p2 = 0.9 * 12, p3 = 0.9 * 8;
+    EXPECT_NEAR(p2 + p3, cd.m_heel[1].m_total[5].m_v, 1e-12);
+    EXPECT_NEAR(p2 * 0.45 + p3 * 1.55, cd.m_heel[1].m_total[5].m_mx, 1e-12);
+    // the wall step marks its stress records with the unit system and the section height
+    EXPECT_EQ(1, cd.m_tatekabe[0].m_stress.m_unitSystem);
+    EXPECT_EQ(1.0, cd.m_tatekabe[0].m_stress.m_position);
+    EXPECT_EQ(0.0, cd.m_tatekabe[1].m_stress.m_position);
+    EXPECT_EQ(0, cd.m_front[0].m_stress.m_unitSystem);
+}
+
+TEST(MemberSections, SeismicWallTakesTheWallInertiaAtBothSections)
+{
+    auto sc = scenarioNamed("active-seismic");
+    runSteps(*sc->input, *sc->calc);
+    const CCaseData &cd = sc->caseData();
+    // The wall blocks 1-3 of the body weigh 24.5·(0.4·4 + 0.2·4/2 + 0.4·4/2) = 68.6.
+    const double wallWeight = 24.5 * (1.6 + 0.4 + 0.8);
+    ASSERT_GE(cd.m_tatekabe[0].m_totalCount, 2);
+    EXPECT_EQ(sjis(u8"躯体自重"), cd.m_tatekabe[0].m_total[0].m_name);
+    EXPECT_NEAR(0.2 * wallWeight * 1.5 / 4.0, cd.m_tatekabe[0].m_total[0].m_h, 1e-9);
+    EXPECT_NEAR(0.75, cd.m_tatekabe[0].m_total[0].m_y, 1e-12);
+    EXPECT_EQ(1, cd.m_tatekabe[0].m_hasInertia);
+    EXPECT_EQ(sjis(u8"躯体自重"), cd.m_tatekabe[1].m_total[0].m_name);
+    EXPECT_NEAR(0.2 * wallWeight, cd.m_tatekabe[1].m_total[0].m_h, 1e-9);
+    // centroids 2.6 (rectangle), 0.6 + 4/3 (both triangles) above the bottom, the root at 0.6
+    const double my = 0.2 * 24.5 * (1.6 * 2.6 + 1.2 * (0.6 + 4.0 / 3)) - 0.6 * 0.2 * wallWeight;
+    EXPECT_NEAR(my, cd.m_tatekabe[1].m_total[0].m_my, 1e-9);
+    EXPECT_EQ(0, cd.m_tatekabe[1].m_stress.m_position);
+    // back water 0.5 below the slab top: no water load and no back-water row
+    EXPECT_EQ(0.0, cd.m_tatekabe[0].m_backHeight);
+    EXPECT_EQ(0, cd.m_tatekabe[1].m_hasWater);
+}
+
+TEST(MemberSections, WallWithoutRowsHasNoTableAndKeepsItsStresses)
+{
+    auto sc = scenarioNamed("no-earth-no-water");
+    CCaseData &cd = sc->caseData();
+    cd.m_tatekabe[0].m_stress.m_sigmaC = 7.5;
+    runSteps(*sc->input, *sc->calc);
+    for (const CTatekabe &t : cd.m_tatekabe) {
+        EXPECT_EQ(nullptr, t.m_total.get());
+        EXPECT_EQ(0, t.m_totalCount);
+        EXPECT_EQ(0, t.m_computed);
+    }
+    EXPECT_EQ(7.5, cd.m_tatekabe[0].m_stress.m_sigmaC);
+    EXPECT_EQ(1, cd.m_tatekabe[0].m_section);
+    EXPECT_EQ(2, cd.m_tatekabe[1].m_section);
+}
+
+TEST(MemberSections, BoxRootDepthFollowsTheSectionHeight)
+{
+    auto sc = scenarioNamed("rest-normal");
+    sc->input->m_calcCondition.m_sectionHeight = 0;
+    runSteps(*sc->input, *sc->calc);
+    EXPECT_DOUBLE_EQ(1000, sc->caseData().m_tatekabe[0].m_stress.m_depth); // b2 + b3 + b4
+    sc->input->m_calcCondition.m_sectionHeight = sc->input->m_shape.m_H2;
+    runSteps(*sc->input, *sc->calc);
+    EXPECT_DOUBLE_EQ(400, sc->caseData().m_tatekabe[0].m_stress.m_depth); // b3
+}
+
+TEST(MemberSections, WallWithoutToeLeavesTheToeSectionsCleared)
+{
+    auto sc = scenarioNamed("rest-normal");
+    sc->input->m_shape.m_b1 = 0;
+    sc->input->m_shape.m_b2 = 1.2;
+    CCaseData &cd = sc->caseData();
+    runSteps(*sc->input, *sc->calc);
+    for (const CFront &f : cd.m_front) {
+        EXPECT_EQ(0, f.m_section);
+        EXPECT_EQ(0, f.m_totalCount);
+        EXPECT_EQ(nullptr, f.m_total.get());
+        EXPECT_EQ(0.0, f.m_reactionLoad);
+        EXPECT_EQ(0.0, f.m_equivalentLoad);
+    }
+    EXPECT_EQ(1, cd.m_tatekabe[1].m_computed);
+    EXPECT_EQ(2, cd.m_heel[1].m_section);
+    EXPECT_TRUE(std::isfinite(cd.m_heel[1].m_stress.m_sigmaS));
+}
+
+TEST(MemberSections, ZeroEnteredReactionsGiveArmsOfZero)
+{
+    auto sc = scenarioNamed("input-reactions");
+    sc->input->m_subgradeReaction.m_toeNormal = 0;
+    sc->input->m_subgradeReaction.m_heelNormal = 0;
+    runSteps(*sc->input, *sc->calc);
+    const CCaseData &cd = sc->caseData();
+    EXPECT_EQ(0.0, cd.m_front[1].m_reactionArm);
+    EXPECT_EQ(0.0, cd.m_heel[1].m_reactionArm);
+    EXPECT_TRUE(std::isfinite(cd.m_front[1].m_stress.m_sigmaS));
+    EXPECT_TRUE(std::isfinite(cd.m_heel[1].m_stress.m_sigmaS));
+}
+
+TEST(MemberSections, CasesGoToTheirEntriesAndOthersStayCleared)
+{
+    auto sc = scenarioNamed("rest-normal");
+    CInputData &in = *sc->input;
+    in.m_caseCount[0] = 2;
+    in.m_caseCount[1] = 1;
+    in.m_condition[1].m_earthPressure = 0;
+    sc->calc->m_caseData[1] = sc->caseData();
+    sc->calc->m_caseData[3] = sc->caseData();
+    runSteps(in, *sc->calc);
+    const CCalcData &calc = *sc->calc;
+    EXPECT_EQ(1, calc.m_caseData[0].m_tatekabe[0].m_hasEarth);
+    EXPECT_EQ(0, calc.m_caseData[1].m_tatekabe[0].m_hasEarth);
+    // entry 3 is a seismic case: the wall inertia row comes first
+    EXPECT_EQ(sjis(u8"躯体自重"), calc.m_caseData[3].m_tatekabe[1].m_total[0].m_name);
+    for (int entry : {2, 4, 5}) {
+        EXPECT_EQ(0, calc.m_caseData[entry].m_tatekabe[0].m_section);
+        EXPECT_EQ(0, calc.m_caseData[entry].m_front[0].m_section);
+        EXPECT_EQ(0, calc.m_caseData[entry].m_heel[0].m_section);
+    }
+}
+
+TEST(MemberSections, HeelSoilBlocksAreCutAtTheWallRoot)
+{
+    auto make = [](double a, double b, double c, double d, int orientation, double gamma) {
+        CBlock blk;
+        blk.m_unitWeight = gamma;
+        if (orientation < 0)
+            blk.SetRect(a, b, c, d);
+        else
+            blk.SetTriangle(a, b, c, d, orientation);
+        return blk;
+    };
+    const CBlock blocks[] = {
+        make(0, 1, 1, 0, -1, 10),   // before the root: left out
+        make(2, 3, 3, 0, -1, 10),   // beyond: whole
+        make(1, 2, 4, 0, -1, 10),   // crossing: 2·2 from x = 2
+        make(1, 4, 4, 3, 3, 10),    // first corner at x = 4: whole
+        make(1.5, 2, 2, 0, 2, 10),  // ends at the root: left out
+        make(1, 2, 3, 0, 0, 10),    // crossing triangle: 1 wide, 1 high, right angle top left
+        make(1, 2, 3, 0, 2, 10),    // crossing triangle, right angle top right: rectangle and triangle
+    };
+    const std::vector<CBlock> kept = members::HeelSoilBlocks(blocks, 7, 2.0);
+    ASSERT_EQ(6u, kept.size());
+    EXPECT_DOUBLE_EQ(30, kept[0].m_weight);
+    EXPECT_DOUBLE_EQ(40, kept[1].m_weight);
+    EXPECT_DOUBLE_EQ(3.0, kept[1].m_centroid.m_x);
+    EXPECT_DOUBLE_EQ(15, kept[2].m_weight);
+    // orientation 0 from (1, 2), (3, 2), (1, 0): right of x = 2 the triangle (2, 2), (3, 2), (2, 1)
+    EXPECT_DOUBLE_EQ(5, kept[3].m_weight);
+    EXPECT_NEAR(7.0 / 3, kept[3].m_centroid.m_x, 1e-12);
+    EXPECT_NEAR(5.0 / 3, kept[3].m_centroid.m_y, 1e-12);
+    // orientation 2 from (1, 2), (3, 2), (3, 0): right of x = 2 a 1 × 1 rectangle on top of a triangle
+    EXPECT_DOUBLE_EQ(10, kept[4].m_weight);
+    EXPECT_DOUBLE_EQ(5, kept[5].m_weight);
+    EXPECT_NEAR(15.0, kept[4].m_weight + kept[5].m_weight, 1e-12);
+    const double mx = kept[4].m_mx + kept[5].m_mx;
+    EXPECT_NEAR(10 * 2.5 + 5 * (2 + 2 * 1.0 / 3 * 1), mx, 1e-12);
+}
