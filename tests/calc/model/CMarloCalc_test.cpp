@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <map>
 #include <sstream>
@@ -634,6 +636,289 @@ TEST_F(CalcTest, CaseWithoutLoadRowsKeepsClearedStability)
     EXPECT_FALSE(cd.m_total);
     EXPECT_EQ(cd.m_stable.m_fs, 0);
     EXPECT_EQ(cd.m_stable.m_d, 0);
+}
+
+//===== case weights
+
+TEST_F(CalcTest, CaseWeightsSplitAtTheWater)
+{
+    CInputData &in = doc.m_inputData;
+    designA(in);
+    const double gs = in.m_weight.m_gammaS, gt = in.m_weight.m_gammaT;
+    CMarloCalc calc(doc);
+    auto blocks = [&](double back, double front) {
+        CSoilWeight sw;
+        sw.m_backDepth = back;
+        sw.m_frontDepth = front;
+        calc.CalcSoilBlocks(sw);
+        return sw;
+    };
+    // Horizontal fill, dry: toe rectangle, batter triangle, heel triangle, heel rectangle.
+    CSoilWeight sw = blocks(0, 0);
+    ASSERT_EQ(sw.m_count, 4);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(sw.m_blocks[i].m_unitWeight, gs);
+    const double front = (1.0 * 4.0 + 0.2 * 4.0 / 2) * gs, heel = (0.3 * 4.0 / 2 + 2.0 * 4.0) * gs;
+    EXPECT_NEAR(sw.m_weight, front + heel, 1e-9);
+    // Front water within 0.0005 of H1: the whole front soil saturated.
+    sw = blocks(0, 4.6 - 0.0004);
+    EXPECT_EQ(sw.m_blocks[0].m_unitWeight, gt);
+    EXPECT_EQ(sw.m_blocks[1].m_unitWeight, gt);
+    // Back water exactly H1: the heel soil saturated.
+    sw = blocks(4.6, 0);
+    EXPECT_EQ(sw.m_blocks[2].m_unitWeight, gt);
+    EXPECT_EQ(sw.m_blocks[3].m_unitWeight, gt);
+    // Front water between C and H1 with a toe and a batter: four front blocks.
+    sw = blocks(0, 2.6);
+    EXPECT_EQ(sw.m_count, 6);
+    EXPECT_NEAR(sw.m_weight, heel + (1.1 * 2.0 + 0.1 * 2.0 / 2) * gs +
+                                 (1.0 * 2.0 + 0.1 * 2.0 / 2) * gt,
+                1e-9);
+    // Front-soil inertia off: front My 0, inertia weight without the front soil.
+    in.m_calcCondition.m_frontInertia = 0;
+    sw = blocks(0, 0);
+    EXPECT_EQ(sw.m_blocks[0].m_my, 0);
+    EXPECT_NEAR(sw.m_inertiaWeight, heel, 1e-9);
+    EXPECT_NEAR(sw.m_centroid.m_y, sw.m_my / heel, 1e-12);
+    in.m_calcCondition.m_frontWeight = 0;
+    sw = blocks(0, 0);
+    EXPECT_EQ(sw.m_count, 2);
+    EXPECT_NEAR(sw.m_inertiaWeight, sw.m_weight, 1e-12);
+}
+
+TEST_F(CalcTest, CaseWeightsOnAThreePartFill)
+{
+    CInputData &in = doc.m_inputData;
+    designA(in);
+    in.m_calcCondition.m_frontWeight = 0;
+    CSoilShape &f = in.m_soilShape;
+    f.m_type = 2;
+    f.m_x1 = 0.3;
+    f.m_x2 = 0.4;
+    f.m_y1 = 0.4;
+    f.m_x3 = 0.4;
+    f.m_x4 = 0.6;
+    f.m_y2 = 0.6;
+    const double gs = in.m_weight.m_gammaS, gt = in.m_weight.m_gammaT;
+    CMarloCalc calc(doc);
+    auto blocks = [&](double back) {
+        CSoilWeight sw;
+        sw.m_backDepth = back;
+        calc.CalcSoilBlocks(sw);
+        return sw;
+    };
+    // Heel end (2.3 from the wall top) beyond the second slope (ends at 1.7):
+    // second slope triangle and the rectangle to B, then the same of the first.
+    const double upper = 0.6 * 0.6 / 2 + 0.6 * 0.6;
+    const double lower = 0.4 * 0.4 / 2 + 1.6 * 0.4;
+    const double heel = 0.3 * 4.0 / 2 + 2.0 * 4.0;
+    CSoilWeight sw = blocks(0);
+    EXPECT_EQ(sw.m_count, 6);
+    EXPECT_NEAR(sw.m_weight, (upper + lower + heel) * gs, 1e-9);
+    // Water exactly at the first step: upper layer wet, lower layer and heel saturated.
+    sw = blocks(5.0);
+    EXPECT_NEAR(sw.m_weight, upper * gs + (lower + heel) * gt, 1e-9);
+    // Heel end on the first flat stretch: nothing above the wall top.
+    f.m_x1 = 3.0;
+    sw = blocks(0);
+    EXPECT_EQ(sw.m_count, 2);
+    EXPECT_NEAR(sw.m_weight, heel * gs, 1e-9);
+}
+
+//===== converted surcharge and trial wedge on sloped and stepped fills
+
+namespace {
+
+// Soil area above the level ht inside the wedge of a face, by columns.
+double wedgeAreaAbove(const std::function<double(double)> &surface, double x0, double y0, double t, double xf,
+                      double ht)
+{
+    double area = 0;
+    const double dx = 1e-4;
+    for (double x = xf + dx / 2; x < xf + 60; x += dx) {
+        const double top = surface(x);
+        const double bottom = std::max(ht, y0 + (x - x0) * t);
+        if (bottom >= top && y0 + (x - x0) * t >= top)
+            break;
+        if (top > bottom)
+            area += (top - bottom) * dx;
+    }
+    return area;
+}
+
+}
+
+TEST_F(CalcTest, ConvertedSoilOfAThreePartFillIsTheWedgeAboveTheFaceTop)
+{
+    CInputData &in = doc.m_inputData;
+    designA(in);
+    CSoilShape &f = in.m_soilShape;
+    f.m_type = 2;
+    f.m_x1 = 0.5;
+    f.m_x2 = 1.0;
+    f.m_y1 = 0.5;
+    f.m_x3 = 1.0;
+    f.m_x4 = 2.0;
+    f.m_y2 = 1.0;
+    const double xw = 1.7, H1 = 4.6, gs = in.m_weight.m_gammaS;
+    auto surface = [&](double x) {
+        const double o = x - xw;
+        if (o <= 0.5)
+            return H1;
+        if (o < 1.5)
+            return H1 + (o - 0.5) * 0.5;
+        if (o <= 2.5)
+            return H1 + 0.5;
+        if (o < 4.5)
+            return H1 + 0.5 + (o - 2.5) * 0.5;
+        return H1 + 1.5;
+    };
+    CMarloCalc calc(doc);
+    // The heel end on the first slope, the second flat, the second slope and the top flat.
+    for (double b5 : {1.0, 2.0, 3.5, 4.5}) {
+        in.m_shape.m_b5 = b5;
+        in.m_shape.m_B = 2.0 + b5;
+        for (int omega : {35, 45, 55, 65, 75}) {
+            for (int face = 0; face < 2; ++face) {
+                SCOPED_TRACE(std::to_string(b5) + " " + std::to_string(omega) + " " + std::to_string(face));
+                CConvertedSoil cs;
+                cs.m_angle = omega;
+                calc.ConvertSurcharge(cs, face, 0, 0);
+                double soil = 0;
+                for (int i = 0; i < cs.m_soilBlockCount; ++i)
+                    soil += cs.m_soilBlock[i].m_weight;
+                const double t = std::tan(omega * std::atan(1.0) / 45);
+                const double x0 = face == 0 ? in.m_shape.m_B : 2.0;
+                const double y0 = face == 0 ? 0 : 0.6;
+                const double ht = cs.m_faceTop.m_y;
+                EXPECT_NEAR(ht, face == 0 ? surface(in.m_shape.m_B) : H1, 1e-12);
+                EXPECT_NEAR(soil, gs * wedgeAreaAbove(surface, x0, y0, t, cs.m_faceTop.m_x, ht), 2e-3 * gs);
+                EXPECT_NEAR(cs.m_wedgeTop.m_y, surface(cs.m_wedgeTop.m_x), 1e-9);
+            }
+        }
+    }
+}
+
+TEST_F(CalcTest, TrialWedgeOnSlopedAndSteppedFillsIsTheLargestWedgeForce)
+{
+    CInputData &in = doc.m_inputData;
+    designA(in);
+    const double H1 = 4.6, xw = 1.7, B = 4.0, gs = in.m_weight.m_gammaS;
+    struct Fill {
+        int type;
+        std::function<double(double)> surface;
+    };
+    const std::vector<Fill> fills = {
+        {1, [&](double x) { return H1 + (x - xw) / 3.0; }},
+        {2, [&](double x) {
+             const double o = x - xw;
+             if (o <= 0.5)
+                 return H1;
+             if (o < 1.5)
+                 return H1 + (o - 0.5) * 0.5;
+             if (o <= 2.5)
+                 return H1 + 0.5;
+             if (o < 4.5)
+                 return H1 + 0.5 + (o - 2.5) * 0.5;
+             return H1 + 1.5;
+         }},
+    };
+    in.m_soilShape.m_n = 3.0;
+    in.m_soilShape.m_x1 = 0.5;
+    in.m_soilShape.m_x2 = 1.0;
+    in.m_soilShape.m_y1 = 0.5;
+    in.m_soilShape.m_x3 = 1.0;
+    in.m_soilShape.m_x4 = 2.0;
+    in.m_soilShape.m_y2 = 1.0;
+    CMarloCalc calc(doc);
+    CCondition none;
+    setCase(none, 0, 0, 0);
+    for (const Fill &fill : fills) {
+        in.m_soilShape.m_type = fill.type;
+        CTryWedge w[2];
+        for (int face = 0; face < 2; ++face) {
+            w[face].m_type = face + 1;
+            w[face].m_phi = 30;
+            w[face].m_delta = face == 0 ? 30 : 10;
+            w[face].m_alpha = face == 0 ? 0 : std::atan(0.3 / 4.0) * 45 / std::atan(1.0);
+            w[face].m_gammaS = gs;
+            w[face].m_gammaT = 19.6;
+            w[face].m_gammaW = 9.8;
+        }
+        calc.SearchTrialWedge(w[0], w[1], 0, none);
+        for (int face = 0; face < 2; ++face) {
+            SCOPED_TRACE(std::to_string(fill.type) + " face " + std::to_string(face));
+            const double x0 = face == 0 ? B : B - 2.0, y0 = face == 0 ? 0 : 0.6;
+            const double rad = std::atan(1.0) / 45;
+            double best = 0, bestAngle = 0;
+            for (int a = 89000; a > 30000; a -= 100) {
+                const double om = a * 0.001, t = std::tan(om * rad);
+                // Wedge by columns: from the face to where the failure line meets the surface.
+                double area = 0;
+                const double dx = 2e-4;
+                const double from = face == 0 ? B : xw;
+                for (double x = from + dx / 2; x < from + 80; x += dx) {
+                    const double top = fill.surface(x);
+                    const double line = y0 + (x - x0) * t;
+                    if (x > x0 && line >= top)
+                        break;
+                    const double bottom = x < x0 ? H1 - (x - xw) * 4.0 / 0.3 : line;
+                    if (top > bottom)
+                        area += (top - bottom) * dx;
+                }
+                const double W = gs * area;
+                const double P = W * std::sin((om - 30) * rad) / std::cos((om - 30 - w[face].m_alpha - w[face].m_delta) * rad);
+                if (P > best) {
+                    best = P;
+                    bestAngle = om;
+                }
+            }
+            EXPECT_NEAR(w[face].m_p, best, 2e-4 * best);
+            EXPECT_NEAR(w[face].m_angle, bestAngle, 0.1001);
+            EXPECT_NEAR(w[face].m_surfacePoint.m_y, fill.surface(w[face].m_surfacePoint.m_x), 1e-9);
+        }
+    }
+}
+
+//===== seismic at rest and the apparent coefficient
+
+TEST_F(CalcTest, SeismicRestOnADryLevelFill)
+{
+    CInputData &in = doc.m_inputData;
+    designA(in);
+    in.m_soilData.m_seismicMethod = 0;
+    in.m_soilData.m_K0 = 0.5;
+    in.m_caseCount[0] = 0;
+    setCase(in.m_condition[3], 0, 1, 0);
+    doc.OnCalculate();
+    ASSERT_TRUE(doc.IsCalculated());
+    const CRestSoilE &r = *doc.m_calcData.m_caseData[3].m_soilPressure[0].m_restE;
+    const double g = in.m_weight.m_gammaS, H = 4.6, rad = std::atan(1.0) / 45;
+    const double k = 0.5 + std::cos(15 * rad) * ex("mo.30.0.2.face0") - std::cos(30 * rad) * ex("coulomb.30.face0");
+    EXPECT_NEAR(r.m_force, 0.5 * g * H * H * k, 1e-9);
+    EXPECT_NEAR(r.m_upperPoint.m_y, H / 3, 1e-9);
+    EXPECT_NEAR(r.m_resultantHeight, H / 3, 1e-9);
+    EXPECT_EQ(r.m_upperPoint.m_x, 4.0);
+    // Dry: no part below the water, its point falls back to the face bottom.
+    EXPECT_EQ(r.m_lowerForce, 0);
+    EXPECT_EQ(r.m_lowerPoint.m_y, 0);
+    // One earth row at rest: H = PoE1, no vertical part.
+    const CTotal &row = doc.m_calcData.m_caseData[3].m_total[2];
+    EXPECT_EQ(row.m_name, calctexts::rowEarthPressure());
+    EXPECT_NEAR(row.m_h, r.m_upperForce, 1e-12);
+    EXPECT_EQ(row.m_hasV, 0);
+}
+
+TEST_F(CalcTest, ApparentUnderWaterCoefficient)
+{
+    CInputData &in = doc.m_inputData;
+    designA(in);
+    in.m_intensity.m_underMethod = 1;
+    in.m_calcCondition.m_khMethod = 1;
+    doc.OnCalculate();
+    const CActivePressureE &a = *doc.m_calcData.m_caseData[3].m_soilPressure[0].m_activeE;
+    EXPECT_NEAR(a.m_khUnder, 19.6 * 0.2 / (19.6 - 9.8), 1e-12);
+    EXPECT_NEAR(a.m_strength.m_kBelow, ex("mo.30.0.4.face0"), 1e-12);
 }
 
 //===== guarded divisions
