@@ -147,6 +147,7 @@ void COrvinAccGrpCmd::BeginGroup(const std::string &line, const GroupGeometry &g
     m_queue.clear();
     m_contentsQueued.clear();
     m_tablePositionMode = 1;
+    m_tablesQueued = 0;
     m_inGroup = true;
     m_active = true;
     m_continuation = GroupContinuation{};
@@ -250,12 +251,10 @@ int COrvinAccGrpCmd::AddLine(std::string line, SourceLineReader &input, GroupPas
         return AddEquation(line, input);
     if (begins(line, "@Grap=") && HasFigurePositionKey(line))
         return AddPlacedFigure(line);
-    if (begins(line, "@Chart_Begin") || begins(line, "@Hyou_Begin")) {
-        // Tables inside a kept-together group end it; the pass lays the
-        // table out in the flow.
-        m_active = false;
-        return 0;
-    }
+    if (begins(line, "@Chart_Begin"))
+        return AddChart(line, input);
+    if (begins(line, "@Hyou_Begin"))
+        return AddHyou(line, input);
     if (begins(line, "@Grap="))
         return AddFigure(line);
     if (begins(line, "@Font"))

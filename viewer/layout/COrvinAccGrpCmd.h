@@ -61,6 +61,18 @@ struct GroupContinuation {
     int lines = 0;
     int leading = 0;
     int charWidth = 0;
+    // tables
+    bool wholeTable = false;              // nothing placed: the table starts anew
+    std::string columnLine;
+    std::vector<std::string> rows;        // "@Chart_Begin": header rows first, "@Chart_End" last
+    int header = 0;
+    int external = 0;
+    bool nextPos = true;
+    size_t resumeRow = 0;                 // index into rows
+    std::string pendingTopBorder;
+    std::string columnList;
+    std::vector<std::string> keptRows;    // "@Hyou_Begin" rows not placed
+    int reduction = 0;
 };
 
 class COrvinAccGrpCmd {
@@ -108,6 +120,8 @@ private:
     int AddPlacedFigure(std::string &line);
     int AddEquation(std::string &line, SourceLineReader &input);
     int AddTextbox(std::string &line);
+    int AddChart(std::string &line, SourceLineReader &input);
+    int AddHyou(std::string &line, SourceLineReader &input);
     int AddText(std::string &line);
     void FlushGroup(WorkFileWriter &writer, bool stays);
     int lineLimit() const;
@@ -140,5 +154,6 @@ private:
     std::vector<std::string> m_queue;
     std::vector<int> m_contentsQueued;
     int m_tablePositionMode = 1;
+    int m_tablesQueued = 0;
     GroupContinuation m_continuation;
 };

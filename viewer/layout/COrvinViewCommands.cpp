@@ -576,6 +576,8 @@ void OrvinLayoutPass::textBegin(const std::string &line)
                 m_eqE = c.leading;
                 m_eqFace = paramText(c.commandLine, "FontName", defaultFace());
                 carry(Carry::Equation);
+            } else {
+                resumeGroupTable(c);
             }
             return;
         }

@@ -110,8 +110,31 @@ std::string columnListOf(const std::string &row, int columns)
 
 void OrvinLayoutPass::chartBegin(const std::string &line)
 {
+    std::string columnLine;
+    if (!readRaw(columnLine))
+        return;
+    std::string row;
+    std::vector<std::string> rows;
+    while (readRaw(row) && !begins(row, "@Chart_End"))
+        rows.push_back(row);
+    if (rows.empty())
+        return;
+    const int header = std::max(0, paramInt(line, "Header", 0));
+    const int templates = std::max<int>(1, int(rows.size()) - header);
+    if (m_links.tableFit)
+        m_links.tableFit->PrepareChartRows(line, columnLine, header, rows);
+    if (rows.empty() || !begins(rows.back(), "@Chart_End"))
+        rows.push_back("@Chart_End\n");
+    chartSetup(line, columnLine, rows, templates);
+    chartPlace(false);
+}
+
+void OrvinLayoutPass::chartSetup(const std::string &line, const std::string &columnLine,
+                                 const std::vector<std::string> &rows, int templates)
+{
     ChartState c;
     c.commandLine = line;
+    c.columnLine = columnLine;
     int size = 0;
     GetParamInt(line, "Size", size);
     GetParamInt(line, "FontSize", size);
@@ -141,25 +164,13 @@ void OrvinLayoutPass::chartBegin(const std::string &line)
         c.reduce = m_settings.pagelayout[0].reduce != 0;
         c.minPercent = m_settings.pagelayout[0].scale;
     }
-
-    if (!readRaw(c.columnLine))
-        return;
-    std::string row;
-    std::vector<std::string> rows;
-    while (readRaw(row) && !begins(row, "@Chart_End"))
-        rows.push_back(row);
-    if (rows.empty())
-        return;
-    c.templates = std::max<int>(1, int(rows.size()) - header);
-    if (m_links.tableFit)
-        m_links.tableFit->PrepareChartRows(line, c.columnLine, header, rows);
-    c.headerCount = std::min<int>(header, int(rows.size()));
+    c.templates = std::max(1, templates);
+    // The header rows come first; the end row is always last.
+    c.headerCount = std::min<int>(header, std::max<int>(0, int(rows.size()) - 1));
     c.header.assign(rows.begin(), rows.begin() + c.headerCount);
     c.rows.assign(rows.begin() + c.headerCount, rows.end());
-    c.rows.push_back("@Chart_End\n");
     c.continuationCommand = line;
     m_chart = std::move(c);
-    chartPlace(false);
 }
 
 void OrvinLayoutPass::chartWritePart(int top, const std::string &commandLine, const std::string &columnLine,
@@ -454,4 +465,45 @@ void OrvinLayoutPass::hyouContinue()
         }
         take(row);
     }
+}
+
+//----- a table split by a text group
+
+void OrvinLayoutPass::resumeGroupTable(const GroupContinuation &c)
+{
+    if (c.kind == 1) {
+        if (c.rows.empty())
+            return;
+        chartSetup(c.commandLine, c.columnLine, c.rows, 1);
+        ChartState &chart = m_chart;
+        chart.x = c.leftX;
+        chart.h = c.height;
+        chart.e = c.leading;
+        chart.nextPos = c.nextPos;
+        chart.templates = std::max(1, int(c.rows.size()) - 1 - chart.headerCount);
+        if (c.wholeTable) {
+            carry(Carry::Chart);
+            return;
+        }
+        chart.resumeAt = c.resumeRow > size_t(chart.headerCount) ? c.resumeRow - size_t(chart.headerCount) : 0;
+        if (chart.resumeAt >= chart.rows.size())
+            chart.resumeAt = chart.rows.size() - 1;
+        chart.pendingTop = c.pendingTopBorder;
+        chart.columnList = c.columnList;
+        carry(Carry::ChartContinued);
+        return;
+    }
+    HyouState t;
+    t.commandLine = c.commandLine;
+    t.kept = c.keptRows;
+    t.x = c.leftX;
+    t.rowHeight = c.height;
+    t.reduction = c.reduction;
+    t.e = c.leading;
+    t.paging = paramInt(c.commandLine, "Paging", 0);
+    t.h = GetScaledFontSize(m_dc, c.commandLine).cy;
+    m_hyou = t;
+    if (m_hyou.kept.empty())
+        m_hyou.kept.push_back("@Chart_End\n");
+    carry(Carry::HyouContinued);
 }

@@ -126,7 +126,10 @@ private:
 
     //----- tables in the flow
     void chartBegin(const std::string &line);
+    void chartSetup(const std::string &line, const std::string &columnLine, const std::vector<std::string> &rows,
+                    int templates);
     void chartPlace(bool continued);
+    void resumeGroupTable(const GroupContinuation &c);
     void chartWritePart(int top, const std::string &commandLine, const std::string &columnLine, size_t from,
                         size_t to, bool last);
     void hyouBegin(const std::string &line);
