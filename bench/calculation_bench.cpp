@@ -1,6 +1,8 @@
 // The whole calculation of one design: three normal and three seismic study
-// cases on a three-part fill, trial wedges at the finest angle step.
+// cases on a three-part fill, trial wedges at the finest angle step, and the
+// member sections.
 #include "calc/model/CMarloDoc.h"
+#include "calc/model/MemberSteps.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <benchmark/benchmark.h>
@@ -57,6 +59,7 @@ void design(CInputData &in, int normalMethod, int seismicMethod)
 
 void calculate(benchmark::State &state, int normalMethod, int seismicMethod)
 {
+    members::RegisterMemberSteps();
     platform::RecordingMessageSink sink;
     platform::setMessageSink(&sink);
     CMarloDoc doc;
