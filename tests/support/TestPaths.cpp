@@ -21,6 +21,7 @@ std::string makeRunFolder()
         throw std::runtime_error("mkdtemp failed for " + tmpl);
     fs::create_directories(fs::path(tmpl) / "home/.config");
     fs::create_directories(fs::path(tmpl) / "tmp");
+    fs::create_directories(fs::path(tmpl) / "machine");
     return tmpl;
 }
 

@@ -1,6 +1,6 @@
 // Test entry point: a headless Qt application in the C numeric locale, with
-// HOME, XDG_CONFIG_HOME and TMPDIR pointing into a fresh folder so that no
-// test reads or writes the user's real settings.
+// HOME, XDG_CONFIG_HOME, TMPDIR and both registry hives pointing into a fresh
+// folder so that no test reads or writes the real settings.
 #include <QApplication>
 #include <clocale>
 #include <cstdlib>
@@ -16,6 +16,8 @@ int main(int argc, char **argv)
     setenv("HOME", (root + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
     setenv("TMPDIR", (root + "/tmp").c_str(), 1);
+    setenv("ORVIN_REGISTRY_USER", (root + "/home/.config/current-user.reg").c_str(), 1);
+    setenv("ORVIN_REGISTRY_MACHINE", (root + "/machine/local-machine.reg").c_str(), 1);
     if (!getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
