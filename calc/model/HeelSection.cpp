@@ -393,6 +393,12 @@ std::vector<CBlock> HeelSoilBlocks(const CBlock *blocks, int count, double xh)
 
 void CalcHeelCase(const CInputData &input, int kind, const CCondition &condition, CCaseData &caseData)
 {
+    if (!(input.m_shape.m_b5 > 0)) {
+        // No heel (refused by the shape check before any calculation): nothing to spread the loads over.
+        caseData.m_heel[0].Clear();
+        caseData.m_heel[1].Clear();
+        return;
+    }
     const HeelLoads loads = heelLoads(input, kind, condition, caseData);
     boxRootSection(input, kind, condition, caseData, loads, caseData.m_heel[0]);
     wallRootSection(input, kind, condition, caseData, loads, caseData.m_heel[0], caseData.m_heel[1]);

@@ -16,7 +16,8 @@ namespace members {
 // The heel step of the calculation: normal cases, then seismic cases, each
 // writing both CHeel entries of its case. Reads the case's stability
 // results, box reaction, soil blocks, Coulomb record of the virtual back
-// face and water depths.
+// face and water depths. Without heel (b5 <= 0, which the shape check
+// refuses) both entries stay cleared.
 void CalcHeelSection(const CInputData &input, CCalcData &calcData);
 
 // One study case of a kind (Normal or Seismic) with its load switches.

@@ -601,6 +601,18 @@ TEST(MemberSections, WallWithoutToeLeavesTheToeSectionsCleared)
     EXPECT_TRUE(std::isfinite(cd.m_heel[1].m_stress.m_sigmaS));
 }
 
+TEST(MemberSections, HeelOfZeroLengthStaysCleared)
+{
+    auto sc = scenarioNamed("rest-normal");
+    sc->input->m_shape.m_b5 = 0;
+    runSteps(*sc->input, *sc->calc);
+    for (const CHeel &h : sc->caseData().m_heel) {
+        EXPECT_EQ(0, h.m_section);
+        EXPECT_EQ(0, h.m_totalCount);
+    }
+    EXPECT_EQ(2, sc->caseData().m_front[1].m_section);
+}
+
 TEST(MemberSections, ZeroEnteredReactionsGiveArmsOfZero)
 {
     auto sc = scenarioNamed("input-reactions");
