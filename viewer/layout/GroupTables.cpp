@@ -27,6 +27,15 @@ bool fitsBelow(long long start, long long rows, long long pitch, long long limit
     return start + rows * pitch <= limit;
 }
 
+// Lengths from the source are held far inside the int range, so that the
+// sums of the layout cannot overflow whatever a report writes.
+constexpr long long kLengthLimit = 10000000;
+
+int bounded(long long v)
+{
+    return static_cast<int>(std::clamp(v, -kLengthLimit, kLengthLimit));
+}
+
 } // namespace
 
 //----- "@Chart_Begin"
@@ -55,19 +64,22 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     } else {
         x = keys.hasLeftMargin ? keys.leftMargin * frame.charWidth : frame.margin;
     }
-    int top = state.y;
+    x = bounded(x);
+    long long topValue = state.y;
     if (keys.hasTop) {
         nextPos = false;
-        top = keys.topIsRelative() ? state.y + MmToLoEnglish(CAtof(keys.top)) : MmToLoEnglish(CAtof(keys.top));
+        const long long offset = MmToLoEnglish(CAtof(keys.top));
+        topValue = keys.topIsRelative() ? state.y + offset : offset;
     }
+    const int top = bounded(topValue);
     if (keys.hasNextPos)
         nextPos = keys.nextPos != 0;
 
     // 2. Row height and pitch.
-    int h = GetScaledFontSize(*frame.dc, table.commandLine).cy;
-    const int el = keys.externalLeading;
+    int h = bounded(GetScaledFontSize(*frame.dc, table.commandLine).cy);
+    const int el = bounded(keys.externalLeading);
     int external = 0;
-    int pitch = el + h + external;
+    long long pitch = static_cast<long long>(el) + h + external;
 
     // 3. and 4. The first text, the header rows and the caption.
     const int header = table.header;
@@ -75,15 +87,17 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     for (int i = 0; i < header; ++i)
         headerText += rows[static_cast<size_t>(i)];
     const int caption = keys.hasCaption() ? 1 : 0;
-    const int yAfterHeader = top + (header + caption) * pitch;
-    int y = yAfterHeader;
+    const long long yAfterHeader = top + (header + caption) * pitch;
+    long long y = yAfterHeader;
     int n = caption;
 
     // 5. to 7. The data rows.
     const size_t endRow = rows.size() - 1;
     bool reducing = false;
     struct Saved {
-        int n, y, h;
+        int n;
+        long long y;
+        int h;
         size_t row;
     } saved{0, 0, 0, 0};
     size_t row = static_cast<size_t>(header);
@@ -105,7 +119,7 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
             y = saved.y;
             h = saved.h;
             row = saved.row;
-            pitch = el + h + external;
+            pitch = static_cast<long long>(el) + h + external;
             reducing = false;
             split = true;
             break;
@@ -118,7 +132,7 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
                 saved = {n, y, h, row};
                 reducing = true;
                 h = m;
-                pitch = el + h + external;
+                pitch = static_cast<long long>(el) + h + external;
                 continue;
             }
         }
@@ -150,13 +164,13 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
         const int yBefore = state.y;
         int recordHeight = h;
         if (reducing) {
-            recordHeight = FitFontPercent(keys.fontSize, frame.chart.scale, 99, n, el, external, yAfterHeader,
+            recordHeight = FitFontPercent(keys.fontSize, frame.chart.scale, 99, n, el, external, bounded(yAfterHeader),
                                           frame.usableHeight, *frame.dc);
-            y = yAfterHeader + n * (el + external + recordHeight);
+            y = yAfterHeader + n * (static_cast<long long>(el) + external + recordHeight);
         }
         if (n > 0) {
             queuePart(table.commandLine, recordHeight, endRow, kChartEndLine, nullptr);
-            state.y = (!nextPos || mode == 2) ? yBefore : y;
+            state.y = (!nextPos || mode == 2) ? yBefore : bounded(y);
         }
         return 1;
     }
@@ -202,7 +216,7 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     std::string partCommandLine = table.commandLine;
     PrepareSplitPart(partCommandLine, placed, true, keys, table.columnLine, continuation);
     queuePart(partCommandLine, h, splitRow, kChartEndNewLine, &placed);
-    state.y = yAfterHeader + static_cast<int>(splitRow - static_cast<size_t>(header)) * pitch;
+    state.y = bounded(yAfterHeader + static_cast<long long>(splitRow - static_cast<size_t>(header)) * pitch);
     return -1;
 }
 
@@ -224,29 +238,34 @@ int AddHyouToGroup(const std::string &line, SourceLineReader &input, const Table
     GetParamInt(line, "Reduction", reduction);
     GetParamInt(line, "ExternalLeading", el);
     GetParamInt(line, "LeftMargin", leftMargin);
+    reduction = bounded(reduction);
+    el = bounded(el);
 
     // 1. Position, row height and pitch.
     std::string value;
-    const int x = GetParam(line, "@Left", value) ? MmToLoEnglish(CAtof(value)) : leftMargin * frame.charWidth;
+    const int x = bounded(GetParam(line, "@Left", value) ? MmToLoEnglish(CAtof(value))
+                                                        : static_cast<long long>(leftMargin) * frame.charWidth);
     int top = state.y;
     if (GetParam(line, "@Top", value)) {
-        top = MmToLoEnglish(CAtof(value));
+        top = bounded(MmToLoEnglish(CAtof(value)));
         state.y = top;
     }
-    const int baseHeight = static_cast<int>(frame.defaultLineHeight * scale + 0.5);
-    int r = ScaleHeight(static_cast<int>(scale * 100), frame.defaultLineHeight);
-    int pitch = el + r + reduction;
-    const int recordHeight = GetScaledFontSize(*frame.dc, commandLine).cy;
+    const int baseHeight = bounded(std::clamp(frame.defaultLineHeight * static_cast<double>(scale) + 0.5,
+                                              -1e9, 1e9));
+    int r = bounded(ScaleHeight(static_cast<int>(std::clamp(scale * 100.0, -1e9, 1e9)), frame.defaultLineHeight));
+    long long pitch = static_cast<long long>(el) + r + reduction;
+    const int recordHeight = bounded(GetScaledFontSize(*frame.dc, commandLine).cy);
     auto record = [&](int height) { return frame.positionRecord(x, top, height, reduction, el, true) + "\n"; };
 
     // 2. to 4. The rows.
     std::vector<std::string> placed;
-    int y = top;
+    long long y = top;
     bool reducing = false;
     struct Saved {
         long long position;
         size_t rows;
-        int y, r;
+        long long y;
+        int r;
     } saved{0, 0, 0, 0};
     std::string row;
     std::string endLine = kChartEndLine;
@@ -276,7 +295,7 @@ int AddHyouToGroup(const std::string &line, SourceLineReader &input, const Table
             placed.resize(saved.rows);
             y = saved.y;
             r = saved.r;
-            pitch = el + r + reduction;
+            pitch = static_cast<long long>(el) + r + reduction;
             reducing = false;
             if (!input.readLine(row))
                 row.clear();
@@ -291,7 +310,7 @@ int AddHyouToGroup(const std::string &line, SourceLineReader &input, const Table
                 saved = {position, placed.size(), y, r};
                 reducing = true;
                 r = m;
-                pitch = el + r + reduction;
+                pitch = static_cast<long long>(el) + r + reduction;
                 placed.push_back(row);
                 y += pitch;
                 continue;
@@ -308,7 +327,7 @@ int AddHyouToGroup(const std::string &line, SourceLineReader &input, const Table
         if (reducing) {
             r = FitPercent(frame.chart.scale, 99, rows, el + reduction, top, frame.usableHeight, *frame.dc,
                            baseHeight);
-            y = top + rows * (r + el + reduction);
+            y = top + rows * (static_cast<long long>(r) + el + reduction);
             height = r;
         }
         std::string text = record(height);
@@ -318,7 +337,7 @@ int AddHyouToGroup(const std::string &line, SourceLineReader &input, const Table
         frame.enqueue(commandLine);
         frame.enqueue(text);
         state.linesQueued += rows;
-        state.y = y;
+        state.y = bounded(y);
         return 1;
     }
 
@@ -346,7 +365,7 @@ int AddHyouToGroup(const std::string &line, SourceLineReader &input, const Table
     frame.enqueue(commandLine);
     frame.enqueue(text);
     state.linesQueued += rows;
-    state.y = y;
+    state.y = bounded(y);
     if (!row.empty())
         continuation.keptRows.push_back(row);
     continuation.rowsPlaced = rows;

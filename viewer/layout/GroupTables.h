@@ -67,6 +67,9 @@ struct TableContinuation {
     int rowsPlaced = 0;
 };
 
+// A table that was reduced to fit writes the reduced row height into its
+// position record (the loader and renderer take the row pitch from it).
+
 // A "@Chart_Begin" table in the group; rows receives the prepared row list
 // (ending with "@Chart_End"). 1 taken (or a table without rows, which leaves
 // nothing), -1 split (continuation set), 0 refused without reading the input

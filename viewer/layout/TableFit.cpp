@@ -4,6 +4,7 @@
 #include "viewer/layout/Helpers.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -11,6 +12,21 @@ namespace {
 bool exceeds(long long top, long long height, long long leading, long long rows, long long limit)
 {
     return top + (height + leading) * rows > limit;
+}
+
+// Truncation toward zero, held within the int range.
+int truncToInt(double v)
+{
+    if (!(v > -2147483647.0))
+        return v != v ? 0 : INT_MIN;
+    if (!(v < 2147483647.0))
+        return INT_MAX;
+    return static_cast<int>(v);
+}
+
+int safeAbs(int v)
+{
+    return v == INT_MIN ? INT_MAX : std::abs(v);
 }
 
 int defaultCharHeight()
@@ -22,16 +38,15 @@ int defaultCharHeight()
 
 int ScaleHeight(int percent, int baseHeight)
 {
-    const double h = percent * 0.01 * baseHeight;
-    return std::max(1, static_cast<int>(h));
+    return std::max(1, truncToInt(percent * 0.01 * baseHeight));
 }
 
 int HeightAtPercent(int pointSize, int percent, const platform::dc::MeasureDc &dc, int &extra)
 {
     extra = 0;
     if (pointSize > 0)
-        return std::max(1, std::abs(PtToDeviceY(pointSize * percent * 0.01, dc)));
-    return std::max(1, std::abs(static_cast<int>(percent * 0.01 * defaultCharHeight())));
+        return std::max(1, safeAbs(PtToDeviceY(static_cast<double>(pointSize) * percent * 0.01, dc)));
+    return std::max(1, safeAbs(truncToInt(percent * 0.01 * defaultCharHeight())));
 }
 
 int FitPercent(int low, int high, int rows, int leading, int top, int limit, const platform::dc::MeasureDc &,

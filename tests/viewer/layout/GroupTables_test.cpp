@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 using V = std::vector<std::string>;
@@ -289,6 +291,20 @@ TEST_F(GroupTablesTest, HyouReducedAndReductionUndone)
     EXPECT_EQ(continuation.keptRows, V{"c\n"});
     EXPECT_EQ(continuation.rowHeight, 15);
     EXPECT_EQ(next(), "d\n");
+}
+
+TEST_F(GroupTablesTest, HostileLengthsStayBounded)
+{
+    EXPECT_EQ(chart("@Chart_Begin;ExternalLeading=2147483647;Top=1e300;Header=3;\n",
+                    kColumns + "H\nH\nH\n1\n@Chart_End\n"),
+              -1);
+    EXPECT_TRUE(continuation.wholeTable);
+    EXPECT_EQ(state.y, 10);
+    queue.clear();
+    frame.chart = {1, 2147483647};
+    EXPECT_EQ(hyou("@Hyou_Begin;Reduction=2147483647;Scale=1e30;@Top=-1e300;\n", "a\n@Chart_End\n"), -1);
+    EXPECT_TRUE(queue.empty());
+    EXPECT_LE(std::abs(state.y), 10000000);
 }
 
 TEST(SplitRulesTest, RulingsAndColumnLists)
