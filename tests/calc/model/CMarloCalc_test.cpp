@@ -921,6 +921,99 @@ TEST_F(CalcTest, ApparentUnderWaterCoefficient)
     EXPECT_NEAR(a.m_strength.m_kBelow, ex("mo.30.0.4.face0"), 1e-12);
 }
 
+//===== single steps by hand
+
+TEST_F(CalcTest, UpliftAndWaterPressureByHand)
+{
+    designA(doc.m_inputData);
+    CMarloCalc calc(doc);
+    CUpLift u;
+    u.m_backDepth = u.m_frontDepth = 2.0;
+    calc.SetUplift(u);
+    EXPECT_NEAR(u.m_force, 4.0 * 9.8 * 2.0, 1e-12);
+    EXPECT_NEAR(u.m_arm, 2.0, 1e-12);
+    u.m_backDepth = u.m_frontDepth = 0;
+    calc.SetUplift(u);
+    EXPECT_EQ(u.m_force, 0);
+    EXPECT_EQ(u.m_arm, 0);
+    u.m_backDepth = 3.0;
+    u.m_frontDepth = 0;
+    calc.SetUplift(u);
+    EXPECT_NEAR(u.m_force, 4.0 * 9.8 * 3.0 / 2, 1e-12);
+    EXPECT_NEAR(u.m_arm, 4.0 * 2 / 3, 1e-12);
+    CWaterPressure w;
+    w.m_backDepth = 3.0;
+    w.m_frontDepth = 0;
+    calc.SetWaterPressure(w);
+    EXPECT_EQ(w.m_hasFront, 0);
+    EXPECT_NEAR(w.m_backForce, 9.8 * 4.5, 1e-12);
+    EXPECT_NEAR(w.m_backArm, 1.0, 1e-12);
+    EXPECT_EQ(w.m_frontForce, 0);
+}
+
+TEST_F(CalcTest, BearingAtTheKernEdgeAndAtTheCentre)
+{
+    designA(doc.m_inputData);
+    CMarloCalc calc(doc);
+    CStable st;
+    st.m_sumV = 120;
+    st.m_e = 4.0 / 6; // exactly B/6: a triangle over the whole base
+    st.m_d = 2.0 - st.m_e;
+    calc.CalcBearing(st);
+    EXPECT_EQ(st.m_distribution, 3);
+    EXPECT_NEAR(st.m_loadWidth, 4.0, 1e-12);
+    EXPECT_NEAR(st.m_qMax, 2 * 120 / 4.0, 1e-12);
+    st.m_e = 0;
+    st.m_d = 2.0;
+    calc.CalcBearing(st);
+    EXPECT_EQ(st.m_distribution, 1);
+    EXPECT_NEAR(st.m_qMax, 30, 1e-12);
+    EXPECT_NEAR(st.m_qMin, 30, 1e-12);
+    // Resultant beyond the heel end: no loaded width instead of a division by zero.
+    st.m_e = -2.5;
+    st.m_d = 4.5;
+    calc.CalcBearing(st);
+    EXPECT_EQ(st.m_distribution, 4);
+    EXPECT_EQ(st.m_qMax, 0);
+}
+
+TEST_F(CalcTest, ConvertedSurchargeOnALevelFill)
+{
+    CInputData &in = doc.m_inputData;
+    designA(in);
+    in.m_shape.m_H1 = 5.0;
+    in.m_shape.m_H2 = 4.4;
+    in.m_loadCount[0] = 3;
+    setLoad(in.m_overLoad[0], 10, 2.5, 1.0);  // [4.2, 5.2] on the face-0 wedge [4, 9]
+    setLoad(in.m_overLoad[1], 20, 2.5, 1.0);
+    in.m_overLoad[1].m_notLive = 0;           // live load: not converted
+    setLoad(in.m_overLoad[2], 30, 9.0, 1.0);  // wholly beyond the wedge top
+    setCase(in.m_condition[0], 0, 0, 1, 1, 1);
+    CMarloCalc calc(doc);
+    CConvertedSoil c0, c1;
+    c0.m_angle = c1.m_angle = 45;
+    calc.ConvertSurcharge(c0, 0, 0, 0);
+    calc.ConvertSurcharge(c1, 1, 0, 0);
+    EXPECT_NEAR(c0.m_height, 5.0, 1e-12);
+    EXPECT_NEAR(c0.m_width, 5.0, 1e-12);
+    EXPECT_NEAR(c1.m_height, 4.4, 1e-12);
+    EXPECT_NEAR(c1.m_width, 0.3 + 4.4, 1e-12);
+    EXPECT_EQ(c0.m_loadOnWedge[0], 1);
+    EXPECT_EQ(c0.m_loadOnWedge[1], 0);
+    EXPECT_EQ(c0.m_loadOnWedge[2], 0);
+    EXPECT_EQ(c0.m_loadBlock[2].m_unitWeight, 30);
+    EXPECT_NEAR(c0.m_q, 10.0 / 5.0, 1e-12);
+    // Face 1 wedge [1.7, 6.4]: the first load whole.
+    EXPECT_NEAR(c1.m_q, 10.0 / 4.7, 1e-12);
+    // Switched off in the case: no flag, no weight.
+    in.m_condition[0].m_surcharge[0] = 0;
+    CConvertedSoil off;
+    off.m_angle = 45;
+    calc.ConvertSurcharge(off, 0, 0, 0);
+    EXPECT_EQ(off.m_loadOnWedge[0], 0);
+    EXPECT_EQ(off.m_q, 0);
+}
+
 //===== guarded divisions
 
 TEST_F(CalcTest, NoVerticalLoadGivesFiniteStability)
