@@ -237,10 +237,14 @@ bool OrvinLayoutPass::readRaw(std::string &line)
 {
     if (m_lastLine)
         return false;
+    m_lineStart = m_input.tell();
     if (!m_input.readLine(line))
         return false;
-    if (begins(line, kHiddenTitlePlaceholder) && !m_input.readLine(line))
-        return false;
+    if (begins(line, kHiddenTitlePlaceholder)) {
+        m_lineStart = m_input.tell();
+        if (!m_input.readLine(line))
+            return false;
+    }
     if (line.empty() || line.back() != '\n') {
         line += '\n';
         m_lastLine = true;
@@ -423,7 +427,7 @@ void OrvinLayoutPass::pageBreak(const std::string &line)
 void OrvinLayoutPass::pageCommand(const std::string &line)
 {
     if (m_pageLine != 1) {
-        m_input.seek(m_input.tell() - static_cast<long long>(line.size()));
+        m_input.seek(m_lineStart);
         m_lastLine = false;
         m_pageEnded = true;
         return;

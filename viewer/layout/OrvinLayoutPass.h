@@ -174,6 +174,7 @@ private:
     bool m_stopped = false;     // cut off at the page limit
     bool m_placed = false;      // something besides frame and logo lines stands on the page
     bool m_lastLine = false;
+    long long m_lineStart = 0;  // where the line read last began
     bool m_explicitBreak = false;
     bool m_firstPage = true;
 
