@@ -38,3 +38,9 @@ int LayoutTableFit::ReduceToFit(int reduce, int minimum, int maximum, int rows, 
 {
     return ::ReduceToFit(reduce, minimum, maximum, rows, leading, extra, height, top, limit, dc);
 }
+
+ILayoutTableFit &DefaultTableFit()
+{
+    static LayoutTableFit rules;
+    return rules;
+}

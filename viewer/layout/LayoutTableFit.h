@@ -21,3 +21,6 @@ public:
     int ReduceToFit(int reduce, int minimum, int maximum, int rows, int leading, int &extra, int &height, int top,
                     int limit, platform::dc::MeasureDc &dc) override;
 };
+
+// The rules hold no state; one instance serves every pass.
+ILayoutTableFit &DefaultTableFit();

@@ -203,6 +203,16 @@ TEST_F(TableRowsTest, PreparedRowsFromTheCommandLine)
     EXPECT_EQ(rows, expected);
 }
 
+TEST_F(TableRowsTest, DataFileInADoubleByteFolderWithBackslashes)
+{
+    // "表" ends in 0x5C, right before the "\\" that separates the folder.
+    std::vector<std::string> rows(kTemplates.begin(), kTemplates.end());
+    LayoutTableFit().PrepareChartRows(fromUtf8(u8"@Chart_Begin;Header=1;CSV=表\\ROWS.csv;\n"), "Column=3;\n", 1, rows);
+    std::vector<std::string> expected = expectedRowsOfFixture();
+    expected.push_back("@Chart_End\n");
+    EXPECT_EQ(rows, expected);
+}
+
 TEST_F(TableRowsTest, MissingDataFileKeepsTheTemplates)
 {
     std::vector<CMyString> rows = kTemplates;
