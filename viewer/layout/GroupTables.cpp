@@ -55,16 +55,16 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
 
     // 1. Position.
     bool nextPos = true;
-    int x;
+    long long xValue;
     if (keys.hasLeft) {
-        x = MmToLoEnglish(keys.left);
+        xValue = MmToLoEnglish(keys.left);
         nextPos = false;
     } else if (FindFrom(line, "Top=", 0) >= 0) {
-        x = 0;
+        xValue = 0;
     } else {
-        x = keys.hasLeftMargin ? keys.leftMargin * frame.charWidth : frame.margin;
+        xValue = keys.hasLeftMargin ? static_cast<long long>(keys.leftMargin) * frame.charWidth : frame.margin;
     }
-    x = bounded(x);
+    const int x = bounded(xValue);
     long long topValue = state.y;
     if (keys.hasTop) {
         nextPos = false;

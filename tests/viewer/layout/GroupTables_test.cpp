@@ -295,14 +295,16 @@ TEST_F(GroupTablesTest, HyouReducedAndReductionUndone)
 
 TEST_F(GroupTablesTest, HostileLengthsStayBounded)
 {
-    EXPECT_EQ(chart("@Chart_Begin;ExternalLeading=2147483647;Top=1e300;Header=3;\n",
-                    kColumns + "H\nH\nH\n1\n@Chart_End\n"),
-              -1);
-    EXPECT_TRUE(continuation.wholeTable);
-    EXPECT_EQ(state.y, 10);
-    queue.clear();
     frame.chart = {1, 2147483647};
-    EXPECT_EQ(hyou("@Hyou_Begin;Reduction=2147483647;Scale=1e30;@Top=-1e300;\n", "a\n@Chart_End\n"), -1);
+    for (const char *command : {"@Chart_Begin;ExternalLeading=2147483647;Top=1e300;Header=3;\n",
+                                "@Chart_Begin;LeftMargin=2147483647;FontSize=2147483647;Header=3;\n"}) {
+        state.y = 10;
+        EXPECT_EQ(chart(command, kColumns + "H\nH\nH\n1\n@Chart_End\n"), -1) << command;
+        EXPECT_TRUE(continuation.wholeTable);
+        EXPECT_EQ(state.y, 10);
+    }
+    queue.clear();
+    EXPECT_EQ(hyou("@Hyou_Begin;Reduction=2147483647;Scale=1e30;@Top=-1e300;LeftMargin=2147483647;\n", "a\n@Chart_End\n"), -1);
     EXPECT_TRUE(queue.empty());
     EXPECT_LE(std::abs(state.y), 10000000);
 }
