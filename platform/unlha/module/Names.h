@@ -36,6 +36,10 @@ bool endsWithSeparator(std::string_view cp932);
 // (absolute, drive letter, "." or "..", control bytes, nothing left).
 std::string flattenMemberName(std::string_view folder, std::string_view name);
 
+// Member names match with ASCII letters in either case; the bytes of a
+// double-byte character match exactly (a trail byte is no letter).
+bool sameMemberName(std::string_view a, std::string_view b);
+
 // True when the name holds "|" outside double-byte characters (a link "name|target").
 bool hasLinkMark(std::string_view name);
 

@@ -107,14 +107,6 @@ int replaceFile(const std::string &target, const std::string &bytes, mode_t mode
     return Ok;
 }
 
-bool sameAsciiNoCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-               return lower(x) == lower(y);
-           });
-}
-
 int commandAdd(const std::string &archive, const std::vector<std::string> &files, Output &out)
 {
     const std::string archivePath = toSystemPath(archive);
@@ -131,7 +123,7 @@ int commandAdd(const std::string &archive, const std::vector<std::string> &files
         if (path.empty() || m.name.empty() || m.name.size() > 1024)
             return ErrorNotFileName;
         auto same = std::find_if(added.begin(), added.end(),
-                                 [&](const NewMember &o) { return sameAsciiNoCase(o.name, m.name); });
+                                 [&](const NewMember &o) { return sameMemberName(o.name, m.name); });
         if (same != added.end()) {
             const std::string &other = addedPaths[same - added.begin()];
             struct stat a {}, b {};
@@ -156,7 +148,7 @@ int commandAdd(const std::string &archive, const std::vector<std::string> &files
         std::vector<MemberInfo> old;
         int error = readArchive(archivePath, old, true, [&](const MemberInfo &info, const std::string &data) {
             bool replaced = std::any_of(added.begin(), added.end(),
-                                        [&](const NewMember &n) { return sameAsciiNoCase(n.name, info.name); });
+                                        [&](const NewMember &n) { return sameMemberName(n.name, info.name); });
             if (!replaced)
                 all.push_back({info.name, data, info.timestamp});
             return int(Ok);

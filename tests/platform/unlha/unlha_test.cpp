@@ -270,6 +270,30 @@ TEST_F(Archiver, AddingKeepsOrReplacesMembersAndNeverBreaksTheTarget)
     EXPECT_EQ(leftovers, (std::set<std::string> {"a", "b", "with blank", "out.lzh"}));
 }
 
+// Member names match in either ASCII letter case, but the trail byte of a
+// double-byte character is no letter: "ア" (83 41) and "ヂ" (83 61) are two names.
+TEST_F(Archiver, AddingMatchesNamesWithoutFoldingTrailBytes)
+{
+    const std::string dir = TestPaths::freshFolder("trail");
+    TestPaths::writeBytes(dir + "/ア.txt", "a");
+    TestPaths::writeBytes(dir + "/ヂ.txt", "di");
+    TestPaths::writeBytes(dir + "/AB.TXT", "upper");
+    TestPaths::writeBytes(dir + "/ab.txt", "lower");
+    ASSERT_EQ(fromUtf8("ア").substr(1), "A");
+    ASSERT_EQ(fromUtf8("ヂ").substr(1), "a");
+    const std::string archive = dir + "/out.lzh";
+    ASSERT_EQ(run("a " + q(archive) + " " + q(dir + "/ア.txt") + " " + q(dir + "/ヂ.txt") + " -n").code, 0);
+    // Replacing one of them keeps the other.
+    TestPaths::writeBytes(dir + "/ヂ.txt", "di2");
+    ASSERT_EQ(run("a " + q(archive) + " " + q(dir + "/ヂ.txt") + " -n").code, 0);
+    // ASCII letters still match in either case.
+    EXPECT_EQ(run("a " + q(archive) + " " + q(dir + "/AB.TXT") + " " + q(dir + "/ab.txt") + " -n").code,
+              ErrorSameNameFile);
+    const std::string out = TestPaths::freshFolder("o");
+    ASSERT_EQ(run("e " + q(archive) + " " + q(out + "/")).code, 0);
+    EXPECT_EQ(contents(out), (std::map<std::string, std::string> {{"ア.txt", "a"}, {"ヂ.txt", "di2"}}));
+}
+
 TEST_F(Archiver, CommandTextsAndOutputBuffer)
 {
     const std::string archive = TestPaths::fixture("lha/tool/l2_lh5.lzh");
