@@ -2,7 +2,6 @@
 // cases on a three-part fill, trial wedges at the finest angle step, and the
 // member sections.
 #include "calc/model/CMarloDoc.h"
-#include "calc/model/MemberSteps.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <benchmark/benchmark.h>
@@ -59,7 +58,6 @@ void design(CInputData &in, int normalMethod, int seismicMethod)
 
 void calculate(benchmark::State &state, int normalMethod, int seismicMethod)
 {
-    members::RegisterMemberSteps();
     platform::RecordingMessageSink sink;
     platform::setMessageSink(&sink);
     CMarloDoc doc;

@@ -4,6 +4,7 @@
 #include "calc/model/CMarloDoc.h"
 #include "calc/model/CalcTexts.h"
 #include "calc/model/MarloCommands.h"
+#include "calc/model/MemberSteps.h"
 #include "calc/model/ModelTexts.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -88,7 +89,7 @@ double trapezoidCentroid(double depth, double top, double bottom)
 
 std::vector<CMarloCalc::MemberStep> &CMarloCalc::MemberSteps()
 {
-    static std::vector<MemberStep> steps;
+    static std::vector<MemberStep> steps = members::DefaultMemberSteps();
     return steps;
 }
 

@@ -34,8 +34,7 @@ public:
     // One member step (section forces and stresses of the wall, the toe
     // slab, the heel slab); run after the stability step in list order.
     using MemberStep = std::function<void(CMarloDoc &)>;
-    // The member steps the driver runs; the member calculations register
-    // theirs here (wall, then toe, then heel).
+    // The member steps the driver runs: wall, then toe, then heel.
     static std::vector<MemberStep> &MemberSteps();
 
     explicit CMarloCalc(CMarloDoc &doc);

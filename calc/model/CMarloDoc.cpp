@@ -165,6 +165,9 @@ bool CMarloDoc::OnCommand(int commandId)
     case marlocmd::InputCase:
         OnInputCase();
         return true;
+    case marlocmd::Calculate:
+        OnCalculate();
+        return true;
     default:
         return false;
     }

@@ -99,11 +99,12 @@ void CTotal::SumRows(CTotal *rows, int n, int arm)
         }
     }
     if (arm != 0) {
-        if (sum.m_mx > 0) {
+        // An arm needs a force to divide by; without one the sum row has none.
+        if (sum.m_mx > 0 && sum.m_v != 0) {
             sum.m_hasX = 1;
             sum.m_x = sum.m_mx / sum.m_v;
         }
-        if (sum.m_my > 0) {
+        if (sum.m_my > 0 && sum.m_h != 0) {
             sum.m_hasY = 1;
             sum.m_y = sum.m_my / sum.m_h;
         }

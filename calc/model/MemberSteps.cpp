@@ -15,16 +15,13 @@ void CalcMemberSections(CMarloDoc &doc)
     CalcHeelSection(doc.m_inputData, doc.m_calcData);
 }
 
-void RegisterMemberSteps()
+std::vector<CMarloCalc::MemberStep> DefaultMemberSteps()
 {
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    std::vector<CMarloCalc::MemberStep> &steps = CMarloCalc::MemberSteps();
-    steps.push_back([](CMarloDoc &doc) { CalcWallSection(doc.m_inputData, doc.m_calcData); });
-    steps.push_back([](CMarloDoc &doc) { CalcToeSection(doc.m_inputData, doc.m_calcData); });
-    steps.push_back([](CMarloDoc &doc) { CalcHeelSection(doc.m_inputData, doc.m_calcData); });
+    return {
+        [](CMarloDoc &doc) { CalcWallSection(doc.m_inputData, doc.m_calcData); },
+        [](CMarloDoc &doc) { CalcToeSection(doc.m_inputData, doc.m_calcData); },
+        [](CMarloDoc &doc) { CalcHeelSection(doc.m_inputData, doc.m_calcData); },
+    };
 }
 
 }

@@ -2,6 +2,10 @@
 // driver runs them after the stability step.
 #pragma once
 
+#include "calc/model/CMarloCalc.h"
+
+#include <vector>
+
 class CMarloDoc;
 
 namespace members {
@@ -9,7 +13,7 @@ namespace members {
 // Wall, toe and heel in that order on the document's input and results.
 void CalcMemberSections(CMarloDoc &doc);
 
-// Adds the member steps to the driver's list once; later calls do nothing.
-void RegisterMemberSteps();
+// The driver's member steps: wall, toe and heel, in that order.
+std::vector<CMarloCalc::MemberStep> DefaultMemberSteps();
 
 }

@@ -362,6 +362,15 @@ TEST_F(MarloDocTest, InputCommandsWithoutChangesKeepState)
     EXPECT_FALSE(doc.OnCommand(marlocmd::ReportOutput));
 }
 
+TEST_F(MarloDocTest, CalculateCommandRunsTheCalculation)
+{
+    // A new document lacks its shape: the run stops at the input check with
+    // its message, which shows the command reached the calculation.
+    EXPECT_TRUE(doc.OnCommand(marlocmd::Calculate));
+    EXPECT_FALSE(doc.IsCalculated());
+    EXPECT_FALSE(sink.entries.empty());
+}
+
 TEST_F(MarloDocTest, EachInputCommandTakesBackOnlyWhatChanged)
 {
     struct Step {

@@ -113,3 +113,16 @@ TEST(CTotal, FileLayoutFlagsNameValues)
     back.m_name = "ac";
     EXPECT_TRUE(back != r);
 }
+
+TEST(CTotal, MomentWithoutForceGivesNoArm)
+{
+    // ΣMx > 0 with ΣV = 0 (and ΣMy > 0 with ΣH = 0) would divide by zero.
+    CTotal rows[3] = {row("a", 1, 5, 1, 3, 1, 4, 1, 2), row("b", 1, -5, 1, -3, 1, 0, 1, 2), CTotal()};
+    CTotal::SumRows(rows, 3, 1);
+    EXPECT_EQ(0.0, rows[2].m_v);
+    EXPECT_EQ(4.0, rows[2].m_mx);
+    EXPECT_EQ(0, rows[2].m_hasX);
+    EXPECT_EQ(0.0, rows[2].m_x);
+    EXPECT_EQ(0, rows[2].m_hasY);
+    EXPECT_EQ(0.0, rows[2].m_y);
+}

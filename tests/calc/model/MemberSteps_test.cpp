@@ -105,17 +105,13 @@ bool finite(const CCalcStress &s)
 
 }
 
-TEST(MemberSteps, RegisteringTwiceAddsTheStepsOnce)
+TEST(MemberSteps, DriverRunsWallToeAndHeel)
 {
-    members::RegisterMemberSteps();
-    const size_t n = CMarloCalc::MemberSteps().size();
-    members::RegisterMemberSteps();
-    EXPECT_EQ(n, CMarloCalc::MemberSteps().size());
+    EXPECT_EQ(3u, CMarloCalc::MemberSteps().size());
 }
 
 TEST(MemberSteps, ReferenceDesignsCalculateSaveAndLoadEqual)
 {
-    members::RegisterMemberSteps();
     platform::RecordingMessageSink sink;
     platform::ScopedMessageSink guard(&sink);
     const std::string folder = TestPaths::freshFolder("members");
