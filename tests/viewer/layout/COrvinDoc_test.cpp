@@ -115,8 +115,8 @@ TEST_F(PageLoaderTest, PageOfLinesShapesAndATextBox)
     EXPECT_EQ(box.text, U(u8"箱の中の{@Color=red;赤い}文字\\n二行目"));
     EXPECT_EQ(box.height, 15);
     EXPECT_EQ(box.advance, 8);
-    // y = 67 hundredths of an inch = 17.018 mm, truncated, plus 5.
-    EXPECT_EQ(box.y, 22);
+    // y = 67 hundredths of an inch = 17.018 mm, truncated, plus 15.
+    EXPECT_EQ(box.y, 32);
     EXPECT_EQ(box.x, 10);
 
     const PageObject &rect = *objects[4];
