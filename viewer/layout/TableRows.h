@@ -79,8 +79,9 @@ int ChartColumnCount(const std::string &columnLine);
 bool ReadChartBody(SourceLineReader &input, std::string &columnLine, std::vector<CMyString> &rows);
 
 // Rows made from the data file's lines through the templates: the first
-// `header` templates one each, then the data templates in turn. Empty when
-// the file cannot be opened or there are no templates.
+// `header` templates one each, then the data templates in turn; only the
+// templates' suffixes are used. False, rows untouched, when the file cannot
+// be opened or there are no templates.
 bool FillRowsFromData(const std::string &dataPath, const std::vector<CMyString> &templates, int header,
                       int columns, std::vector<CMyString> &rows);
 
