@@ -54,6 +54,12 @@ const GoldenCase kCases[] = {
     {"chart_header_fills", shortPage},
     {"hyou_split", shortPage},
     {"final_objects", nullptr},
+    {"dispatch_order", nullptr},
+    {"group_equation_split", shortPage},
+    {"group_table_split", shortPage},
+    {"chart_caption_splitline", shortPage},
+    {"chart_paging1_nextpos", shortPage},
+    {"hyou_paging1", shortPage},
 };
 
 void PrintTo(const GoldenCase &c, std::ostream *os)
