@@ -218,8 +218,13 @@ TEST_F(RendererTest, LastPageGetsEofAndATitlePageCountsNoFurther)
     const double prefix = 7 * state.cellWidth;
     // The title at x 100, y 300, 40 high.
     EXPECT_GT(ink(image, band(prefix + 100, 300, prefix + 200, 340, 1.0)), 30);
-    // "[EOF]" under the two lines of the page.
-    EXPECT_GT(ink(image, band(prefix, 31, prefix + 60, 44, 1.0)), 10);
+    // "[EOF]" under the two lines of the page (the title takes 40 units).
+    EXPECT_GT(ink(image, band(prefix, 41, prefix + 60, 54, 1.0)), 10);
+    EXPECT_GT(ink(image, band(prefix, 57, prefix + 60, 69, 1.0)), 10);
+    EXPECT_EQ(ink(image, band(prefix, 72, prefix + 400, 290, 1.0)), 0);
+    // No number beyond the title page's own line.
+    EXPECT_GT(ink(image, band(0, 1, prefix - 2, 14, 1.0)), 3);
+    EXPECT_EQ(ink(image, band(0, 41, prefix - 2, 54, 1.0)), 0);
 }
 
 TEST_F(RendererTest, AnOversizeCircleIsReportedNotAsked)

@@ -1,0 +1,89 @@
+// The paged view's scroll area: shows the document's loaded page through
+// the page renderer on the window's drawing device, zoomed by the View
+// setting ViewRate / 100, with line numbers and end markers as the View
+// options say. Drawing problems never open a message box from inside a
+// paint; they are kept and signalled afterwards.
+#pragma once
+
+#include "viewer/layout/CPageRenderer.h"
+
+#include <QAbstractScrollArea>
+#include <QStringList>
+
+#include <memory>
+
+class COrvinDoc;
+class IProfile;
+
+class COrvinPageWidget : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    explicit COrvinPageWidget(QWidget *parent = nullptr);
+    ~COrvinPageWidget() override;
+
+    // The document whose loaded page is shown (not owned; null shows nothing).
+    void SetDocument(COrvinDoc *doc);
+    COrvinDoc *Document() const { return m_doc; }
+    void SetObjectPainter(IPageObjectPainter *painter) { m_objectPainter = painter; }
+    void SetContentsPainter(IContentsPainter *painter) { m_contentsPainter = painter; }
+
+    //----- view options
+
+    // ViewRate in percent; the scale factor is rate / 100 (a factor above 1
+    // shows the page smaller). Rates below 1 are taken as 1.
+    void SetViewRate(int rate);
+    int ViewRate() const;
+    double ScaleFactor() const { return m_state.scaleFactor; }
+    void SetViewLineNum(bool on);
+    bool ViewLineNum() const { return m_state.viewLineNum; }
+    void SetViewSymbol(bool on);
+    bool ViewSymbol() const { return m_state.viewSymbol; }
+    // ViewLineNum (default off), ViewSymbol (default on) and ViewRate
+    // (default 100) of the application profile's section "View".
+    void LoadViewOptions(const IProfile &appProfile);
+    void SaveViewOptions(IProfile &appProfile) const;
+
+    // The highlighted absolute line (-1 none) and its switch.
+    void SetHighlightedLine(int line, bool enabled = true);
+    // The loaded page's end-marker flag, the line height and cell width of
+    // the layout and the view's left margin (millimetres).
+    void SetPageState(bool endMarker, int lineHeight, int cellWidth, int leftMargin);
+    const PageViewState &State() const { return m_state; }
+
+    // Set while a print job has other pages loaded: the screen draws nothing.
+    void SetPrinting(bool printing);
+    bool IsPrinting() const { return m_printing; }
+
+    //----- scroll sizes
+
+    // The printable size of the page (hundredths of an inch); the scroll
+    // area is twice its width and its height, both over the scale factor.
+    void SetPrintableSize(int width, int height);
+    // The scroll size in hundredths of an inch.
+    QSize ScrollSizeLogical() const;
+
+    // What the last paint could not draw (CP932 texts).
+    const std::vector<std::string> &PaintProblems() const { return m_problems; }
+
+signals:
+    void paintProblems(const QStringList &texts);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void UpdateScrollBars();
+
+    COrvinDoc *m_doc = nullptr;
+    IPageObjectPainter *m_objectPainter = nullptr;
+    IContentsPainter *m_contentsPainter = nullptr;
+    PageViewState m_state;
+    bool m_printing = false;
+    int m_printableWidth = 785;
+    int m_printableHeight = 1125;
+    std::unique_ptr<platform::dc::MeasureDc> m_measure;
+    std::vector<std::string> m_problems;
+};
