@@ -105,6 +105,18 @@ std::map<std::string, ColorRef> &colorTable()
     return table;
 }
 
+// First occurrence of needle at or after from, stepping over double-byte
+// characters; from must lie on a character boundary.
+int findText(const std::string &text, const std::string &needle, int from)
+{
+    for (size_t i = size_t(std::max(from, 0)); i + needle.size() <= text.size();
+         i += IsLeadByte(text, i) ? 2 : 1) {
+        if (text.compare(i, needle.size(), needle) == 0)
+            return int(i);
+    }
+    return -1;
+}
+
 void addError(int code, const std::string &argument)
 {
     errors().AddError(code, state().line, state().position, argument);
@@ -463,29 +475,56 @@ struct SplitResult {
     int next = 0;
 };
 
+// The first ";" or "{" at or after a character boundary. The answer holds
+// for every later start up to it, so a scan asks the text only once per
+// terminator however many "@" come before it.
+class TerminatorFinder {
+public:
+    explicit TerminatorFinder(const std::string &text) : m_text(text) {}
+    int find(int from)
+    {
+        if (m_known && from >= m_from && (m_found < 0 || from <= m_found))
+            return m_found;
+        m_from = from;
+        m_found = -1;
+        for (size_t i = size_t(from); i < m_text.size(); i += IsLeadByte(m_text, i) ? 2 : 1) {
+            if (m_text[i] == ';' || m_text[i] == '{') {
+                m_found = int(i);
+                break;
+            }
+        }
+        m_known = true;
+        return m_found;
+    }
+
+private:
+    const std::string &m_text;
+    bool m_known = false;
+    int m_from = 0;
+    int m_found = -1;
+};
+
 // A command runs from its "@" to the first ";" or "{" after it.
-SplitResult splitCommand(const std::string &text, int at)
+SplitResult splitCommand(const std::string &text, int at, TerminatorFinder &finder)
 {
     SplitResult r;
-    const int semicolon = FindFrom(text, ";", at);
-    const int brace = FindFrom(text, "{", at);
-    if (brace >= 0 && (semicolon < 0 || brace < semicolon)) {
-        r.found = true;
-        r.name = text.substr(size_t(at) + 1, size_t(brace - at - 1));
-        r.terminator = brace;
-        r.next = brace + 1;
-    } else if (semicolon >= 0) {
-        r.found = true;
-        const std::string body = text.substr(size_t(at) + 1, size_t(semicolon - at - 1));
-        const size_t eq = body.find('=');
-        if (eq == std::string::npos) {
-            r.name = trimRight(body);
-        } else {
-            r.name = trimRight(body.substr(0, eq));
-            r.value = trim(body.substr(eq + 1));
-        }
-        r.terminator = semicolon;
-        r.next = semicolon + 1;
+    const int end = finder.find(at);
+    if (end < 0)
+        return r;
+    r.found = true;
+    r.terminator = end;
+    r.next = end + 1;
+    if (text[size_t(end)] == '{') {
+        r.name = text.substr(size_t(at) + 1, size_t(end - at - 1));
+        return r;
+    }
+    const std::string body = text.substr(size_t(at) + 1, size_t(end - at - 1));
+    const size_t eq = body.find('=');
+    if (eq == std::string::npos) {
+        r.name = trimRight(body);
+    } else {
+        r.name = trimRight(body.substr(0, eq));
+        r.value = trim(body.substr(eq + 1));
     }
     return r;
 }
@@ -510,6 +549,7 @@ void scan(const std::string &text)
     ParseState &s = state();
     const int length = int(text.size());
     bool lastCloseKept = false;
+    TerminatorFinder finder(text);
     int i = 0;
     while (i < length) {
         const char c = text[size_t(i)];
@@ -537,7 +577,7 @@ void scan(const std::string &text)
                 i += 2;
             } else {
                 flushRun();
-                const SplitResult command = splitCommand(text, i);
+                const SplitResult command = splitCommand(text, i, finder);
                 if (command.found) {
                     s.position = command.terminator;
                     runCommand(command.name, command.value);
@@ -655,17 +695,17 @@ std::string CRkTextParser::ExpandRFont(const std::string &text)
     std::string result;
     int pos = 0;
     for (;;) {
-        const int at = FindFrom(text, marker, pos);
+        const int at = findText(text, marker, pos);
         if (at < 0) {
             result.append(text, size_t(pos), std::string::npos);
             return result;
         }
         result.append(text, size_t(pos), size_t(at - pos));
         const int angle = at + int(marker.size());
-        const int comma = FindFrom(text, ",", angle);
+        const int comma = findText(text, ",", angle);
         if (comma < 0)
             return text;
-        const int close = FindFrom(text, "}", comma + 1);
+        const int close = findText(text, "}", comma + 1);
         if (close < 0)
             return text;
         result += "{@Rotate=";
@@ -731,14 +771,14 @@ bool CRkTextParser::LoadSymbols(const std::string &path)
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
 
-        const std::string findText = GetKeyValue(line, "CommLine");
-        if (findText.empty())
+        const std::string pattern = GetKeyValue(line, "CommLine");
+        if (pattern.empty())
             continue;
         const int kind = CAtoi(GetKeyValue(line, "Comm_Num"));
         // The byte count is held to the text, so a large count takes all of it.
-        const size_t n = size_t(std::clamp(CAtoi(GetKeyValue(line, "Count")), 0, int(findText.size())));
-        const std::string head = findText.substr(0, findText.size() - n);
-        std::string tail = findText.substr(findText.size() - n);
+        const size_t n = size_t(std::clamp(CAtoi(GetKeyValue(line, "Count")), 0, int(pattern.size())));
+        const std::string head = pattern.substr(0, pattern.size() - n);
+        std::string tail = pattern.substr(pattern.size() - n);
         std::string replacement;
         if (kind == 1) {
             replacement = head + "@^^{" + tail + "}";
@@ -751,9 +791,9 @@ bool CRkTextParser::LoadSymbols(const std::string &path)
             tail.erase(0, digits == std::string::npos ? tail.size() : digits);
             replacement = times + "10@^^{" + tail + "}";
         } else {
-            replacement = findText;
+            replacement = pattern;
         }
-        m_symbols.push_back({findText, replacement});
+        m_symbols.push_back({pattern, replacement});
     }
     return true;
 }

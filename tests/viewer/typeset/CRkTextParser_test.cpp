@@ -367,3 +367,33 @@ TEST(CRkTextParserTest, KeyValues)
     EXPECT_EQ(CRkTextParser::GetKeyValue("", "Count"), "");
     EXPECT_EQ(CRkTextParser::GetKeyValue("Count:7;", "Count"), "7");
 }
+
+TEST(CRkTextParserTest, LongTextsAndDeepGroups)
+{
+    CRkTextParser parser;
+    // Texts of any length are held whole: no fixed buffer on the way.
+    std::string text;
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        text += "@Size=10;ab\t\t\t\t\t\t\t\t" + fromUtf8(u8"表");
+        expected += "ab" + fromUtf8(u8"表");
+    }
+    Parsed p = parse(parser, text);
+    EXPECT_EQ(p.box->GetText(), expected);
+    EXPECT_TRUE(errorCodes().empty());
+
+    const std::string plain(300000, 'x');
+    EXPECT_EQ(parse(parser, plain + "\t").box->GetText(), plain + "\t");
+
+    std::string deep;
+    for (int i = 0; i < 4000; ++i)
+        deep += "{@Size=" + std::to_string(i % 50 + 1) + ";";
+    deep += "z";
+    for (int i = 0; i < 4000; ++i)
+        deep += "}";
+    deep += "w";
+    p = parse(parser, deep);
+    EXPECT_EQ(p.box->GetText(), "zw");
+    EXPECT_EQ(p.paragraphs()[0]->GetRuns().back()->GetSize(), 210);
+    EXPECT_TRUE(errorCodes().empty());
+}
