@@ -364,14 +364,27 @@ void OrvinLayoutPass::hyouBegin(const std::string &line)
 
     const int yBefore = m_y;
     m_y = top;
-    const int pitch = t.e + t.rowHeight + t.reduction;
+    int pitch = t.e + t.rowHeight + t.reduction;
+    const bool reduce = !m_settings.pagelayout.empty() && m_settings.pagelayout[0].reduce != 0;
+    const int minPercent = m_settings.pagelayout.empty() ? 0 : m_settings.pagelayout[0].scale;
+    const int baseHeight = int(std::trunc(m_defaultSize * scale + 0.5));
+    bool reducing = false;
+    long long savedPosition = 0;
+    size_t savedRows = 0;
+    const int naturalHeight = t.rowHeight;
     std::vector<std::string> rows;
     std::string row;
     while (true) {
+        const long long rowStart = m_input.tell();
         if (!readRaw(row)) {
             row = "@Chart_End\n";
         }
         if (begins(row, "@Chart_End")) {
+            if (reducing && m_links.tableFit) {
+                const int r = m_links.tableFit->FitPercent(minPercent, 99, int(rows.size()), t.e + t.reduction, top,
+                                                           m_H, m_dc, baseHeight);
+                m_y = top + int(rows.size()) * (r + t.e + t.reduction);
+            }
             write(line);
             write(record(t.x, top, t.h, t.reduction, t.e));
             for (const std::string &r : rows)
@@ -389,6 +402,33 @@ void OrvinLayoutPass::hyouBegin(const std::string &line)
             rows.push_back(row);
             m_y += pitch;
             continue;
+        }
+        const bool lineRoom = m_pageLine + int(rows.size()) <= m_settings.page.Line;
+        if (lineRoom && reduce && !reducing && m_links.tableFit) {
+            const int m = m_links.tableFit->ScaleHeight(minPercent, baseHeight);
+            if (top + (m + t.e + t.reduction) * (int(rows.size()) + 1) <= m_H) {
+                reducing = true;
+                savedPosition = rowStart;
+                savedRows = rows.size();
+                t.rowHeight = m;
+                m_hyou.rowHeight = m;
+                pitch = m + t.e + t.reduction;
+                rows.push_back(row);
+                m_y = top + int(rows.size()) * pitch;
+                continue;
+            }
+        } else if (reducing) {
+            // Back to the row where the reduction began; the table splits there.
+            reducing = false;
+            rows.resize(savedRows);
+            t.rowHeight = naturalHeight;
+            m_hyou.rowHeight = naturalHeight;
+            pitch = naturalHeight + t.e + t.reduction;
+            m_y = top + int(rows.size()) * pitch;
+            m_input.seek(savedPosition);
+            m_lastLine = false;
+            if (!readRaw(row))
+                row = "@Chart_End\n";
         }
         break;
     }

@@ -26,6 +26,12 @@ void shortPage(LayoutRun &run)
     std::copy(kShortPage, kShortPage + 4, run.view.m_margins);
 }
 
+void reduceTables(LayoutRun &run)
+{
+    shortPage(run);
+    run.settings.pagelayout[0] = {1, 50};
+}
+
 const GoldenCase kCases[] = {
     {"lines_exact", [](LayoutRun &r) { r.settings.page.Line = 3; }},
     {"lines_over", [](LayoutRun &r) { r.settings.page.Line = 3; }},
@@ -60,6 +66,9 @@ const GoldenCase kCases[] = {
     {"chart_caption_splitline", shortPage},
     {"chart_paging1_nextpos", shortPage},
     {"hyou_paging1", shortPage},
+    {"chart_reduces", reduceTables},
+    {"hyou_reduces", reduceTables},
+    {"hyou_reduce_undo", reduceTables},
 };
 
 void PrintTo(const GoldenCase &c, std::ostream *os)
