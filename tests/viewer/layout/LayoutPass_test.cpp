@@ -253,3 +253,46 @@ TEST(GroupPlacing, QueueMarkersAreMeasuredInBytes)
 }
 
 }
+
+#include "viewer/layout/COrvinContents.h"
+#include "viewer/layout/COrvinTitlePageCmd.h"
+#include "viewer/layout/COrvinViewTitles.h"
+#include "viewer/shell/CTitleManager.h"
+
+namespace {
+
+TEST(LayoutHandlers, TitlePageAndContentsPagesHaveNoPrintedNumber)
+{
+    LayoutRun run;
+    COrvinTitlePageCmd titlePage(DefaultFaceName(), 0);
+    run.contents.items.resize(3);
+    run.contents.used = 2;
+    run.contents.items[0] = {"A", 1, 0};
+    run.contents.items[1] = {"B", 1, 0};
+    COrvinContents contents(run.contents);
+    CTitleManager manager(&run.settings);
+    manager.SetCollecting(true);
+    OrvinTitleListLink titles(manager, run.settings);
+    run.links.titlePage = &titlePage;
+    run.links.contentsHandler = &contents;
+    run.links.titles = &titles;
+    const std::string work = run.run("@TitlePage_Begin;\ntitle\n@TitlePage_End;\n@Contents;\n\n"
+                                     "@Title;Text=A\n@f;\n@Title;Text=B\n");
+    ASSERT_EQ(run.pages.PageCount(), 4);
+    EXPECT_EQ(run.pages.PrintedNumber(1), -999999);
+    EXPECT_EQ(run.pages.PrintedNumber(2), -999999);
+    EXPECT_EQ(run.pages.PrintedNumber(3), 1);
+    EXPECT_EQ(run.pages.PrintedNumber(4), 2);
+    EXPECT_EQ(work.substr(0, 18), "@TitlePage_Begin;\n");
+    EXPECT_NE(work.find("@Contents_Begin;"), std::string::npos);
+    // The contents heading and both headings, with their pages and numbers.
+    ASSERT_EQ(manager.GetCount(), 3);
+    EXPECT_EQ(manager.GetAt(0).page, 2);
+    EXPECT_EQ(manager.GetAt(1).page, 3);
+    EXPECT_EQ(manager.GetAt(2).page, 4);
+    EXPECT_EQ(manager.GetAt(2).number[0], 2);
+    EXPECT_EQ(run.contents.items[1].page, 2);
+    EXPECT_FALSE(manager.IsCollecting());
+}
+
+}
