@@ -252,3 +252,58 @@ TEST_F(RendererTest, NothingWithoutALoadedPage)
     const QImage image = Render();
     EXPECT_EQ(ink(image, image.rect()), 0);
 }
+
+namespace {
+
+// Records what the renderer hands to the table and figure painters.
+class RecordingPainter : public IPageObjectPainter {
+public:
+    void DrawTable(platform::dc::DrawDc &, const COrvinDoc &, const PageObject &table, size_t &cursor,
+                   int prefix) override
+    {
+        tables.push_back({table.tableIndex, cursor, prefix});
+        ++cursor; // takes less than it should: the renderer still moves on right
+    }
+    void DrawFigure(platform::dc::DrawDc &, const PageObject &figure, int) override
+    {
+        figures.push_back(figure.fileName);
+    }
+    struct Table {
+        int index;
+        size_t cursor;
+        int prefix;
+    };
+    std::vector<Table> tables;
+    std::vector<std::string> figures;
+};
+
+}
+
+TEST_F(RendererTest, TablesAndFiguresGoToTheirPainterWithTheBoxCursor)
+{
+    settings.page.Line = 7;
+    Load(3);
+    RecordingPainter painter;
+    QImage image(px(850), px(1100), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        platform::dc::DrawDc dc(image);
+        dc.setMapMode(platform::dc::MapMode::LoEnglish);
+        CPageRenderer renderer(doc, settings);
+        renderer.SetMeasureDc(&measure);
+        renderer.SetObjectPainter(&painter);
+        renderer.Draw(dc, state);
+    }
+    ASSERT_EQ(painter.tables.size(), 2u);
+    EXPECT_EQ(painter.tables[0].index, 0);
+    EXPECT_EQ(painter.tables[0].cursor, 0u);
+    EXPECT_EQ(painter.tables[0].prefix, 14);
+    // The first table's caption and four rows come before the second's boxes.
+    EXPECT_EQ(painter.tables[1].index, 1);
+    EXPECT_EQ(painter.tables[1].cursor, 5u);
+    EXPECT_EQ(painter.figures, (std::vector<std::string>{"big.bmp", "b2.bmp"}));
+    // The text goes on below the first table (y 30, four rows and the
+    // caption of pitch 22); the second, placed with Top, does not move it.
+    EXPECT_EQ(ink(image, band(14, 1, 400, 139)), 0);
+    EXPECT_GT(ink(image, band(14, 141, 100, 154)), 10);
+}
