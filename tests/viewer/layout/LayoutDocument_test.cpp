@@ -69,6 +69,12 @@ const GoldenCase kCases[] = {
     {"chart_reduces", reduceTables},
     {"hyou_reduces", reduceTables},
     {"hyou_reduce_undo", reduceTables},
+    {"carried_items",
+     [](LayoutRun &r) {
+         shortPage(r);
+         r.settings.page.Line = 8;
+     }},
+    {"group_paging0_breaks", nullptr},
 };
 
 void PrintTo(const GoldenCase &c, std::ostream *os)
