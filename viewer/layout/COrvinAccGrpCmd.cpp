@@ -12,6 +12,7 @@
 #include "platform/sjis/Sjis.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -171,8 +172,8 @@ void COrvinAccGrpCmd::InheritGroupKeys(std::string &line) const
         put("FontSize", std::to_string(m_fontSize));
     if (m_hasScale) {
         char buf[64];
-        std::snprintf(buf, sizeof buf, "%.2f", std::fabs(double(m_scale)));
-        std::string scale = buf;
+        const auto done = std::to_chars(buf, buf + sizeof buf, std::fabs(double(m_scale)), std::chars_format::fixed, 2);
+        std::string scale(buf, done.ec == std::errc() ? done.ptr : buf);
         if (scale.size() > 1 && scale[0] == '0' && scale[1] == '.')
             scale.erase(0, 1);
         put("Scale", scale);
