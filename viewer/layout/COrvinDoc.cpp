@@ -492,8 +492,9 @@ void COrvinDoc::ReadFigure(LoadState &state, const std::string &working)
                 tail.resize(tail.size() - 9);
             }
         }
-        if (flow && pos.interval + pos.height > 0)
-            rows = state.pageHeight / (pos.interval + pos.height);
+        const long long pitch = static_cast<long long>(pos.interval) + pos.height;
+        if (flow && pitch > 0)
+            rows = state.pageHeight / pitch;
         if (lineOver)
             rows = Settings().page.Line;
         record->rows = clampRows(rows);
@@ -564,7 +565,9 @@ void COrvinDoc::ReadTextbox(LoadState &state, const std::string &asRead, const s
         if (!GetParam(keys, key, value) || value.empty())
             return converted;
         if (value[0] == '+' || value[0] == '-')
-            return converted + CAtoi(value);
+            return static_cast<int>(std::clamp<long long>(static_cast<long long>(converted) + CAtoi(value),
+                                                          std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
         return CAtoi(value);
     };
     record->y = place("Top", y);
@@ -752,7 +755,8 @@ bool COrvinDoc::ReadTable(LoadState &state, const std::string &commandLine, cons
             first.flags = TopRuleFlags(columns);
         record->ruleRecords.push_back(first);
     }
-    const int pitch = pos.height + pos.interval + pos.external;
+    const int pitch = static_cast<int>(std::clamp<long long>(static_cast<long long>(pos.height) + pos.interval + pos.external,
+                                                             -(1 << 24), 1 << 24));
     const int half = pos.height / 2;
     int rows = 0;
     std::string line;

@@ -218,7 +218,7 @@ void CPageRenderer::Draw(DrawDc &dc, const PageViewState &state)
         while (obj && obj->lineId == -1)
             obj = obj->next.get();
         if (obj && obj->lineId == i) {
-            const int pitch = obj->interval + obj->external + obj->height;
+            const int pitch = clampInt(static_cast<long long>(obj->interval) + obj->external + obj->height);
             const bool positioned = (obj->kind == kObjectDxfFigure || obj->kind == kObjectImageFigure) && obj->rows == -1;
             if (obj->kind == kObjectPageHead || obj->kind == kObjectEquation || positioned
                 || (obj->kind == kObjectTable && obj->flowMode >= 0)) {
@@ -607,6 +607,14 @@ void CPageRenderer::DrawPatternShape(DrawDc &dc, Pattern pattern, int kind, int 
     };
     const double step = pattern == Pattern::RoundDots ? 3.0 * w : pattern == Pattern::SquareDots ? 4.0 * w
                         : pattern == Pattern::Dashes ? 9.0 * w : 14.0 * w;
+    // Far beyond any page: one outline instead of endless elements.
+    for (const PathWalk &path : paths)
+        if (path.Length() / step > 100000) {
+            dc.selectBrush(oldBrush);
+            dc.selectPen(oldPen);
+            DrawSolidShape(dc, kind, 1, w, x, y, width, height);
+            return;
+        }
     for (const PathWalk &path : paths) {
         const double length = path.Length();
         // Elements stop before they would pass the path's end; dashes are cut there.

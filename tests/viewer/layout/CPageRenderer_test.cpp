@@ -307,3 +307,36 @@ TEST_F(RendererTest, TablesAndFiguresGoToTheirPainterWithTheBoxCursor)
     EXPECT_EQ(ink(image, band(14, 1, 400, 139)), 0);
     EXPECT_GT(ink(image, band(14, 141, 100, 154)), 10);
 }
+
+TEST_F(RendererTest, DamagedNumbersLoadAndDrawInBoundedTime)
+{
+    const std::string path = TestPaths::freshFolder("pd") + "/rkt1.tmp";
+    TestPaths::writeBytes(path, "@Box;Left=2000000000;Top=-2000000000;Width=2000000000;Height=2000000000;BorderStyle=2;BorderWidth=3\n"
+                                "@Line;Left=1;Top=1;Width=2000000000;Height=5;BorderStyle=4;BorderWidth=2\n"
+                                "@Circle;Left=1;Top=1;Width=-5;Height=2000000000;BorderStyle=5;BorderWidth=9\n"
+                                "@Textbox;Width=2147483647;Height=-2147483647;Top=+2147483647;Left=-99;Text=abc\n"
+                                "x=2147483647;y=2147483647;height=2147483647;external=2147483647;interval=2147483647;viewsize3=-5\n"
+                                "@Grap=a.dxf;Width=999999999;\n"
+                                "x=1;y=1;height=2147483647;external=2147483647;interval=2147483647\n"
+                                "@equation_Begin;fontheight=2147483647;fonthaba=1;leftmargin=2147483647;Top=-2147483647;ExternalLeading=2147483647\n"
+                                "x^{2}\n"
+                                "@equation_End\n"
+                                "@Hyou_Begin;\n"
+                                "x=2147483647;y=-2147483647;height=2147483647;external=2147483647;interval=2147483647\n"
+                                "\xa9\xa5\xa9\xa5\n"
+                                "@Chart_End\n"
+                                "text\n");
+    COrvinDoc::PageLinks links;
+    links.settings = &settings;
+    links.workFilePath = platform::path::fromOsName(path);
+    doc.SetPageLinks(links);
+    doc.GetPageTables().BeginPass(1);
+    doc.GetPageTables().StartPage(0, 1);
+    doc.GetPageTables().FinishPass();
+    Load(1);
+    // The figure's rows are held to a sane count.
+    EXPECT_LE(doc.GetPageLines().size(), 10010u);
+    state.viewLineNum = true;
+    Render();
+    EXPECT_TRUE(sink.entries.empty());
+}
