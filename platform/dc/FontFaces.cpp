@@ -48,30 +48,6 @@ const std::array<Substitute, 12> &substitutes()
     return table;
 }
 
-// ASCII letters compare in either case; the bytes of a double-byte
-// character compare exactly.
-bool asciiEqualNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = a[i], y = b[i];
-        if (platform::sjis::isLeadByte(x) && i + 1 < a.size()) {
-            if (x != y || a[i + 1] != b[i + 1])
-                return false;
-            ++i;
-            continue;
-        }
-        if (x >= 'A' && x <= 'Z')
-            x = x - 'A' + 'a';
-        if (y >= 'A' && y <= 'Z')
-            y = y - 'A' + 'a';
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 // Substitutes with their CP932 names, converted once.
 struct Cp932Substitute {
     std::string name;
@@ -108,7 +84,7 @@ FaceChoice chooseFace(const LogFont &font)
     std::string face = font.face();
     const Substitute *hit = nullptr;
     for (const Cp932Substitute &s : cp932Substitutes()) {
-        if (asciiEqualNoCase(face, s.name)) {
+        if (platform::sjis::equalsIgnoringAsciiCase(face, s.name)) {
             hit = s.entry;
             break;
         }

@@ -274,26 +274,7 @@ void endLastLine(std::vector<Line> &lines, size_t index)
 
 bool namesEqual(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size();) {
-        size_t n = sjis::charLength(a, i);
-        if (n == 2) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1])
-                return false;
-        } else {
-            unsigned char x = static_cast<unsigned char>(a[i]);
-            unsigned char y = static_cast<unsigned char>(b[i]);
-            if (x >= 'A' && x <= 'Z')
-                x = static_cast<unsigned char>(x - 'A' + 'a');
-            if (y >= 'A' && y <= 'Z')
-                y = static_cast<unsigned char>(y - 'A' + 'a');
-            if (x != y)
-                return false;
-        }
-        i += n;
-    }
-    return true;
+    return sjis::equalsIgnoringAsciiCase(a, b);
 }
 
 std::string getString(const std::string &path, std::string_view section, std::string_view key,

@@ -28,21 +28,7 @@ struct Node {
 
 bool namesEqual(std::string_view a, std::string_view b)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size();) {
-        size_t n = sjis::charLength(a, i);
-        if (n == 2) {
-            if (a[i] != b[i] || a[i + 1] != b[i + 1])
-                return false;
-        } else {
-            auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; };
-            if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i])))
-                return false;
-        }
-        i += n;
-    }
-    return true;
+    return sjis::equalsIgnoringAsciiCase(a, b);
 }
 
 Node *child(Node *node, std::string_view name)

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <iconv.h>
+#include <map>
 #include <mutex>
 
 namespace platform::sjis {
@@ -84,6 +85,36 @@ size_t charLength(std::string_view s, size_t pos)
     if (pos + 1 < s.size() && isLeadByte(static_cast<unsigned char>(s[pos])))
         return 2;
     return 1;
+}
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < a.size();) {
+        const size_t n = charLength(a, i);
+        if (n == 2) {
+            if (a[i] != b[i] || a[i + 1] != b[i + 1])
+                return false;
+        } else if (lower(static_cast<unsigned char>(a[i])) != lower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+        i += n;
+    }
+    return true;
+}
+
+const std::string &literal(const char8_t *utf8)
+{
+    // Map nodes keep their place, so the references handed out stay valid.
+    static std::mutex guard;
+    static std::map<const char8_t *, std::string> table;
+    std::lock_guard<std::mutex> lock(guard);
+    auto it = table.find(utf8);
+    if (it == table.end())
+        it = table.emplace(utf8, fromUtf8(std::u8string_view(utf8))).first;
+    return it->second;
 }
 
 }

@@ -31,4 +31,14 @@ constexpr bool isLeadByte(unsigned char c)
 // Bytes of the character at pos: 2 for a lead byte with a following byte, else 1.
 size_t charLength(std::string_view s, size_t pos);
 
+// Equal with ASCII letters in either case; the bytes of a double-byte
+// character compare exactly (a trail byte is no letter).
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
+//----- literals
+
+// The CP932 form of a u8"..." literal, converted on first use and kept for
+// the program's life. The literal's address is the key: pass literals only.
+const std::string &literal(const char8_t *utf8);
+
 }

@@ -16,12 +16,7 @@ namespace {
 
 const std::string &text(const char8_t *utf8)
 {
-    // Each message is converted once; map nodes keep their place.
-    static std::map<const char8_t *, std::string> table;
-    auto it = table.find(utf8);
-    if (it == table.end())
-        it = table.emplace(utf8, platform::sjis::fromUtf8(std::u8string_view(utf8))).first;
-    return it->second;
+    return platform::sjis::literal(utf8);
 }
 
 constexpr const char8_t *kExtractFailed = u8"解凍に失敗しました。";

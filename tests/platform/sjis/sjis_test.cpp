@@ -42,3 +42,33 @@ TEST(Sjis, LeadBytesAndCharLength)
     EXPECT_EQ(charLength(s, 2), 1u);
     EXPECT_EQ(charLength(s, 3), 1u); // a lone lead byte at the end
 }
+
+TEST(Sjis, AsciiCaseFoldingLeavesDoubleByteCharactersExact)
+{
+    using platform::sjis::equalsIgnoringAsciiCase;
+    const struct {
+        std::string a, b;
+        bool equal;
+    } cases[] = {
+        {"Right_", "RIGHT_", true},
+        {"MS Mincho", "ms mincho", true},
+        {"\x83\x41", "\x83\x61", false}, // two katakana whose trail bytes are "A" and "a"
+        {"x\x83\x41", "X\x83\x41", true},
+        {"ab\x83", "AB\x83", true},      // a lone lead byte at the end is one byte
+        {"ab", "abc", false},
+        {"", "", true},
+        {"[", "{", false},               // only letters fold
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(equalsIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
+TEST(Sjis, LiteralsConvertOnceAndStay)
+{
+    static constexpr const char8_t *kText = u8"解凍に失敗しました。";
+    const std::string &first = platform::sjis::literal(kText);
+    EXPECT_EQ(first, fromUtf8(kText));
+    EXPECT_EQ(&platform::sjis::literal(kText), &first);
+    EXPECT_EQ(platform::sjis::literal(u8"Orvin"), "Orvin");
+    EXPECT_EQ(first, fromUtf8(kText)); // still valid after another entry was added
+}
