@@ -340,3 +340,47 @@ TEST_F(RendererTest, DamagedNumbersLoadAndDrawInBoundedTime)
     Render();
     EXPECT_TRUE(sink.entries.empty());
 }
+
+TEST_F(RendererTest, DashDotAndSquareDotPeriodsFollowThePenWidth)
+{
+    // Pens of 2.16 pt = 3 units: dash and dot 18 + 6 every 42, squares of 3 every 12.
+    const std::string path = TestPaths::freshFolder("pp") + "/rkt1.tmp";
+    TestPaths::writeBytes(path, "@Line;Left=0;Top=50;Width=100;Height=0;BorderStyle=5;BorderWidth=2.16\n"
+                                "@Line;Left=0;Top=80;Width=100;Height=0;BorderStyle=3;BorderWidth=2.16\n");
+    COrvinDoc::PageLinks links;
+    links.settings = &settings;
+    links.workFilePath = platform::path::fromOsName(path);
+    doc.SetPageLinks(links);
+    doc.GetPageTables().BeginPass(1);
+    doc.GetPageTables().StartPage(0, 1);
+    doc.GetPageTables().FinishPass();
+    Load(1);
+    state.viewSymbol = false;
+    QImage image(px(850) * 4, px(1100) * 4, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780 * 4);
+    image.setDotsPerMeterY(3780 * 4);
+    image.fill(Qt::white);
+    {
+        platform::dc::DrawDc dc(image);
+        dc.setMapMode(platform::dc::MapMode::LoEnglish);
+        CPageRenderer renderer(doc, settings);
+        renderer.SetMeasureDc(&measure);
+        renderer.Draw(dc, state);
+    }
+    // 384 dpi: 3.84 pixels a unit.
+    auto at = [&](double x0, double x1, double y) {
+        const double left = 14; // prefix
+        return ink(image, QRect(QPoint(int((left + x0) * 3.84), int((y - 1) * 3.84)),
+                                QPoint(int((left + x1) * 3.84), int((y + 1) * 3.84))));
+    };
+    const double dashY = MmToLoEnglish(50), dotY = MmToLoEnglish(80);
+    EXPECT_GT(at(3, 15, dashY), 20);  // the dash
+    EXPECT_EQ(at(20, 25, dashY), 0);  // the gap
+    EXPECT_GT(at(28, 32, dashY), 5);  // the dot 27..33
+    EXPECT_EQ(at(35, 40, dashY), 0);
+    EXPECT_GT(at(44, 58, dashY), 20); // the next dash from 42
+    EXPECT_GT(at(-1, 1, dotY), 3);    // squares centred every 12
+    EXPECT_EQ(at(4, 8, dotY), 0);
+    EXPECT_GT(at(11, 13, dotY), 3);
+    EXPECT_EQ(at(16, 20, dotY), 0);
+}
