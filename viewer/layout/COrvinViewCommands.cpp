@@ -506,7 +506,7 @@ void OrvinLayoutPass::groupPlaced(COrvinAccGrpCmd::Placed placed)
         char text[32];
         std::snprintf(text, sizeof text, "%9d...", m_pages.PageCount() - 1);
         std::string status = text;
-        TrimLeadingChar(status, ' ');
+        status.erase(0, status.find_first_not_of(' '));
         SetStatusText(5, status);
     } else if (placed == COrvinAccGrpCmd::Placed::NoPage) {
         m_finished = true;

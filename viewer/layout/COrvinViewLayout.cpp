@@ -214,7 +214,7 @@ void OrvinLayoutPass::startPage()
         char text[32];
         std::snprintf(text, sizeof text, "%9d...", m_pages.PageCount());
         std::string status = text;
-        TrimLeadingChar(status, ' ');
+        status.erase(0, status.find_first_not_of(' '));
         SetStatusText(5, status);
     }
     // No page beyond the tables: what is carried over is cut off with the rest.
@@ -547,7 +547,7 @@ void OrvinLayoutPass::finish(End end)
     char text[32];
     std::snprintf(text, sizeof text, "%9d...", pages);
     std::string status = text;
-    TrimLeadingChar(status, ' ');
+    status.erase(0, status.find_first_not_of(' '));
     SetStatusText(5, status);
 
     if (m_links.titles)

@@ -296,3 +296,29 @@ TEST(LayoutHandlers, TitlePageAndContentsPagesHaveNoPrintedNumber)
 }
 
 }
+
+namespace {
+
+class StatusHost : public IHelperHost {
+public:
+    std::string sourceFolder() const override { return {}; }
+    std::string settingsFolder() const override { return {}; }
+    int defaultCharHeight() const override { return 15; }
+    bool hasMainWindow() const override { return true; }
+    void setStatusPaneText(int pane, const std::string &text) override { texts.push_back(std::to_string(pane) + ":" + text); }
+    std::string loadResourceString(unsigned) const override { return {}; }
+    std::vector<std::string> texts;
+};
+
+TEST(LayoutProgressText, PageCountAfterEveryPage)
+{
+    StatusHost host;
+    SetHelperHost(&host);
+    LayoutRun run;
+    run.run("a\n@f;\nb\n@f;\nc\n");
+    SetHelperHost(nullptr);
+    const std::vector<std::string> expected = {"5:1...", "5:2...", "5:3..."};
+    EXPECT_EQ(host.texts, expected);
+}
+
+}
