@@ -380,12 +380,22 @@ void OrvinLayoutPass::plainLine(const std::string &line)
 {
     if (onTitlePage()) {
         int y = m_y;
-        if (!m_links.titlePage->WriteLine(m_dc, y, m_writer, line, m_cellWidth, m_H, m_W, 0)) {
-            m_pageEnded = true;
+        if (m_links.titlePage->WriteLine(m_dc, y, m_writer, line, m_cellWidth, m_H, m_W, 0)) {
+            m_y = y;
+            m_placed = true;
             return;
         }
-        m_y = y;
+        // The title page's page is full: the line goes on at the next top,
+        // and a line too tall for an empty page is written as it is.
+        if (m_y > 0) {
+            m_carriedLine = line;
+            carry(Carry::PlainLine);
+            return;
+        }
+        write(line);
+        m_y += m_linePitch;
         m_placed = true;
+        m_pageEnded = true;
         return;
     }
     if (m_y + m_linePitch <= m_H && m_pageLine <= m_settings.page.Line) {
@@ -469,6 +479,10 @@ void OrvinLayoutPass::layCarried()
     m_carry = Carry::None;
     switch (kind) {
     case Carry::PlainLine:
+        if (onTitlePage()) {
+            plainLine(m_carriedLine);
+            break;
+        }
         write(m_carriedLine);
         ++m_lineTotal;
         ++m_pageLine;

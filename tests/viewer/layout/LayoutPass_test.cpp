@@ -322,3 +322,24 @@ TEST(LayoutProgressText, PageCountAfterEveryPage)
 }
 
 }
+
+namespace {
+
+TEST(LayoutHandlers, FullTitlePageLosesNoLine)
+{
+    LayoutRun run;
+    std::copy(std::begin({20, 15, 20, 260}), std::end({20, 15, 20, 260}), run.view.m_margins);
+    COrvinTitlePageCmd titlePage(DefaultFaceName(), 0);
+    run.links.titlePage = &titlePage;
+    std::string source = "@TitlePage_Begin;\n";
+    for (int i = 0; i < 12; ++i)
+        source += "t" + std::to_string(i) + "\n";
+    source += "@TitlePage_End;\nafter\n";
+    const std::string work = run.run(source);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NE(work.find("t" + std::to_string(i)), std::string::npos) << i;
+    EXPECT_GE(run.pages.PageCount(), 3);
+    EXPECT_NE(work.find("after\n"), std::string::npos);
+}
+
+}
