@@ -6,14 +6,11 @@
 
 #include "viewer/layout/CMyString.h"
 #include "viewer/layout/SourceLanguage.h"
+#include "viewer/layout/WorkFile.h" // kMaxTableColumns, kMaxTablesPerPage
 
 #include <map>
 #include <string>
 #include <vector>
-
-// What the laid-out work file can hold (the page loader's arrays).
-constexpr int kMaxTableColumns = 99;
-constexpr int kMaxTablesPerPage = 100;
 
 // The end lines of a table part.
 constexpr const char *kChartEndLine = "@Chart_End\n";
