@@ -1,5 +1,6 @@
 #include "platform/archive/Archive.h"
 
+#include "platform/files/Files.h"
 #include "platform/sjis/Sjis.h"
 
 #include <QString>
@@ -288,50 +289,12 @@ void Archive::writeToFile(const std::filesystem::path &path) const
     std::filesystem::path folder = path.parent_path();
     if (folder.empty())
         folder = ".";
-    std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd < 0)
-        throw ArchiveException(ArchiveException::Cause::FileError, "cannot create a file in " + folder.string());
-    // mkstemp makes the file private; give it the mode a plain create would.
+    const std::string pattern = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    // The new file gets the mode the old one had, or the one a plain create would.
     struct stat old;
-    mode_t mode;
-    if (::stat(path.c_str(), &old) == 0) {
-        mode = old.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    const unsigned char *p = m_data.data();
-    std::size_t left = m_data.size();
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd) != 0)
-        ok = false;
-    if (::close(fd) != 0)
-        ok = false;
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(name.data(), path, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        std::filesystem::remove(name.data(), ec);
+    const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : files::creationMode();
+    if (!files::replaceFile(path.string(), pattern, m_data.data(), m_data.size(), mode, true))
         throw ArchiveException(ArchiveException::Cause::FileError, "cannot write " + path.string());
-    }
 }
 
 }

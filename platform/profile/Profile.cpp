@@ -1,5 +1,6 @@
 #include "platform/profile/Profile.h"
 
+#include "platform/files/Files.h"
 #include "platform/sjis/Sjis.h"
 
 #include <cerrno>
@@ -102,16 +103,7 @@ void classify(Line &line)
 
 bool readFile(const std::string &path, std::string &bytes)
 {
-    bytes.clear();
-    std::FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
-        return false;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    std::fclose(f);
-    return true;
+    return files::readAll(path, bytes);
 }
 
 std::vector<Line> parse(const std::string &bytes)
@@ -223,38 +215,8 @@ bool writeFile(const std::string &path, const std::string &bytes)
             std::free(real);
         }
     }
-    std::string temp = target + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok && ::rename(temp.c_str(), target.c_str()) != 0)
-        ok = false;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    const mode_t mode = exists ? (st.st_mode & 07777) : files::creationMode();
+    return files::replaceFile(target, target + ".XXXXXX", bytes.data(), bytes.size(), mode, false);
 }
 
 // The part of a value that one line can hold.

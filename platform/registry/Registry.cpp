@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/files/Files.h"
 #include "platform/sjis/Sjis.h"
 
 #include <QtGlobal>
@@ -237,16 +238,7 @@ std::string configHome()
 
 bool readAll(const std::string &file, std::string &bytes)
 {
-    bytes.clear();
-    std::FILE *f = std::fopen(file.c_str(), "rb");
-    if (!f)
-        return false;
-    char buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        bytes.append(buf, n);
-    std::fclose(f);
-    return true;
+    return files::readAll(file, bytes);
 }
 
 void loadHive(Hive which, HiveData &hive)
@@ -272,29 +264,10 @@ bool makeFolders(const std::string &file)
 
 bool writeAll(const std::string &file, const std::string &bytes)
 {
-    std::string temp = file + ".XXXXXX";
-    int fd = ::mkstemp(temp.data());
-    if (fd < 0)
-        return false;
+    // A new hive is private to its user.
     struct stat st{};
-    ::fchmod(fd, ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600);
-    size_t done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ok = ::close(fd) == 0 && ok;
-    ok = ok && ::rename(temp.c_str(), file.c_str()) == 0;
-    if (!ok)
-        ::unlink(temp.c_str());
-    return ok;
+    const mode_t mode = ::stat(file.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0600;
+    return files::replaceFile(file, file + ".XXXXXX", bytes.data(), bytes.size(), mode, false);
 }
 
 // Runs change on the hive under an exclusive lock and saves the result when

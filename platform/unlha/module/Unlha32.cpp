@@ -7,6 +7,7 @@
 
 #include "Archive.h"
 #include "Names.h"
+#include "platform/files/Files.h"
 #include "platform/unlha/UnlhaApi.h"
 
 #include <algorithm>
@@ -77,34 +78,9 @@ std::string folderOf(const std::string &systemPath)
 // Writes bytes to a fresh file beside target, then renames it over target.
 int replaceFile(const std::string &target, const std::string &bytes, mode_t mode)
 {
-    std::string tmpl = folderOf(target) + "/.unlha-XXXXXX";
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return ErrorCannotWrite;
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            ::close(fd);
-            ::unlink(name.data());
-            return errno == ENOSPC ? ErrorDiskSpace : ErrorCannotWrite;
-        }
-        done += static_cast<size_t>(n);
-    }
-    ::fchmod(fd, mode);
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        ::unlink(name.data());
-        return ErrorCannotWrite;
-    }
-    if (::rename(name.data(), target.c_str()) != 0) {
-        ::unlink(name.data());
-        return ErrorCannotWrite;
-    }
-    return Ok;
+    if (files::replaceFile(target, folderOf(target) + "/.unlha-XXXXXX", bytes.data(), bytes.size(), mode, true))
+        return Ok;
+    return errno == ENOSPC ? ErrorDiskSpace : ErrorCannotWrite;
 }
 
 int commandAdd(const std::string &archive, const std::vector<std::string> &files, Output &out)
