@@ -66,43 +66,17 @@ void CSoilPressure::Serialize(platform::Archive &ar)
 {
     if (ar.IsStoring()) {
         ar << m_normalMethod << m_seismicMethod;
-        switch (m_normalMethod) {
-        case AtRest:
-            created(m_rest).Serialize(ar);
-            break;
-        case Active:
-            created(m_coulomb).Serialize(ar);
-            break;
-        case TrialWedge:
-            created(m_tryWedge).Serialize(ar);
-            break;
-        default:
-            break;
-        }
-        switch (m_seismicMethod) {
-        case AtRest:
-            created(m_restE).Serialize(ar);
-            break;
-        case Active:
-            created(m_activeE).Serialize(ar);
-            break;
-        case TrialWedge:
-            created(m_tryWedge).Serialize(ar);
-            break;
-        default:
-            break;
-        }
-        return;
+    } else {
+        Clear();
+        int normal = None, seismic = None;
+        ar >> normal >> seismic;
+        checkMethod(normal);
+        checkMethod(seismic);
+        m_normalMethod = normal;
+        m_seismicMethod = seismic;
     }
-
-    Clear();
-    int normal = None, seismic = None;
-    ar >> normal >> seismic;
-    checkMethod(normal);
-    checkMethod(seismic);
-    m_normalMethod = normal;
-    m_seismicMethod = seismic;
-    switch (normal) {
+    // The record of each method in use; storing writes a fresh one where none is held.
+    switch (m_normalMethod) {
     case AtRest:
         created(m_rest).Serialize(ar);
         break;
@@ -115,7 +89,7 @@ void CSoilPressure::Serialize(platform::Archive &ar)
     default:
         break;
     }
-    switch (seismic) {
+    switch (m_seismicMethod) {
     case AtRest:
         created(m_restE).Serialize(ar);
         break;
