@@ -74,12 +74,20 @@ void CRKEquations::Draw(platform::dc::DrawDc &dc, int x, int y) const
 {
     dc.setTextAlign(platform::dc::TA_TOP | platform::dc::TA_LEFT);
     dc.setTextColor(platform::dc::rgb(0, 0, 0));
-    int b = y;
+    // Positions come from report sources. A line that would stand beyond
+    // half the int range is off every page and is not drawn, so neither the
+    // running position nor the coordinates inside a line can wrap.
+    constexpr long long kReach = INT_MAX / 2;
+    long long b = y;
     for (const CRKEquation &line : m_lines) {
         const CRKEquationMetrics m = line.Metrics(dc);
-        const int h = m.rect.Height();
-        line.Draw(dc, CRKRect(x, b, x + m.rect.Width(), b - h), m.axis);
+        const long long h = m.rect.Height();
+        const long long right = static_cast<long long>(x) + m.rect.Width();
+        if (x >= -kReach && right <= kReach && b <= kReach && b - h >= -kReach)
+            line.Draw(dc, CRKRect(x, static_cast<int>(b), static_cast<int>(right), static_cast<int>(b - h)), m.axis);
         b -= h + m_lineSpacing;
+        if (b < INT_MIN)
+            break;
     }
 }
 

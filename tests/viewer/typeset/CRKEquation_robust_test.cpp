@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -50,4 +51,39 @@ TEST(EquationRobust, MutatedMarkupParsesMeasuresAndDraws)
         }
         EXPECT_GE(CountEquationLines(measure, text, size, DefaultEquationFace(), 0), 0) << "round " << round;
     }
+}
+
+// Positions from damaged reports reach the int range's ends: a block drawn
+// there, with lines going on past the end, draws what it can and never wraps.
+TEST(EquationRobust, BlocksAtTheEndsOfTheCoordinateRange)
+{
+    std::string text;
+    for (int i = 0; i < 40; ++i)
+        text += "@frac{a}{b}+x^{2}\n";
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3937);
+    image.setDotsPerMeterY(3937);
+    const int ends[] = {INT_MIN, INT_MIN + 1, -2147483647 + 70000, 0, INT_MAX - 70000, INT_MAX};
+    for (int spacing : {-65535, 0, 65535}) {
+        std::unique_ptr<CRKEquations> block(BuildEquations(text, 65535, DefaultEquationFace(), spacing));
+        for (int x : ends)
+            for (int y : ends) {
+                DrawDc dc(image);
+                dc.setMapMode(MapMode::LoEnglish);
+                block->Draw(dc, x, y);
+            }
+    }
+    // An ordinary block still draws ink where it stands.
+    image.fill(Qt::white);
+    {
+        std::unique_ptr<CRKEquations> block(BuildEquations("x+y\nz", 40, DefaultEquationFace(), 0));
+        DrawDc dc(image);
+        dc.setMapMode(MapMode::LoEnglish);
+        block->Draw(dc, 10, -10);
+    }
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += qGray(image.pixel(x, y)) < 128;
+    EXPECT_GT(ink, 0);
 }
