@@ -138,7 +138,7 @@ public:
     _orvinfont m_textFont;
     _orvinfont m_tableFont;
     _orvinfont m_equationFont;
-    std::string m_figureFontName; // "ＭＳ 明朝", never changed
+    const std::string m_figureFontName; // "ＭＳ 明朝"
 
 private:
     std::string AttributeList(const _orvinfont &font, int leftMargin) const;
