@@ -44,16 +44,16 @@ bool fitsKind(char conversion, ArgKind kind)
     return false;
 }
 
-template <typename T> std::string printOne(const std::string &spec, T value)
+template <typename T> std::string printOne(const std::string &directive, T value)
 {
     char small[128];
-    const int n = std::snprintf(small, sizeof small, spec.c_str(), value);
+    const int n = std::snprintf(small, sizeof small, directive.c_str(), value);
     if (n < 0)
         return std::string();
     if (static_cast<size_t>(n) < sizeof small)
         return std::string(small, static_cast<size_t>(n));
     std::string big(static_cast<size_t>(n) + 1, '\0');
-    std::snprintf(big.data(), big.size(), spec.c_str(), value);
+    std::snprintf(big.data(), big.size(), directive.c_str(), value);
     big.resize(static_cast<size_t>(n));
     return big;
 }
@@ -82,15 +82,15 @@ std::string print(std::string_view format, ArgKind kind, const double *doubles, 
             continue;
         }
         const size_t start = i++;
-        std::string spec = "%";
+        std::string directive = "%";
         while (i < format.size() && std::string_view("-+ #0'").find(format[i]) != std::string_view::npos)
-            spec += format[i++];
+            directive += format[i++];
         while (i < format.size() && format[i] >= '0' && format[i] <= '9')
-            spec += format[i++];
+            directive += format[i++];
         if (i < format.size() && format[i] == '.') {
-            spec += format[i++];
+            directive += format[i++];
             while (i < format.size() && format[i] >= '0' && format[i] <= '9')
-                spec += format[i++];
+                directive += format[i++];
         }
         while (i < format.size() && std::string_view("hlLqjzt").find(format[i]) != std::string_view::npos)
             ++i;
@@ -102,19 +102,19 @@ std::string print(std::string_view format, ArgKind kind, const double *doubles, 
             continue;
         }
         const char conversion = format[i++];
-        spec += conversion;
+        directive += conversion;
         switch (kind) {
         case ArgKind::Double:
-            out += printOne(spec, doubles[next]);
+            out += printOne(directive, doubles[next]);
             break;
         case ArgKind::Int:
             if (conversion == 'd' || conversion == 'i' || conversion == 'c')
-                out += printOne(spec, ints[next]);
+                out += printOne(directive, ints[next]);
             else
-                out += printOne(spec, static_cast<unsigned>(ints[next]));
+                out += printOne(directive, static_cast<unsigned>(ints[next]));
             break;
         case ArgKind::String:
-            out += printOne(spec, text->c_str());
+            out += printOne(directive, text->c_str());
             break;
         }
         ++next;
