@@ -18,23 +18,13 @@ const int kCharHeightTable[64] = {1,  2,  2,  2,  2,  4,  4,  5,  5,  6,  6,  8,
 
 namespace {
 
-// Truncated toward zero and held inside the int range.
-int truncInt(double v)
-{
-    if (!(v > -2147483647.0))
-        return v < 0 ? INT_MIN + 1 : 0;
-    if (!(v < 2147483647.0))
-        return INT_MAX;
-    return static_cast<int>(v);
-}
-
 constexpr double kMmPerInch = 0.03937007874015748;
 
 // Device pixels of a conversion, held within a million so that the step to
 // logical units cannot overflow (sizes from reports are unchecked).
 int boundedPixels(double v)
 {
-    const int p = truncInt(v);
+    const int p = TruncToInt(v);
     return p > 1000000 ? 1000000 : p < -1000000 ? -1000000 : p;
 }
 
@@ -96,7 +86,7 @@ LogSize GetFontSizeParam(const MeasureDc &dc, const std::string &line)
     if (!GetParam(line, "FontSize", value) && !GetParam(line, "Size", value))
         return {defaultHeight / 2, defaultHeight};
     const double size = CAtof(value);
-    const int n = truncInt(size * -2.0);
+    const int n = TruncToInt(size * -2.0);
     const long long i = -1LL - n;
     int height;
     if (i < 0)
@@ -113,7 +103,7 @@ LogSize GetScaledFontSize(const MeasureDc &dc, const std::string &line)
     LogSize size = GetFontSizeParam(dc, line);
     double scale = 0;
     if (GetParamDouble(line, "Scale", scale) && scale > 0) {
-        size.cy = truncInt(scale * size.cy);
+        size.cy = TruncToInt(scale * size.cy);
         size.cx = size.cy / 2;
     }
     return size;
@@ -133,7 +123,7 @@ std::vector<LogPoint> ArcFallbackPolyline(int left, int top, int right, int bott
     std::vector<LogPoint> points;
     long long dx = radius;
     long long dy = 0;
-    const auto add = [&] { points.push_back({truncInt(double(cx + dx) * 5), truncInt(double(cy + dy) * 5)}); };
+    const auto add = [&] { points.push_back({TruncToInt(double(cx + dx) * 5), TruncToInt(double(cy + dy) * 5)}); };
     add();
     if (radius == 0)
         return points;

@@ -407,8 +407,8 @@ void RotatePoint(LogPoint &out, const LogPoint &point, double degrees)
     const double c = std::cos(a);
     const double s = std::sin(a);
     const LogPoint p = point;
-    out.x = static_cast<int>(p.x * c - p.y * s);
-    out.y = static_cast<int>(p.x * s + p.y * c);
+    out.x = TruncToInt(p.x * c - p.y * s);
+    out.y = TruncToInt(p.x * s + p.y * c);
 }
 
 void RotatedBoundingRect(LogRect &out, const LogRect &rect, double degrees)
@@ -441,6 +441,15 @@ void MergeRect(LogRect &rect, const LogRect &other)
     rect.bottom = std::min(rect.bottom, other.bottom);
     rect.right = std::max(rect.right, other.right);
     rect.top = std::max(rect.top, other.top);
+}
+
+int TruncToInt(double v)
+{
+    if (!(v > -2147483647.0))
+        return v < 0 ? INT_MIN + 1 : 0;
+    if (!(v < 2147483647.0))
+        return INT_MAX;
+    return static_cast<int>(v);
 }
 
 int Round45(double x)

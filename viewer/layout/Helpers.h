@@ -108,6 +108,9 @@ void MergeRect(LogRect &rect, const LogRect &other);
 
 // Rounds at 0.45 away from zero: 2.45 -> 3, -2.45 -> -3, 2.44 -> 2.
 int Round45(double x);
+// Truncates toward zero inside the int range: beyond it INT_MAX, or
+// INT_MIN + 1 below it; NaN gives 0.
+int TruncToInt(double v);
 int MmToLoEnglish(double mm);
 int PtTenthsToLoEnglish(double tenths);
 double LoEnglishToMm(int loEnglish);

@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 std::string sj(const char8_t *utf8)
@@ -144,6 +148,20 @@ TEST(HelpersTest, GeometryYUp)
     LogRect b;
     RotatedBoundingRect(b, {0, 0, 100, -50}, 90);
     EXPECT_EQ(b, (LogRect{0, 100, 50, 0}));
+    // Turned points beyond the int range stay at its ends.
+    RotatePoint(p, {INT_MAX, INT_MAX}, 45);
+    EXPECT_EQ(p.y, INT_MAX);
+    EXPECT_LT(std::abs(p.x), 1000);
+    RotatePoint(p, {INT_MIN + 1, INT_MIN + 1}, 45);
+    EXPECT_EQ(p.y, INT_MIN + 1);
+    RotatedBoundingRect(b, {-INT_MAX, INT_MAX, INT_MAX, -INT_MAX}, 30);
+    EXPECT_EQ(b, (LogRect{INT_MIN + 1, INT_MAX, INT_MAX, INT_MIN + 1}));
+    const struct {
+        double v;
+        int r;
+    } truncs[] = {{2.9, 2}, {-2.9, -2}, {3e9, INT_MAX}, {-3e9, INT_MIN + 1}, {NAN, 0}, {INFINITY, INT_MAX}};
+    for (const auto &c : truncs)
+        EXPECT_EQ(TruncToInt(c.v), c.r) << c.v;
 
     LogRect r{0, 0, 0, 0};
     MergeRect(r, {10, 20, 30, 5});
