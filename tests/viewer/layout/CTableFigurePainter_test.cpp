@@ -330,3 +330,101 @@ TEST_F(TableFigureTest, DxfFigureDrawsThroughTheCacheOnScreenAndPrinter)
         EXPECT_EQ(ink(image, band(0, 510, 850, 1100)), 0);
     }
 }
+
+TEST_F(TableFigureTest, RuleModeOneRowsAreTextLinesWithRowKinds)
+{
+    // Row 1 kind 1: outer edges only, all rules below; row 2 kind 0.
+    Load("@Chart_Begin;\n"
+         "x=100;y=200;height=20;external=0;interval=10\n"
+         "Column=3;4;6;8;Switch=1;\n"
+         "1 one line\n"
+         "0 two\n"
+         "@Chart_End\n");
+    const QImage image = Draw("table-mode-one.png");
+    EXPECT_GT(ink(image, band(103, 203, 200, 228)), 20); // the row's text from the left edge
+    EXPECT_TRUE(verticalRule(image, kCols[0], 200, 230));
+    EXPECT_TRUE(verticalRule(image, kCols[3], 200, 230));
+    EXPECT_FALSE(verticalRule(image, kCols[2], 200, 230));
+    EXPECT_TRUE(horizontalRule(image, 230, 100, 280));
+    for (double x : kCols)
+        EXPECT_TRUE(verticalRule(image, x, 230, 260)) << x;
+    EXPECT_TRUE(horizontalRule(image, 260, 100, 280));
+}
+
+namespace {
+
+struct CountingProgress : ILayoutProgress {
+    int begun = 0;
+    int ended = 0;
+    void BeginWaitCursor() override { ++begun; }
+    void EndWaitCursor() override { ++ended; }
+};
+
+}
+
+TEST_F(TableFigureTest, InstalledInTheRendererWithTheWaitCursorAroundFigures)
+{
+    Load("before\n"
+         "@Chart_Begin;Caption=Cap;\n"
+         "x=100;y=200;height=20;external=0;interval=10\n"
+         "Column=2;4;6;Switch=2;\n"
+         "AB;CD\n"
+         "@Chart_End\n"
+         "@Chart_Begin;\n"
+         "x=100;y=400;height=20;external=0;interval=10\n"
+         "Column=2;4;6;Switch=2;\n"
+         "EF;GH\n"
+         "@Chart_End\n"
+         "@Grap_NEW=" + folder + "/red.png;Top=600;Left=100;Width=100;Height=50;\n");
+    CountingProgress progress;
+    COrvinDoc::PageLinks links = doc.GetPageLinks();
+    links.progress = &progress;
+    doc.SetPageLinks(links);
+
+    QImage image(px(850), px(1100), QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    {
+        platform::dc::DrawDc dc(image);
+        dc.setMapMode(platform::dc::MapMode::LoEnglish);
+        CPageRenderer renderer(doc, settings);
+        CTableFigurePainter painter(doc, settings, cache);
+        renderer.SetMeasureDc(&measure);
+        renderer.SetObjectPainter(&painter);
+        PageViewState state;
+        progress.begun = progress.ended = 0;
+        renderer.Draw(dc, state);
+    }
+    if (std::getenv("PAGE_PNG_DIR"))
+        image.save(QString::fromLocal8Bit(std::getenv("PAGE_PNG_DIR")) + "/renderer-tables.png");
+    const double prefix = 2 * PageViewState().cellWidth;
+    // The second table takes its own boxes, not the first table's caption.
+    EXPECT_TRUE(horizontalRule(image, 230, prefix + 100, prefix + 200));
+    EXPECT_GT(ink(image, band(prefix + 103, 403, prefix + 137, 427)), 5);
+    EXPECT_TRUE(horizontalRule(image, 400, prefix + 100, prefix + 200));
+    EXPECT_GT(red(image, band(prefix + 103, 603, prefix + 197, 647)), 0);
+    EXPECT_EQ(progress.begun, 1);
+    EXPECT_EQ(progress.ended, 1);
+}
+
+TEST_F(TableFigureTest, DamagedRecordsDrawInBoundedSpace)
+{
+    // Enormous positions and sizes, a table whose rows outnumber its boxes,
+    // a figure cell without a name: drawn or skipped, never a crash.
+    Load("@Chart_Begin;\n"
+         "x=2000000000;y=-2000000000;height=2000000000;external=2000000000;interval=2000000000\n"
+         "Column=2;99999;99999;Switch=2;\n"
+         "A;{@Grap=}\n"
+         "@Chart_End\n"
+         "@Grap_NEW=" + folder + "/red.png;Top=-2000000000;Left=2000000000;Width=2000000000;Height=2000000000;\n"
+         "@Grap=" + folder + "/line.dxf;Width=2000000000;\n"
+         "x=-2000000000;y=2000000000;height=2000000000;external=0;interval=0\n");
+    ASSERT_NE(Object(kObjectTable), nullptr);
+    ASSERT_NE(Object(kObjectImageFigure), nullptr);
+    ASSERT_NE(Object(kObjectDxfFigure), nullptr);
+    const QImage image = Draw(nullptr);
+    EXPECT_FALSE(image.isNull());
+    const QImage printed = Draw(nullptr, true);
+    EXPECT_FALSE(printed.isNull());
+}
