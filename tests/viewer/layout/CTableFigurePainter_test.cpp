@@ -8,7 +8,9 @@
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/ReportSettings.h"
+#include "viewer/typeset/CDxfAccess.h"
 #include "viewer/typeset/CDxfCash.h"
+#include "viewer/typeset/CDxfDBase.h"
 
 #include <QImage>
 #include <QPainter>
@@ -306,6 +308,8 @@ TEST_F(TableFigureTest, UnreadableFiguresShowTheirPath)
         EXPECT_GT(ink(image, band(100, top, 400, top + 60)), 30);
         EXPECT_GT(ink(image, band(400, top, 700, top + 60)), 30);
     }
+    // The ".jpeg" was read as a DXF figure without entities: never cached.
+    EXPECT_EQ(cache.GetCount(), 0);
     // The flowing placeholder starts at its x (left-aligned).
     EXPECT_GT(ink(image, band(50, 500, 150, 540)), 20);
     EXPECT_EQ(ink(image, band(0, 490, 45, 550)), 0);
@@ -427,4 +431,59 @@ TEST_F(TableFigureTest, DamagedRecordsDrawInBoundedSpace)
     EXPECT_FALSE(image.isNull());
     const QImage printed = Draw(nullptr, true);
     EXPECT_FALSE(printed.isNull());
+}
+
+TEST_F(TableFigureTest, ImageSizesFollowTheAspectRatioOrThePixels)
+{
+    Load("");
+    QImage image(px(850), px(1100), QImage::Format_RGB32);
+    image.setDotsPerMeterX(3780);
+    image.setDotsPerMeterY(3780);
+    image.fill(Qt::white);
+    const std::string path = platform::path::fromOsName(folder + "/red.png");
+    {
+        platform::dc::DrawDc dc(image);
+        dc.setMapMode(platform::dc::MapMode::LoEnglish);
+        CTableFigurePainter painter(doc, settings, cache);
+        // Height 0: 100 across, 50 down by the 2:1 image.
+        EXPECT_TRUE(painter.DrawImageFile(dc, path, 100, -100, 100, 0));
+        // Both 0: one logical unit per pixel, 40 x 20.
+        EXPECT_TRUE(painter.DrawImageFile(dc, path, 300, -100, 0, 0));
+        EXPECT_FALSE(painter.DrawImageFile(dc, platform::path::fromOsName(folder + "/dot.gif"), 500, -100, 50, -50));
+        EXPECT_FALSE(painter.DrawImageFile(dc, platform::path::fromOsName(folder + "/line.dxf"), 500, -100, 50, -50));
+    }
+    EXPECT_EQ(red(image, band(103, 103, 197, 147)), band(103, 103, 197, 147).width() * band(103, 103, 197, 147).height());
+    EXPECT_EQ(red(image, band(100, 153, 200, 170)), 0);
+    EXPECT_GT(red(image, band(302, 102, 338, 118)), 0);
+    EXPECT_EQ(red(image, band(343, 100, 360, 125)), 0);
+    EXPECT_EQ(red(image, band(300, 123, 345, 135)), 0);
+    EXPECT_EQ(red(image, band(450, 0, 850, 1100)), 0);
+}
+
+TEST_F(TableFigureTest, DxfFigureIsRebuiltOnlyForASmallerZoom)
+{
+    Load("@Grap_NEW=" + folder + "/line.dxf;Top=300;Left=100;Width=200;Height=200;\n");
+    QImage image(px(850), px(1100), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const PageObject *figure = Object(kObjectDxfFigure);
+    ASSERT_NE(figure, nullptr);
+    platform::dc::DrawDc dc(image);
+    dc.setMapMode(platform::dc::MapMode::LoEnglish);
+    CTableFigurePainter painter(doc, settings, cache);
+    const std::string path = figure->fileName;
+    CDxfAccess *first = nullptr, *again = nullptr;
+    CDxfDBase *settingsFirst = nullptr, *settingsAgain = nullptr;
+
+    painter.SetScaleFactor(1.0);
+    painter.DrawFigure(dc, *figure, 0);
+    ASSERT_TRUE(cache.FindFigure(path, first, settingsFirst, 1.0f));
+    painter.SetScaleFactor(2.0); // a larger zoom reuses it
+    painter.DrawFigure(dc, *figure, 0);
+    ASSERT_TRUE(cache.FindFigure(path, again, settingsAgain, 2.0f));
+    EXPECT_EQ(again, first);
+    EXPECT_DOUBLE_EQ(settingsAgain->GetScale(), 0.1);
+    painter.SetScaleFactor(0.5); // a smaller one builds it anew
+    painter.DrawFigure(dc, *figure, 0);
+    EXPECT_EQ(cache.GetCount(), 1);
+    EXPECT_FALSE(cache.FindFigure(path, again, settingsAgain, 0.4f));
 }
