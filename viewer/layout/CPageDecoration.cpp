@@ -158,7 +158,9 @@ void CPageDecoration::DrawPageIndex(DrawDc &dc, const PageDecorationInput &input
 {
     const int save = dc.save();
     const bool upright = input.sheet.printableWidth < input.sheet.printableHeight;
-    dc.selectFont(minchoFont(dc, 6, upright ? 0 : 900));
+    // Turned, it runs down from the top edge: run upward from there it
+    // would lie wholly outside the printable area.
+    dc.selectFont(minchoFont(dc, 6, upright ? 0 : 2700));
     dc.setTextAlign(platform::dc::TA_LEFT | platform::dc::TA_TOP);
     dc.setTextColor(platform::dc::rgb(0, 0, 0));
     dc.setBkMode(platform::dc::BkMode::Transparent);

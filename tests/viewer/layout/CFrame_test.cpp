@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <numeric>
+#include <cstdlib>
 
 using namespace decoration_test;
 
@@ -107,6 +107,8 @@ TEST(FrameTest, SettingsStylesDrawTheirPatterns)
         Sheet sheet;
         CFrame(app).DrawFromSettings(*sheet.dc, 20, 20, 20, 20, c.settingsStyle, "7.2", testSheet(), false);
         const QImage &image = sheet.done();
+        if (const char *dir = std::getenv("DECORATION_PNG_DIR"))
+            image.save(QString::fromUtf8(dir) + "/frame-style-" + QString::number(c.settingsStyle) + ".png");
         const int row = px(79);
         const std::vector<int> runs = runsInRow(image, row, px(79) + 6, px(337) - 6);
         if (c.settingsStyle == 0) {
