@@ -1,6 +1,7 @@
 #include "viewer/layout/CPageDecoration.h"
 
 #include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinView.h"
 #include "viewer/layout/DeviceHelpers.h"
 #include "viewer/layout/ReportClock.h"
 
@@ -111,6 +112,37 @@ SheetGeometry PrinterSheet(const platform::dc::MeasureDc &printer, int printable
 bool IsLandscapePage(int orientation, const SheetGeometry &sheet)
 {
     return orientation == 2 || (orientation == 0 && sheet.paperWidth > sheet.paperHeight);
+}
+
+DecorationJob DecorationJob::Begin(const ReportSettings &app, const COrvinDoc &document, const RotateSettings &rotates,
+                                   const std::string &reportPath, std::time_t printTime)
+{
+    DecorationJob job;
+    job.printTime = printTime;
+    job.rotates = rotates;
+    job.reportPath = reportPath;
+    job.programPath = HeaderMacroValues::OwnProgramPath();
+    job.turnedLogo = CLogo(app).PrepareTurnedLogo(document, rotates.Logo);
+    return job;
+}
+
+PageDecorationInput DecorationJob::ForPage(const COrvinView &view, const COrvinDoc &document,
+                                           const platform::dc::MeasureDc &printer, int page) const
+{
+    PageDecorationInput input;
+    input.page = page;
+    input.pageKind = document.GetPageKind();
+    for (int i = 0; i < 4; ++i)
+        input.margins[i] = view.m_margins[i];
+    input.sheet = PrinterSheet(printer, view.m_printableWidth, view.m_printableHeight);
+    input.landscape = IsLandscapePage(view.m_orientation, input.sheet);
+    input.rotates = rotates;
+    input.macros = HeaderMacroValues::ForPage(document.GetPageTables(), page);
+    input.macros.reportPath = reportPath;
+    input.macros.programPath = programPath;
+    input.macros.printTime = printTime;
+    input.turnedLogo = turnedLogo ? &*turnedLogo : nullptr;
+    return input;
 }
 
 CPageDecoration::CPageDecoration(const ReportSettings &app, const COrvinDoc &document)

@@ -14,6 +14,7 @@
 #include "viewer/shell/ReportSettings.h"
 
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace platform::dc {
@@ -22,6 +23,7 @@ class MeasureDc;
 }
 
 class COrvinDoc;
+class COrvinView;
 
 //----- header macros
 
@@ -81,6 +83,25 @@ struct PageDecorationInput {
     HeaderMacroValues macros;
     // The job's turned logo (made at its start), or null.
     const platform::image::CImageImpl *turnedLogo = nullptr;
+};
+
+// What a print job keeps for the decorations of its pages, made when the
+// job begins: the print time, the turned logo (with the user store's Logo
+// Rotate), the Rotate keys and the paths the macros name.
+struct DecorationJob {
+    std::time_t printTime = 0;
+    std::optional<platform::image::CImageImpl> turnedLogo;
+    RotateSettings rotates;
+    std::string reportPath;  // "&FILE"
+    std::string programPath; // "&VERSION"
+
+    static DecorationJob Begin(const ReportSettings &app, const COrvinDoc &document, const RotateSettings &rotates,
+                               const std::string &reportPath, std::time_t printTime);
+    // Page p as loaded for printing: the view's margins, orientation and
+    // printable size (after its page rectangle was computed for the page),
+    // the document's page kind and page tables, the printer's sheet.
+    PageDecorationInput ForPage(const COrvinView &view, const COrvinDoc &document,
+                                const platform::dc::MeasureDc &printer, int page) const;
 };
 
 class CPageDecoration {

@@ -5,6 +5,7 @@
 #include "platform/version/Version.h"
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinView.h"
 #include "viewer/shell/ReportSettings.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,49 @@ TEST_F(DecorationTest, WholePageInOrder)
     EXPECT_GT(ink(image, QRect(px(200), px(466), px(140), px(20))), 20);
     // The page index on the left edge.
     EXPECT_GT(ink(image, QRect(0, px(340), 10, 15)), 3);
+}
+
+}
+
+namespace {
+
+TEST_F(DecorationTest, PrintJobGivesEachPageItsInput)
+{
+    PageTables &pages = doc.GetPageTables();
+    pages.BeginPass(1);
+    for (int i = 1; i <= 3; ++i)
+        pages.StartPage(i * 100, i);
+    pages.FinishPass();
+    doc.SetPageKind(kPageNormal);
+
+    RotateSettings rotates;
+    rotates.Header = true;
+    rotates.Logo = true; // no logo in use: nothing turned is made
+    const DecorationJob job = DecorationJob::Begin(app, doc, rotates, "C:\\r\\a.OUT", kPrintTime);
+    EXPECT_FALSE(job.turnedLogo.has_value());
+
+    COrvinView view;
+    view.m_margins[0] = 25;
+    view.m_orientation = 2;
+    view.m_printableWidth = 1100;
+    view.m_printableHeight = 780;
+    QImage printerImage(1169, 827, QImage::Format_RGB32); // 100 dpi landscape sheet
+    printerImage.setDotsPerMeterX(3937);
+    printerImage.setDotsPerMeterY(3937);
+    platform::dc::DrawDc printer(printerImage);
+    const PageDecorationInput input = job.ForPage(view, doc, printer, 2);
+    EXPECT_EQ(input.page, 2);
+    EXPECT_TRUE(input.landscape);
+    EXPECT_EQ(input.margins[0], 25);
+    EXPECT_EQ(input.sheet.paperWidth, 1169);
+    EXPECT_EQ(input.sheet.paperHeight, 827);
+    EXPECT_EQ(input.sheet.printableWidth, 1100);
+    EXPECT_TRUE(input.rotates.Header);
+    EXPECT_EQ(input.macros.pageNumber, 2);
+    EXPECT_EQ(input.macros.lastPageNumber, 3);
+    EXPECT_EQ(input.macros.reportPath, "C:\\r\\a.OUT");
+    EXPECT_EQ(input.macros.printTime, kPrintTime);
+    EXPECT_EQ(input.turnedLogo, nullptr);
 }
 
 }
