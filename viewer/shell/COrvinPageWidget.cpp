@@ -168,6 +168,8 @@ void COrvinPageWidget::paintEvent(QPaintEvent *)
         CPageRenderer renderer(*m_doc, m_doc->Settings());
         renderer.SetMeasureDc(m_measure.get());
         renderer.SetObjectPainter(m_objectPainter);
+        m_ownContents.SetMeasureDc(m_measure.get());
+        m_ownContents.SetDefaultFormat(m_doc->Settings().defaultFont);
         renderer.SetContentsPainter(m_contentsPainter);
         renderer.Draw(dc, m_state);
         m_problems = renderer.Problems();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "viewer/layout/CPageRenderer.h"
+#include "viewer/layout/ContentsPainter.h"
 
 #include <QAbstractScrollArea>
 #include <QStringList>
@@ -26,7 +27,12 @@ public:
     void SetDocument(COrvinDoc *doc);
     COrvinDoc *Document() const { return m_doc; }
     void SetObjectPainter(IPageObjectPainter *painter) { m_objectPainter = painter; }
-    void SetContentsPainter(IContentsPainter *painter) { m_contentsPainter = painter; }
+    // The contents painter; null restores the widget's own.
+    void SetContentsPainter(IContentsPainter *painter) { m_contentsPainter = painter ? painter : &m_ownContents; }
+    // The widget's own contents painter, installed at first: it draws
+    // contents blocks with the list, papers and margins given to it here and
+    // the document's default character format.
+    ContentsPainter &OwnContentsPainter() { return m_ownContents; }
 
     //----- view options
 
@@ -79,7 +85,8 @@ private:
 
     COrvinDoc *m_doc = nullptr;
     IPageObjectPainter *m_objectPainter = nullptr;
-    IContentsPainter *m_contentsPainter = nullptr;
+    ContentsPainter m_ownContents;
+    IContentsPainter *m_contentsPainter = &m_ownContents;
     PageViewState m_state;
     bool m_printing = false;
     int m_printableWidth = 785;
