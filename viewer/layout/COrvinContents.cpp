@@ -168,6 +168,8 @@ void COrvinContents::SetHeading(platform::dc::MeasureDc &dc, int topOffset, cons
                                 int width)
 {
     m_hasHeading = true;
+    m_topOffset = m_pageTop = topOffset;
+    m_headSpace = 0;
     std::string text;
     GetParam(line, "@Head", text);
     if (text.empty()) {
@@ -178,6 +180,7 @@ void COrvinContents::SetHeading(platform::dc::MeasureDc &dc, int topOffset, cons
     int beginSpace = 0;
     GetParamInt(line, "BeginSpace", beginSpace);
     int pitch = beginSpace;
+    m_headSpace = beginSpace;
     std::string block = CursorJumpLine(topOffset + beginSpace);
 
     std::string style = "@Head;";
@@ -226,6 +229,9 @@ int COrvinContents::Paginate(WorkFileWriter &writer, int y, int limit)
 {
     // A page that does not begin with the first entry continues the contents.
     m_continued = m_next > 0;
+    // The contents begin where their starting space was taken: a later page
+    // (or a block moved to the next top) starts its heading there.
+    m_pageTop = y - m_pitch[0];
     const int paging = CAtoi(m_paging);
     if (paging == 1 || paging == 2)
         return PaginateGrouped(writer, y, limit, paging);
@@ -281,6 +287,8 @@ std::string COrvinContents::BlockText(int first, int last) const
 {
     std::string text = "@Contents_Begin;beginLine=" + number(first) + ";endLine=" + number(last) + ";\n";
     std::string heading = m_blocks[0];
+    if (m_pageTop != m_topOffset && !heading.empty())
+        heading.replace(0, heading.find('\n') + 1, CursorJumpLine(m_pageTop + m_headSpace));
     if (m_continued) {
         // Later pages keep the heading's space but lose its text key.
         const size_t key = heading.find("Text=");

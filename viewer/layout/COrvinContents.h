@@ -83,6 +83,11 @@ private:
     int m_pitch[4] = {0, 0, 0, 0};
     bool m_continued = false;
     int m_next = 0;
+    // The heading block's first jump: the top offset it was made with, the
+    // spacing added to it, and the top of the page being written.
+    int m_topOffset = 0;
+    int m_headSpace = 0;
+    int m_pageTop = 0;
     std::string m_blocks[4];
     bool m_hasHeading = false;
     bool m_hasLevel[4] = {false, false, false, false};

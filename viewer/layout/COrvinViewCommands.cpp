@@ -654,20 +654,20 @@ void OrvinLayoutPass::contentsBegin(const std::string &line, bool block)
                 break;
             if (next.find("@Head=") != std::string::npos)
                 GetParam(next, "@Head", heading);
-            contents.AddLine(m_dc, 0, next, m_cellWidth, m_W);
+            contents.AddLine(m_dc, m_y, next, m_cellWidth, m_W);
         }
         if (m_links.titles)
             m_links.titles->AddTitle(nullptr, heading, m_pages.PageCount(), m_lineTotal, true);
     } else {
         if (m_links.titles)
             m_links.titles->AddTitle(nullptr, contentsHeading(), m_pages.PageCount(), m_lineTotal, true);
-        contents.AddLine(m_dc, 0, "@Head=" + contentsHeading() + ";\n", m_cellWidth, m_W);
+        contents.AddLine(m_dc, m_y, "@Head=" + contentsHeading() + ";\n", m_cellWidth, m_W);
     }
     if (!contents.HasHeading())
-        contents.AddLine(m_dc, 0, "@Head;\n", m_cellWidth, m_W);
+        contents.AddLine(m_dc, m_y, "@Head;\n", m_cellWidth, m_W);
     for (int level = 1; level <= 3; ++level) {
         if (!contents.HasLevel(level))
-            contents.AddLine(m_dc, 0, "@Section" + std::to_string(level) + ";\n", m_cellWidth, m_W);
+            contents.AddLine(m_dc, m_y, "@Section" + std::to_string(level) + ";\n", m_cellWidth, m_W);
     }
     m_contentsOpen = false;
     contentsPlace();
