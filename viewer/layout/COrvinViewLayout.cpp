@@ -229,6 +229,7 @@ void OrvinLayoutPass::startPage()
     m_passValues.printedNumber = printedNumber();
     m_y = 0;
     m_pageLine = 1;
+    m_pageTables = 0;
     m_explicitBreak = false;
     m_placed = false;
 }

@@ -174,11 +174,12 @@ void OrvinLayoutPass::chartSetup(const std::string &line, const std::string &col
 }
 
 void OrvinLayoutPass::chartWritePart(int top, const std::string &commandLine, const std::string &columnLine,
-                                     size_t from, size_t to, bool last)
+                                     size_t from, size_t to, bool last, int recordHeight)
 {
     ChartState &c = m_chart;
+    ++m_pageTables;
     write(commandLine);
-    write(record(c.x, top, c.commandHeight, c.external, c.e));
+    write(record(c.x, top, recordHeight > 0 ? recordHeight : c.commandHeight, c.external, c.e));
     write(columnLine);
     for (const std::string &headerRow : c.header)
         write(headerRow);
@@ -217,6 +218,12 @@ void OrvinLayoutPass::chartPlace(bool continued)
 {
     ChartState &c = m_chart;
     std::string columnLine = c.columnLine;
+    // The page holds as many tables as the page loader reads: the next
+    // one starts a new page.
+    if (m_pageTables >= kMaxTablesPerPage) {
+        carry(continued ? Carry::ChartContinued : Carry::Chart);
+        return;
+    }
     int top;
     const int yBefore = m_y;
     if (continued) {
@@ -245,14 +252,18 @@ void OrvinLayoutPass::chartPlace(bool continued)
     while (true) {
         if (begins(c.rows[i], "@Chart_End")) {
             int y = top + (c.headerCount + placed) * pitch;
+            int recordHeight = 0;
             if (reducing && m_links.tableFit) {
                 int extra = c.external;
                 const int finalH = m_links.tableFit->FitFontPercent(c.fontSize, c.minPercent, 99, placed, c.e,
                                                                     extra, yAfterHeader, m_H, m_dc);
                 y = yAfterHeader + placed * (c.e + extra + finalH);
+                // The rows are drawn at the record's height: the reduced one,
+                // as a text group writes it, so they keep to the room taken.
+                recordHeight = finalH;
             }
             std::string commandLine = continued ? c.continuationCommand : c.commandLine;
-            chartWritePart(top, commandLine, columnLine, c.resumeAt, i + 1, true);
+            chartWritePart(top, commandLine, columnLine, c.resumeAt, i + 1, true, recordHeight);
             m_y = c.nextPos ? y : (continued ? yBefore : c.yBefore);
             return;
         }
@@ -361,6 +372,14 @@ void OrvinLayoutPass::hyouBegin(const std::string &line)
     t.e = paramInt(line, "ExternalLeading", m_lineSpacing);
     t.h = GetScaledFontSize(m_dc, line).cy;
     m_hyou = t;
+    if (m_pageTables >= kMaxTablesPerPage) {
+        std::string first;
+        if (!readRaw(first))
+            first = "@Chart_End\n";
+        m_hyou.kept = {first};
+        carry(Carry::HyouContinued);
+        return;
+    }
 
     const int yBefore = m_y;
     m_y = top;
@@ -380,13 +399,17 @@ void OrvinLayoutPass::hyouBegin(const std::string &line)
             row = "@Chart_End\n";
         }
         if (begins(row, "@Chart_End")) {
+            int recordHeight = t.h;
             if (reducing && m_links.tableFit) {
                 const int r = m_links.tableFit->FitPercent(minPercent, 99, int(rows.size()), t.e + t.reduction, top,
                                                            m_H, m_dc, baseHeight);
                 m_y = top + int(rows.size()) * (r + t.e + t.reduction);
+                // Drawn at the reduced pitch, as a text group writes it.
+                recordHeight = r;
             }
+            ++m_pageTables;
             write(line);
-            write(record(t.x, top, t.h, t.reduction, t.e));
+            write(record(t.x, top, recordHeight, t.reduction, t.e));
             for (const std::string &r : rows)
                 write(r);
             write(row);
@@ -440,6 +463,7 @@ void OrvinLayoutPass::hyouBegin(const std::string &line)
         return;
     }
     if (!rows.empty()) {
+        ++m_pageTables;
         write(line);
         write(record(t.x, top, t.h, t.reduction, t.e));
         for (const std::string &r : rows)
@@ -461,6 +485,7 @@ void OrvinLayoutPass::hyouContinue()
 {
     HyouState &t = m_hyou;
     const int pitch = t.e + t.rowHeight + t.reduction;
+    ++m_pageTables;
     write(t.commandLine);
     write(record(t.x, m_y, t.h, t.reduction, t.e));
     m_placed = true;

@@ -131,7 +131,7 @@ private:
     void chartPlace(bool continued);
     void resumeGroupTable(const GroupContinuation &c);
     void chartWritePart(int top, const std::string &commandLine, const std::string &columnLine, size_t from,
-                        size_t to, bool last);
+                        size_t to, bool last, int recordHeight = 0);
     void hyouBegin(const std::string &line);
     void hyouContinue();
     bool hyouRowFits(int rowsPlaced) const;
@@ -168,6 +168,7 @@ private:
     // running state
     int m_y = 0;
     int m_pageLine = 1;
+    int m_pageTables = 0;       // table parts written on the current page
     int m_lineTotal = 1;
     bool m_pageEnded = false;
     bool m_finished = false;
