@@ -78,7 +78,8 @@ TEST(LayoutHeadings, ContentsEntriesAndHeadingListGetTheirPages)
 TEST(LayoutHeadings, HeadingInAMovedGroupGetsTheNextPage)
 {
     LayoutRun run;
-    std::copy(std::begin({20, 15, 20, 260}), std::end({20, 15, 20, 260}), run.view.m_margins);
+    const int margins[4] = {20, 15, 20, 260};
+    std::copy(std::begin(margins), std::end(margins), run.view.m_margins);
     run.contents.items.resize(2);
     run.contents.used = 1;
     run.run(TestPaths::readBytes(TestPaths::fixture("layout/group_moves/report.OUT")));
@@ -328,7 +329,8 @@ namespace {
 TEST(LayoutHandlers, FullTitlePageLosesNoLine)
 {
     LayoutRun run;
-    std::copy(std::begin({20, 15, 20, 260}), std::end({20, 15, 20, 260}), run.view.m_margins);
+    const int margins[4] = {20, 15, 20, 260};
+    std::copy(std::begin(margins), std::end(margins), run.view.m_margins);
     COrvinTitlePageCmd titlePage(DefaultFaceName(), 0);
     run.links.titlePage = &titlePage;
     std::string source = "@TitlePage_Begin;\n";
