@@ -1,6 +1,8 @@
 #include "viewer/layout/CPageDecoration.h"
 
 #include "DecorationTestImage.h"
+#include "platform/dc/LayoutDc.h"
+#include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "platform/version/Version.h"
 #include "support/TestPaths.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -333,6 +336,80 @@ TEST_F(DecorationTest, PrintJobGivesEachPageItsInput)
     EXPECT_EQ(input.macros.reportPath, "C:\\r\\a.OUT");
     EXPECT_EQ(input.macros.printTime, kPrintTime);
     EXPECT_EQ(input.turnedLogo, nullptr);
+}
+
+}
+
+namespace {
+
+TEST_F(DecorationTest, FrameAndLogoFollowTheLoadedPage)
+{
+    const std::string logo = TestPaths::fixture("decoration/logo.png");
+    const std::string page1 = "line one\n"
+                              "Page End!!! Page Parameter\n 1\n"
+                              "@Frame;Top=20;Bottom=20;Left=20;Right=20;BorderStyle=4;\n"
+                              " 1\n@Logo;File=" + logo + ";Align=0;Valign=0;\n"
+                              "NULL\nNULL\n9\n1\nfalse\n";
+    const std::string page2 = "line two\n"
+                              "Page End!!! Page Parameter\n-1\n@Frame=0\n 0\n\n"
+                              "@DefaultFont;Size=10.5;FontHeight=15;\nNULL\n9\n1\nfalse\n";
+    const std::string folder = TestPaths::freshFolder("deco");
+    TestPaths::writeBytes(folder + "/rkt0.tmp", page1 + page2);
+    PageTables &pages = doc.GetPageTables();
+    pages.BeginPass(1);
+    pages.StartPage(0, 1);
+    pages.StartPage(static_cast<long>(page1.size()), 2);
+    pages.FinishPass();
+    COrvinDoc::PageLinks links;
+    links.settings = &app;
+    links.workFilePath = platform::path::fromOsName(folder + "/rkt0.tmp");
+    doc.SetPageLinks(links);
+
+    app.frame.Switch = true;      // the report's own frame and its "off" win
+    app.logo.Switch = false;
+    app.logo.BitmapFile = logo;
+    platform::dc::LayoutDc measure;
+    measure.setMapMode(platform::dc::MapMode::LoEnglish);
+    int top = 15, bottom = 15, left = 20, paper = 0, orientation = 0;
+    bool endMarker = false;
+
+    ASSERT_TRUE(doc.LoadPage(measure, 1, 900, top, bottom, left, paper, orientation, endMarker));
+    EXPECT_EQ(app.reportFrameMode, 1);
+    input.page = 1;
+    {
+        Sheet sheet;
+        CPageDecoration(app, doc).DrawPage(*sheet.dc, input);
+        const QImage &image = sheet.done();
+        // Dashes of width 1 along the top edge at 20 mm (79).
+        size_t dashes = 0;
+        for (int row = px(79) - 1; row <= px(79) + 2; ++row)
+            dashes = std::max(dashes, runsInRow(image, row, px(79), px(337)).size());
+        EXPECT_GE(dashes, 10u);
+        // The report's logo above the page's top margin (15 mm = 59): y = 59 - 39, x = 79 + 4.
+        const QRgb green = image.pixel(px(83) + 10, px(20) + 10);
+        EXPECT_GT(qGreen(green), 120);
+        EXPECT_LT(qRed(green), 60);
+    }
+
+    ASSERT_TRUE(doc.LoadPage(measure, 2, 900, top, bottom, left, paper, orientation, endMarker));
+    EXPECT_EQ(app.reportFrameMode, -1);
+    EXPECT_EQ(app.reportLogoMode, 0);
+    input.page = 2;
+    {
+        Sheet sheet;
+        CPageDecoration(app, doc).DrawPage(*sheet.dc, input);
+        EXPECT_TRUE(inkBox(sheet.done()).isNull());
+    }
+    app.logo.Switch = true; // the settings' logo, placed by the settings (centre, bottom)
+    {
+        Sheet sheet;
+        CPageDecoration(app, doc).DrawPage(*sheet.dc, input);
+        const QImage &image = sheet.done();
+        // x = (79 + 337 - 394) / 2 = 11, y = 461 + 4: 100 x 10 mm.
+        const QRgb green = image.pixel(px(11) + 20, px(465) + 10);
+        EXPECT_GT(qGreen(green), 120);
+        EXPECT_LT(qRed(green), 60);
+    }
 }
 
 }
