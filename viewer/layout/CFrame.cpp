@@ -133,9 +133,9 @@ void drawDottedOutline(DrawDc &dc, const LogRect &rect, ColorRef color)
 
 }
 
-int CFrame::PenWidthFromPoints(double points)
+int CFrame::PenWidthFromPoints(double points, double factor)
 {
-    const double v = points * 1.3888888888888888 + 0.5;
+    const double v = points * factor + 0.5;
     if (!(v >= 1))
         return 1;
     // A frame wider than the largest sheet is drawn as wide as that.
@@ -178,7 +178,7 @@ void CFrame::DrawFromReport(DrawDc &dc, const SheetGeometry &sheet, bool turned)
     long color = 0;
     GetParamLong(line, "BorderColor", color);
     const LogRect rect = MarginRect(margins, sheet, turned);
-    DrawBorder(dc, rect, static_cast<ColorRef>(color) & 0x00FFFFFFu, PenWidthFromPoints(width), style);
+    DrawBorder(dc, rect, static_cast<ColorRef>(color) & 0x00FFFFFFu, PenWidthFromPoints(width, kReportFactor), style);
 }
 
 void CFrame::DrawBorder(DrawDc &dc, const LogRect &rect, ColorRef color, int w, int style)

@@ -60,8 +60,12 @@ public:
     static void DrawDashed(platform::dc::DrawDc &dc, const LogRect &rect, platform::dc::ColorRef color, int w);
     static void DrawDashDot(platform::dc::DrawDc &dc, const LogRect &rect, platform::dc::ColorRef color, int w);
 
-    // truncate(points x 1.3888888888888888 + 0.5), at least 1.
-    static int PenWidthFromPoints(double points);
+    // truncate(points x factor + 0.5), at least 1. The settings' frame
+    // uses 1.3888888888888888, the report's 1.3888888 (they differ where
+    // the product meets a half).
+    static constexpr double kSettingsFactor = 1.3888888888888888;
+    static constexpr double kReportFactor = 1.3888888;
+    static int PenWidthFromPoints(double points, double factor = kSettingsFactor);
     // The margins (turned when asked) as the rectangle inside them, y-up,
     // relative to the printable area's top-left corner.
     static LogRect MarginRect(const DecorationMargins &margins, const SheetGeometry &sheet, bool turned);

@@ -37,6 +37,9 @@ TEST(FrameTest, PenWidthFromPoints)
     EXPECT_EQ(CFrame::PenWidthFromPoints(3.6), 5);  // 5.5
     EXPECT_EQ(CFrame::PenWidthFromPoints(7.2), 10); // 10.5
     EXPECT_EQ(CFrame::PenWidthFromPoints(1e300), 100000);
+    // 1.08 pt meets the half: 2 from the settings, 1 from a report's line.
+    EXPECT_EQ(CFrame::PenWidthFromPoints(1.08), 2);
+    EXPECT_EQ(CFrame::PenWidthFromPoints(1.08, CFrame::kReportFactor), 1);
 }
 
 TEST(FrameTest, ReportFrameWithoutKeysIsSolidBlackTenMillimetresIn)
