@@ -14,12 +14,14 @@
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/COrvinViewTitles.h"
 #include "viewer/layout/CPageRenderer.h"
+#include "viewer/layout/CTableFigurePainter.h"
 #include "viewer/layout/ContentsList.h"
 #include "viewer/layout/ContentsPainter.h"
 #include "viewer/layout/LayoutTableFit.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/shell/CTitleManager.h"
 #include "viewer/shell/ReportSettings.h"
+#include "viewer/typeset/CDxfCash.h"
 
 #include <QImage>
 #include <QRect>
@@ -68,21 +70,27 @@ int reddish(const QImage &image, double left, double top, double right, double b
     return n;
 }
 
-// Tables reach their painter (the table drawing is another piece's).
+// The table and figure painter of the program, with a record of the
+// tables it was given.
 class TableRecorder : public IPageObjectPainter {
 public:
-    void DrawTable(platform::dc::DrawDc &, const COrvinDoc &, const PageObject &table, size_t &cursor,
-                   int) override
+    void DrawTable(platform::dc::DrawDc &dc, const COrvinDoc &doc, const PageObject &table, size_t &cursor,
+                   int prefixOffset) override
     {
         tables.push_back({table.y, table.rows, table.height});
-        ++cursor; // one row box per row and no caption
-        cursor += table.rows > 0 ? size_t(table.rows) - 1 : 0;
+        if (painter)
+            painter->DrawTable(dc, doc, table, cursor, prefixOffset);
     }
-    void DrawFigure(platform::dc::DrawDc &, const PageObject &, int) override {}
+    void DrawFigure(platform::dc::DrawDc &dc, const PageObject &figure, int prefixOffset) override
+    {
+        if (painter)
+            painter->DrawFigure(dc, figure, prefixOffset);
+    }
     struct Seen {
         int y, rows, height;
     };
     std::vector<Seen> tables;
+    IPageObjectPainter *painter = nullptr;
 };
 
 // The program's pieces around one report.
@@ -178,12 +186,17 @@ protected:
             contentsPainter.SetMargins(report.view.m_margins);
             contentsPainter.SetDefaultFormat(report.settings.defaultFont);
             contentsPainter.SetMeasureDc(&measure);
+            CTableFigurePainter painter(report.doc, report.settings, cache);
+            painter.SetScaleFactor(scale);
+            painter.SetMeasureDc(&measure);
+            tables.painter = &painter;
             CPageRenderer renderer(report.doc, report.settings);
             renderer.SetMeasureDc(&measure);
             renderer.SetObjectPainter(&tables);
             renderer.SetContentsPainter(&contentsPainter);
             renderer.Draw(dc, state);
             problems = renderer.Problems();
+            tables.painter = nullptr;
         }
         if (const char *dir = std::getenv("ENDTOEND_PNG_DIR"))
             image.save(QString::fromLocal8Bit(dir) + "/" + QString::fromStdString(png));
@@ -193,6 +206,7 @@ protected:
     platform::RecordingMessageSink sink;
     PageViewState state;
     TableRecorder tables;
+    CDxfCash cache;
     platform::dc::MeasureDc measure{platform::dc::DeviceFacts::screen()};
     std::vector<std::string> problems;
 };
@@ -301,10 +315,11 @@ TEST_F(EndToEnd, SampleReportFromSourceToPixels)
         EXPECT_GT(ink(image, 390, 119, 670, 125, scale), 0);
         EXPECT_GT(ink(image, 390, 174, 670, 180, scale), 0);
         EXPECT_EQ(ink(image, 510, 128, 665, 172, scale), 0);
-        // The ruled block of five rows from 180, the table's two rows to the
-        // table painter at 255, the line after them at 285.
+        // The ruled block of five rows from 180, the table's two rows of
+        // two 8-cell columns at 255, the line after them at 285.
         EXPECT_GT(ink(image, 14, 180, 110, 255, scale), 0);
-        EXPECT_EQ(ink(image, 14, 256, 700, 284, scale), 0);
+        EXPECT_GT(ink(image, 14, 256, 140, 284, scale), 0);
+        EXPECT_EQ(ink(image, 150, 256, 700, 284, scale), 0);
         EXPECT_GT(ink(image, 14, 285, 100, 299, scale), 0);
         ASSERT_EQ(tables.tables.size(), 1u);
         EXPECT_EQ(tables.tables[0].y, 255);
