@@ -5,6 +5,7 @@
 #include "platform/path/Path.h"
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/ContentsList.h"
 #include "viewer/shell/ReportSettings.h"
 
 #include <QCoreApplication>
@@ -154,4 +155,36 @@ TEST_F(PageWidgetTest, ProblemsWhileDrawingOpenNoMessageBox)
     EXPECT_EQ(widget.PaintProblems().size(), 1u);
     QCoreApplication::processEvents();
     EXPECT_EQ(signalled, 1);
+}
+
+TEST_F(PageWidgetTest, ContentsPagesShowThroughTheWidgetsOwnPainter)
+{
+    // A contents block as the layout pass writes it: the heading from 0,
+    // then one entry of level 1 (18 high) after its spacing of 10.
+    const std::string block = "@Contents_Begin;beginLine=1;endLine=1;\n@CursorJump;V=0;\n"
+                              "@Head;FontHeight=22;xZahyou=300;Text=Contents\n@CursorJump;V=15;\n"
+                              "@CursorJump;V=10;\n@Section1;FontHeight=18;Line=1;PageNum=1;xZahyou=0;\n"
+                              "@CursorJump;V=0;\n@Contents_End;\n"
+                              "Page End!!! Page Parameter\n 0\n\n 0\n\nNULL\nNULL\n9\n1\nfalse\n";
+    UseWorkFile(block, {0});
+    ContentsList list;
+    list.items.push_back({"Chapter", 1, 7});
+    list.used = 1;
+    widget.SetDocument(&doc);
+    Load(1);
+    widget.SetViewRate(100);
+    // Without a list the heading alone shows.
+    QImage image = Grab();
+    EXPECT_GT(ink(image, QRect(QPoint(px(300), px(1)), QPoint(px(400), px(21)))), 10);
+    EXPECT_EQ(ink(image, QRect(QPoint(px(14), px(47)), QPoint(px(680), px(65)))), 0);
+
+    widget.OwnContentsPainter().SetContentsList(&list);
+    const int margins[4] = {20, 15, 20, 15};
+    widget.OwnContentsPainter().SetMargins(margins);
+    image = Grab();
+    EXPECT_GT(ink(image, QRect(QPoint(px(14), px(47)), QPoint(px(90), px(65)))), 10);      // "Chapter"
+    EXPECT_GT(ink(image, QRect(QPoint(px(300), px(60)), QPoint(px(600), px(66)))), px(200)); // the leader
+    // The page number at the right edge of the A4 page inside 20 mm margins
+    // (669 units) after the two-cell prefix.
+    EXPECT_GT(ink(image, QRect(QPoint(px(660), px(47)), QPoint(px(690), px(65)))), 3);
 }
