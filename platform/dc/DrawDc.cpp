@@ -490,8 +490,11 @@ bool DrawDc::blitAnd(int x, int y, int width, int height, const DrawDc &source, 
 {
     if (!source.m_image)
         return false;
-    Rect d = lpToDp(Rect{x, y, x + width, y + height}).normalized();
-    Rect s = source.lpToDp(Rect{xSrc, ySrc, xSrc + width, ySrc + height}).normalized();
+    const auto end = [](int from, int length) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(from) + length, INT_MIN, INT_MAX));
+    };
+    Rect d = lpToDp(Rect{x, y, end(x, width), end(y, height)}).normalized();
+    Rect s = source.lpToDp(Rect{xSrc, ySrc, end(xSrc, width), end(ySrc, height)}).normalized();
     if (d.width() == 0 || d.height() == 0)
         return true;
     QPainter &p = *m_painter;

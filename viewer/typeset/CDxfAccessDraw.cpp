@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <numbers>
 
 using platform::dc::DrawDc;
@@ -20,6 +21,12 @@ int round45Clamped(double v)
     if (!std::isfinite(v))
         return 0;
     return Round45(std::clamp(v, -1.0e9, 1.0e9));
+}
+
+// A position held inside the int range.
+int saturated(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 // Truncation toward zero, kept inside the int range.
@@ -104,8 +111,8 @@ Point CDxfAccess::WorldToDevice(const CDxfDBase &settings, const DxfVec3 &p, boo
     const int y = round45Clamped(fit.slackY + fit.s * (p.y - m_min.y));
     const platform::dc::Rect &f = settings.GetFrameRect();
     if (absolute)
-        return {f.left + x, y - f.bottom};
-    return {x, y - (f.bottom - f.top)};
+        return {saturated(static_cast<long long>(f.left) + x), saturated(static_cast<long long>(y) - f.bottom)};
+    return {x, saturated(static_cast<long long>(y) - (static_cast<long long>(f.bottom) - f.top))};
 }
 
 bool CDxfAccess::Draw(DrawDc &target, CDxfDBase &settings, bool useBitmap)
@@ -126,17 +133,27 @@ bool CDxfAccess::Draw(DrawDc &target, CDxfDBase &settings, bool useBitmap)
     }
 
     const platform::dc::Rect frame = settings.GetFrameRect();
-    int right = WorldToDevice(settings, m_max, true).x;
-    int depth = -WorldToDevice(settings, m_min, true).y;
+    long long right = WorldToDevice(settings, m_max, true).x;
+    long long depth = -static_cast<long long>(WorldToDevice(settings, m_min, true).y);
     const platform::dc::Size px = target.devicePixelSize();
     // The bitmap's edges stay inside the 16-bit range on both axes.
-    if (right + 2 * px.cx > 32767)
-        right = 32767 - 2 * px.cx;
-    if (depth + 2 * px.cy > 32767)
-        depth = 32767 - 2 * px.cy;
+    if (right + 2LL * px.cx > 32767)
+        right = 32767 - 2LL * px.cx;
+    if (depth + 2LL * px.cy > 32767)
+        depth = 32767 - 2LL * px.cy;
+    const long long width = right - frame.left;
+    const long long height = depth - frame.top;
+    // A frame beyond a quarter of the int range (positions from a damaged
+    // report) is drawn directly: no bitmap can cover it.
+    constexpr long long kReach = 1LL << 29;
+    const auto inReach = [&](long long v) { return v >= -kReach && v <= kReach; };
+    if (!inReach(frame.left) || !inReach(frame.top) || !inReach(right) || !inReach(depth)) {
+        drawDirectly();
+        return true;
+    }
 
     if (m_freshlyLoaded || settings.IsDirty() || !settings.GetOffscreen()) {
-        if (!settings.PrepareBitmap(target, right - frame.left + 100, depth - frame.top + 100)) {
+        if (!settings.PrepareBitmap(target, static_cast<int>(width + 100), static_cast<int>(height + 100))) {
             drawDirectly();
             return true;
         }
@@ -145,7 +162,8 @@ bool CDxfAccess::Draw(DrawDc &target, CDxfDBase &settings, bool useBitmap)
         settings.SetDirty(false);
     }
     // AND with the page: the white background leaves it as it is.
-    target.blitAnd(frame.left, -frame.top, right - frame.left + 2 * px.cx, -(depth - frame.top + 2 * px.cy),
+    target.blitAnd(frame.left, static_cast<int>(-static_cast<long long>(frame.top)),
+                   static_cast<int>(width + 2LL * px.cx), static_cast<int>(-(height + 2LL * px.cy)),
                    *settings.GetOffscreen(), 0, 0);
     return true;
 }

@@ -68,7 +68,9 @@ ColorRef CDxfDBase::GetPenColor(int index) const
 void CDxfDBase::SetFrameRect(const platform::dc::Rect &frame)
 {
     // A move alone keeps the bitmap.
-    if (frame.width() != m_frame.width() || frame.height() != m_frame.height())
+    const auto width = [](const platform::dc::Rect &r) { return static_cast<long long>(r.right) - r.left; };
+    const auto height = [](const platform::dc::Rect &r) { return static_cast<long long>(r.bottom) - r.top; };
+    if (width(frame) != width(m_frame) || height(frame) != height(m_frame))
         m_dirty = true;
     m_frame = frame;
 }

@@ -3,6 +3,8 @@
 #include "platform/dc/DrawDc.h"
 #include "platform/sjis/Sjis.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
@@ -24,6 +26,12 @@ int truncToInt(double v)
     if (!(v < 2.0e9))
         return 2000000000;
     return static_cast<int>(v);
+}
+
+// A position held inside the int range.
+int saturate(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 int sign(double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
@@ -144,7 +152,14 @@ void CDxfLinePattern::PatternLineTo(DrawDc &dc, Point to, const std::string &lin
 void CDxfLinePattern::DrawArc(DrawDc &dc, Point centre, int radius, double start, double end,
                               const std::string &lineType, int arcMode) const
 {
-    const int r = std::abs(radius);
+    // A circle reaching past a quarter of the int range is off every page,
+    // and its corner arithmetic would not fit an int.
+    constexpr long long kReach = 1LL << 29;
+    const long long radiusAbs = std::llabs(static_cast<long long>(radius));
+    if (radiusAbs > kReach || std::llabs(static_cast<long long>(centre.x)) + radiusAbs > kReach
+        || std::llabs(static_cast<long long>(centre.y)) + radiusAbs > kReach)
+        return;
+    const int r = static_cast<int>(radiusAbs);
     const int *pattern = Pattern(lineType);
     if (!pattern) {
         auto automatic = [&] {
@@ -185,7 +200,7 @@ void CDxfLinePattern::DrawArc(DrawDc &dc, Point centre, int radius, double start
             if (pattern[i] == 0)
                 i = 0;
             const double dash = pattern[i] / static_cast<double>(r);
-            const double step = (pattern[i] + pattern[i + 1]) / static_cast<double>(r);
+            const double step = (static_cast<double>(pattern[i]) + pattern[i + 1]) / r;
             if (!(a + step < end))
                 break;
             ArcPiece(dc, centre, r, a, a + dash, arcMode);
@@ -339,7 +354,8 @@ std::vector<CDxfLinePattern::PlacedChar> CDxfLinePattern::PlaceChars(const std::
         if (h >= 0 && h <= 5 && single)
             offset += extra;
         const double d = static_cast<double>(offset);
-        c.at = {origin.x + truncToInt(d * std::cos(a)), origin.y + truncToInt(d * std::sin(a))};
+        c.at = {saturate(static_cast<long long>(origin.x) + truncToInt(d * std::cos(a))),
+                saturate(static_cast<long long>(origin.y) + truncToInt(d * std::sin(a)))};
         c.fontWidth = single ? truncToInt(w * 0.8 + 0.5) : truncToInt((w + 1) * 0.5);
     }
     return placed;
@@ -387,7 +403,7 @@ void CDxfLinePattern::DrawTextChar(DrawDc &dc, const std::string &ch, Point at, 
         break;
     case 2:
         dc.setTextAlign(platform::dc::TA_TOP | platform::dc::TA_LEFT);
-        y = at.y + height / 2;
+        y = saturate(static_cast<long long>(at.y) + height / 2);
         break;
     case 3:
         dc.setTextAlign(platform::dc::TA_TOP | platform::dc::TA_LEFT);

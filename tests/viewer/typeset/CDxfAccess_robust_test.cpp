@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 using platform::dc::DrawDc;
@@ -54,4 +55,31 @@ TEST(DxfAccessRobust, MutatedFiguresReadAndDrawSafely)
             EXPECT_TRUE(dxf.Draw(dc, settings, round % 2 == 0)) << name << " round " << round;
         }
     }
+}
+
+// Frames from damaged reports reach the int range's ends: a figure fitted
+// into them draws without wrapping, through the bitmap and directly.
+TEST(DxfAccessRobust, FramesAtTheEndsOfTheCoordinateRange)
+{
+    CDxfAccess dxf;
+    ASSERT_TRUE(dxf.OpenDxf(TestPaths::fixture("dxf/r12_ansi932_lf.dxf")));
+    dxf.ReadDxf(CDxfAccess::kAllSections);
+    dxf.Close();
+    dxf.CalcExtents();
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.setDotsPerMeterX(3937);
+    image.setDotsPerMeterY(3937);
+    const int ends[] = {INT_MIN, -1000000000, 0, INT_MAX};
+    for (int a : ends)
+        for (int b : ends)
+            for (double scale : {0.254, 1e300}) {
+                CDxfDBase settings;
+                settings.SetFrameRect(Rect{a, b, b, a});
+                settings.SetScale(scale);
+                for (bool bitmap : {false, true}) {
+                    DrawDc dc(image);
+                    dc.setMapMode(MapMode::LoEnglish);
+                    EXPECT_TRUE(dxf.Draw(dc, settings, bitmap));
+                }
+            }
 }
