@@ -376,6 +376,37 @@ TEST_F(EndToEnd, ContentsBlockStartsWhereThePageHasRoom)
     EXPECT_GT(ink(image, 14, 47, 100, 65, 1.0), 0);
 }
 
+// Contents too long for one page go on at the top of the next, with the
+// heading's space but not its text.
+TEST_F(EndToEnd, ContentsContinueAtTheTopOfTheNextPage)
+{
+    std::string source = fromUtf8(u8"前書き一\n前書き二\n@Contents_Begin;\n@Head=目次;\n@Contents_End;\n");
+    for (int i = 0; i < 50; ++i)
+        source += "@Title;Section=1;Text=h" + std::to_string(i) + "\n";
+    Report report(source);
+    const PageTables &pages = report.doc.GetPageTables();
+    // Entries of 28 (spacing 10 and 18 high) from 30 + 37 on a page of
+    // 1051: 35 on the first page, the other 15 on the second.
+    ASSERT_EQ(pages.PageCount(), 3);
+    EXPECT_EQ(pages.PrintedNumber(1), -999999);
+    EXPECT_EQ(pages.PrintedNumber(2), -999999);
+    EXPECT_EQ(pages.PrintedNumber(3), 1);
+    EXPECT_EQ(count(report.work, "@Contents_Begin;beginLine=1;endLine=35;\n@CursorJump;V=30;\n"), 1);
+    const size_t second = report.work.find("@Contents_Begin;beginLine=36;endLine=50;\n@CursorJump;V=0;\n@Head;");
+    ASSERT_NE(second, std::string::npos);
+    const std::string headLine = report.work.substr(second, report.work.find("@CursorJump;V=15;", second) - second);
+    EXPECT_EQ(headLine.find("Text="), std::string::npos);
+
+    ASSERT_TRUE(report.Load(2, state));
+    const QImage image = Draw(report, 1.0, "contents_continued.png");
+    // The drawing skips no heading height where the heading has no text:
+    // the first entry lies below the leading (15) and its spacing (10).
+    EXPECT_EQ(ink(image, 0, 0, 700, 24, 1.0), 0);
+    EXPECT_GT(ink(image, 14, 25, 100, 43, 1.0), 0);                     // entry 36
+    EXPECT_GT(ink(image, 14, 25 + 14 * 28, 100, 43 + 14 * 28, 1.0), 0); // entry 50
+    EXPECT_EQ(ink(image, 0, 46 + 14 * 28, 700, 1000, 1.0), 0);
+}
+
 // The page loader reads 100 tables of a page: the 101st starts a new one,
 // for ruled tables and plain tables alike.
 TEST_F(EndToEnd, TheHundredAndFirstTableStartsANewPage)
