@@ -1,5 +1,7 @@
 #include "viewer/shell/COrvinPageWidget.h"
 
+#include "viewer/layout/CTableFigurePainter.h"
+
 #include "platform/dc/DrawDc.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
@@ -167,7 +169,10 @@ void COrvinPageWidget::paintEvent(QPaintEvent *)
         dc.setViewportOrg({-horizontalScrollBar()->value(), -verticalScrollBar()->value()});
         CPageRenderer renderer(*m_doc, m_doc->Settings());
         renderer.SetMeasureDc(m_measure.get());
-        renderer.SetObjectPainter(m_objectPainter);
+        CTableFigurePainter ownObjects(*m_doc, m_doc->Settings(), m_dxfCache);
+        ownObjects.SetMeasureDc(m_measure.get());
+        ownObjects.SetScaleFactor(m_state.scaleFactor);
+        renderer.SetObjectPainter(m_objectPainter ? m_objectPainter : &ownObjects);
         m_ownContents.SetMeasureDc(m_measure.get());
         m_ownContents.SetDefaultFormat(m_doc->Settings().defaultFont);
         renderer.SetContentsPainter(m_contentsPainter);

@@ -7,6 +7,7 @@
 
 #include "viewer/layout/CPageRenderer.h"
 #include "viewer/layout/ContentsPainter.h"
+#include "viewer/typeset/CDxfCash.h"
 
 #include <QAbstractScrollArea>
 #include <QStringList>
@@ -26,7 +27,11 @@ public:
     // The document whose loaded page is shown (not owned; null shows nothing).
     void SetDocument(COrvinDoc *doc);
     COrvinDoc *Document() const { return m_doc; }
+    // The table and figure painter; null (the default) draws them with the
+    // widget's own, through its DXF cache.
     void SetObjectPainter(IPageObjectPainter *painter) { m_objectPainter = painter; }
+    // The view's DXF figures; opening a report and refreshing empty it.
+    CDxfCash &DxfCache() { return m_dxfCache; }
     // The contents painter; null restores the widget's own.
     void SetContentsPainter(IContentsPainter *painter) { m_contentsPainter = painter ? painter : &m_ownContents; }
     // The widget's own contents painter, installed at first: it draws
@@ -85,6 +90,7 @@ private:
 
     COrvinDoc *m_doc = nullptr;
     IPageObjectPainter *m_objectPainter = nullptr;
+    CDxfCash m_dxfCache;
     ContentsPainter m_ownContents;
     IContentsPainter *m_contentsPainter = &m_ownContents;
     PageViewState m_state;
