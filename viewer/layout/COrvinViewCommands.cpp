@@ -639,8 +639,6 @@ void OrvinLayoutPass::contentsBegin(const std::string &line, bool block)
     ILayoutContents &contents = *m_links.contentsHandler;
     if (!block)
         readRaw(next);
-    m_pages.SetUnnumbered(m_pages.PageCount());
-    m_passValues.printedNumber = printedNumber();
     contents.SetDefaults(line);
     if (block) {
         std::string heading = contentsHeading();
@@ -676,16 +674,16 @@ void OrvinLayoutPass::contentsBegin(const std::string &line, bool block)
 void OrvinLayoutPass::contentsPlace()
 {
     ILayoutContents &contents = *m_links.contentsHandler;
-    if (m_contentsOpen) {
-        m_pages.SetUnnumbered(m_pages.PageCount());
-        m_passValues.printedNumber = printedNumber();
-    }
     const int space = contents.StartSpace();
     if (!m_contentsOpen && m_y > 0 && m_y + space > m_H) {
+        // The page keeps its text and its number; the contents start on the next.
         m_contentsOpen = true;
         carry(Carry::Contents);
         return;
     }
+    // A page holding contents has no printed number.
+    m_pages.SetUnnumbered(m_pages.PageCount());
+    m_passValues.printedNumber = printedNumber();
     const int more = contents.Paginate(m_writer, m_y + space, m_H);
     m_placed = true;
     m_pageEnded = true;

@@ -370,6 +370,9 @@ TEST_F(EndToEnd, ContentsBlockStartsWhereThePageHasRoom)
     ASSERT_GE(moved.doc.GetPageTables().PageCount(), 3);
     EXPECT_EQ(count(moved.work, "@Contents_Begin;beginLine=1;endLine=1;\n@CursorJump;V=0;\n"), 1);
     EXPECT_EQ(moved.doc.GetPageTables().PrintedNumber(2), -999999);
+    // The page the contents left holds body text and keeps its number.
+    EXPECT_EQ(moved.doc.GetPageTables().PrintedNumber(1), 1);
+    EXPECT_EQ(moved.doc.GetPageTables().PrintedNumber(3), 2);
     ASSERT_TRUE(moved.Load(2, state));
     image = Draw(moved, 1.0, "contents_moved.png");
     EXPECT_GT(ink(image, 280, 0, 400, 22, 1.0), 0);
