@@ -452,6 +452,11 @@ int TruncToInt(double v)
     return static_cast<int>(v);
 }
 
+int SaturateToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
 int Round45(double x)
 {
     const double a = std::trunc(x);

@@ -111,6 +111,8 @@ int Round45(double x);
 // Truncates toward zero inside the int range: beyond it INT_MAX, or
 // INT_MIN + 1 below it; NaN gives 0.
 int TruncToInt(double v);
+// A wide sum held inside the int range.
+int SaturateToInt(long long v);
 int MmToLoEnglish(double mm);
 int PtTenthsToLoEnglish(double tenths);
 double LoEnglishToMm(int loEnglish);

@@ -23,12 +23,6 @@ int round45Clamped(double v)
     return Round45(std::clamp(v, -1.0e9, 1.0e9));
 }
 
-// A position held inside the int range.
-int saturated(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
-}
-
 // Truncation toward zero, kept inside the int range.
 int truncClamped(double v)
 {
@@ -111,8 +105,8 @@ Point CDxfAccess::WorldToDevice(const CDxfDBase &settings, const DxfVec3 &p, boo
     const int y = round45Clamped(fit.slackY + fit.s * (p.y - m_min.y));
     const platform::dc::Rect &f = settings.GetFrameRect();
     if (absolute)
-        return {saturated(static_cast<long long>(f.left) + x), saturated(static_cast<long long>(y) - f.bottom)};
-    return {x, saturated(static_cast<long long>(y) - (static_cast<long long>(f.bottom) - f.top))};
+        return {SaturateToInt(static_cast<long long>(f.left) + x), SaturateToInt(static_cast<long long>(y) - f.bottom)};
+    return {x, SaturateToInt(static_cast<long long>(y) - (static_cast<long long>(f.bottom) - f.top))};
 }
 
 bool CDxfAccess::Draw(DrawDc &target, CDxfDBase &settings, bool useBitmap)

@@ -2,6 +2,7 @@
 
 #include "platform/dc/DrawDc.h"
 #include "platform/sjis/Sjis.h"
+#include "viewer/layout/Helpers.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,12 +27,6 @@ int truncToInt(double v)
     if (!(v < 2.0e9))
         return 2000000000;
     return static_cast<int>(v);
-}
-
-// A position held inside the int range.
-int saturate(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 int sign(double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
@@ -354,8 +349,8 @@ std::vector<CDxfLinePattern::PlacedChar> CDxfLinePattern::PlaceChars(const std::
         if (h >= 0 && h <= 5 && single)
             offset += extra;
         const double d = static_cast<double>(offset);
-        c.at = {saturate(static_cast<long long>(origin.x) + truncToInt(d * std::cos(a))),
-                saturate(static_cast<long long>(origin.y) + truncToInt(d * std::sin(a)))};
+        c.at = {SaturateToInt(static_cast<long long>(origin.x) + truncToInt(d * std::cos(a))),
+                SaturateToInt(static_cast<long long>(origin.y) + truncToInt(d * std::sin(a)))};
         c.fontWidth = single ? truncToInt(w * 0.8 + 0.5) : truncToInt((w + 1) * 0.5);
     }
     return placed;
@@ -403,7 +398,7 @@ void CDxfLinePattern::DrawTextChar(DrawDc &dc, const std::string &ch, Point at, 
         break;
     case 2:
         dc.setTextAlign(platform::dc::TA_TOP | platform::dc::TA_LEFT);
-        y = saturate(static_cast<long long>(at.y) + height / 2);
+        y = SaturateToInt(static_cast<long long>(at.y) + height / 2);
         break;
     case 3:
         dc.setTextAlign(platform::dc::TA_TOP | platform::dc::TA_LEFT);

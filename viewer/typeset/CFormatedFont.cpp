@@ -148,11 +148,11 @@ void CFormatedFont::MeasureText(MeasureDc *dc, LogPoint &origin, LogRect &box, c
     }
     // 5.
     if (m_charSpacing != 0 && m_rotation == 0) {
-        int n = CountChars(text);
+        const long long n = CountChars(text);
         if (scriptSmall && m_size != 0)
-            w += n * (m_charSpacing * small / m_size);
+            w = SaturateToInt(w + n * (static_cast<long long>(m_charSpacing) * small / m_size));
         else
-            w += n * m_charSpacing;
+            w = SaturateToInt(w + n * m_charSpacing);
     }
     // 6. and 7.
     origin = LogPoint{0, 0};

@@ -2,6 +2,7 @@
 // and script; measures and draws single texts on a device context.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "viewer/layout/Helpers.h"
@@ -22,8 +23,11 @@ public:
 
     //----- format values
 
+    // Sizes and spacings come from report sources: they are kept within
+    // +-kMaxLength (655 inches), where the widths of a line cannot overflow.
+    static constexpr int kMaxLength = 65535;
     int GetSize() const override { return m_size; }
-    void SetSize(int size) override { m_size = size; }
+    void SetSize(int size) override { m_size = std::clamp(size, -kMaxLength, kMaxLength); }
     std::string GetFaceName() const override { return m_font.face(); }
     // Cut to 31 bytes.
     void SetFaceName(const std::string &face) override { m_font.setFaceName(face); }
@@ -46,7 +50,7 @@ public:
     int GetScript() const override { return m_script; }
     void SetScript(int script) override { m_script = script; }
     int GetCharSpacing() const override { return m_charSpacing; }
-    void SetCharSpacing(int spacing) override { m_charSpacing = spacing; }
+    void SetCharSpacing(int spacing) override { m_charSpacing = std::clamp(spacing, -kMaxLength, kMaxLength); }
     platform::dc::ColorRef GetTextColor() const override { return m_textColor; }
     // kSysWindowTextColor is stored as that colour's current value.
     void SetTextColor(platform::dc::ColorRef color) override;

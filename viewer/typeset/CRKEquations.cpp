@@ -4,6 +4,7 @@
 
 #include "platform/dc/DrawDc.h"
 #include "platform/dc/MeasureDc.h"
+#include "viewer/layout/Helpers.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,11 +19,6 @@ constexpr int kMaxLength = 65535;
 int ClampLength(int v, int low)
 {
     return std::clamp(v, low, kMaxLength);
-}
-
-int Saturate(long long v)
-{
-    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
 }
 
 } // namespace
@@ -67,7 +63,7 @@ CRKRect CRKEquations::Measure(platform::dc::MeasureDc &dc) const
         width = std::max(width, r.Width());
         height += static_cast<long long>(r.Height()) + m_lineSpacing;
     }
-    return CRKRect(0, Saturate(height), width, 0);
+    return CRKRect(0, SaturateToInt(height), width, 0);
 }
 
 void CRKEquations::Draw(platform::dc::DrawDc &dc, int x, int y) const
@@ -111,5 +107,5 @@ int CountEquationLines(platform::dc::MeasureDc &dc, const std::string &text, int
         return 1;
     if (height <= 0)
         return 0;
-    return Saturate((height + line - 1) / line);
+    return SaturateToInt((height + line - 1) / line);
 }

@@ -130,12 +130,14 @@ void CUniformText::Draw(platform::dc::DrawDc &dc, int x, int y)
         if (m_needsMeasure)
             Measure(&dc);
         m_format.SelectInto(dc);
-        dc.textOut(x + m_origin.x, y + m_origin.y, m_text);
+        dc.textOut(SaturateToInt(static_cast<long long>(x) + m_origin.x),
+                   SaturateToInt(static_cast<long long>(y) + m_origin.y), m_text);
         return;
     }
 
     // 3. Each character turned on its own.
     if (rotated) {
+        long long left = x;
         for (size_t i = 0; i < m_text.size();) {
             size_t n = charBytes(m_text, i);
             std::string ch = m_text.substr(i, n);
@@ -143,8 +145,8 @@ void CUniformText::Draw(platform::dc::DrawDc &dc, int x, int y)
             LogRect b;
             m_format.MeasureText(&dc, p, b, ch);
             m_format.SelectInto(dc);
-            dc.textOut(x + p.x, y + p.y, ch);
-            x += (b.right - b.left) + step + takeRest();
+            dc.textOut(SaturateToInt(left + p.x), SaturateToInt(static_cast<long long>(y) + p.y), ch);
+            left += static_cast<long long>(b.right - b.left) + step + takeRest();
             i += n;
         }
         return;
@@ -177,5 +179,6 @@ void CUniformText::Draw(platform::dc::DrawDc &dc, int x, int y)
         i += n;
     }
     m_format.SelectInto(dc);
-    dc.extTextOut(x + p.x, y + p.y, m_text, advances);
+    dc.extTextOut(SaturateToInt(static_cast<long long>(x) + p.x), SaturateToInt(static_cast<long long>(y) + p.y),
+                  m_text, advances);
 }

@@ -2,6 +2,7 @@
 // themselves. Paragraphs own lists of them.
 #pragma once
 
+#include <algorithm>
 #include <string>
 
 #include "viewer/layout/Helpers.h"
@@ -57,7 +58,8 @@ public:
     bool IsLastRun() const { return m_lastRun; }
     void SetLastRun(bool last) { m_lastRun = last; }
     int GetExtraWidth() const { return m_extraWidth; }
-    void SetExtraWidth(int extra) { m_extraWidth = extra; }
+    // Held within the range of a format's lengths.
+    void SetExtraWidth(int extra) { m_extraWidth = std::clamp(extra, -CFormatedFont::kMaxLength, CFormatedFont::kMaxLength); }
     bool NeedsMeasure() const { return m_needsMeasure; }
     void SetNeedsMeasure(bool needs) { m_needsMeasure = needs; }
     // Valid after Measure: the output point offset and the y-up box, both
