@@ -2,8 +2,8 @@
 // tables and the page loader, which reads one page of the laid-out work
 // file into the page line list, the object text list, the text box list,
 // the table arrays and the page object list. Only the loaded page is in
-// memory. The shell's side of the document (open, save, settings, sticky
-// notes) joins this class later in its own section and source files.
+// memory. The shell's side of the document (open, close, and later save,
+// settings and sticky notes) is the second section, defined in viewer/shell.
 #pragma once
 
 #include "viewer/layout/LayoutSeams.h"
@@ -20,6 +20,10 @@ namespace platform::dc {
 class MeasureDc;
 }
 
+class COrvinApp;
+class COrvinView;
+class CRkEditView;
+class CRkJumpView;
 class CRkTextParser;
 class ReportSettings;
 class SourcePreprocessor;
@@ -131,4 +135,77 @@ private:
     std::vector<TextboxRow> m_textboxes;
     std::vector<TableArrays> m_tables;
     PageObjectList m_objects;
+    //=====================================================================
+    // The shell's side: opening and closing reports, the document's state
+    // between them, the title's modified mark and figure paths. Defined in
+    // viewer/shell.
+    //=====================================================================
+public:
+    // The application whose stores, settings, work files and parser serve
+    // the document (not owned).
+    void SetApp(COrvinApp *app) { m_pApp = app; }
+    COrvinApp *GetApp() const { return m_pApp; }
+
+    // Opens a report source or a compressed report; true when it is open.
+    bool OnOpenDocument(const std::string &path);
+    // The three views of the document, by class (null: not there).
+    void OnChangedViewList(COrvinView *view, CRkJumpView *jumpView, CRkEditView *editView);
+    // The standard view's update after an open or a source change: the
+    // layout pass when the view is due for one, then the page to show.
+    void UpdateAllViews();
+    // Reload (32811): the file the user opened, read again.
+    bool OnFileReload();
+    // What the program end removes: the page objects, the work files, the
+    // extraction folder and the text boxes.
+    void OnCloseDocument();
+
+    // Deletes the laid-out work file, the preprocessed source and the
+    // edited copy that exist; false at the first that cannot be deleted.
+    bool RemoveWorkFiles();
+    void ResetPageTables();
+    bool IsLoaded() const { return m_bLoaded; }
+    void SetModifiedMark(bool modified);
+    void MarkStickyNotesChanged();
+    std::string ResolveFigurePath(const std::string &name) const;
+
+    // Update handlers of Send (57612), Save (57603), and of reload, load
+    // and save settings and Save As (32811, 32828, 32830, 57604).
+    bool CanSend(bool frameworkEnables) const { return frameworkEnables && m_bLoaded; }
+    bool CanSave() const { return m_bModified; }
+    bool CanUseLoadedReport() const { return m_bLoaded; }
+
+    const std::string &GetTitle() const { return m_strTitle; }
+    void SetTitle(const std::string &title) { m_strTitle = title; }
+    const std::string &GetPathName() const { return m_strPathName; }
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified) { m_bModified = modified; }
+
+    const std::string &GetSourceFolder() const { return m_sourceFolder; }
+    const std::string &GetSourcePath() const { return m_sourcePath; }
+    const std::string &GetPreprocessedPath() const { return m_preprocessedPath; }
+    int GetReturnPage() const { return m_returnPage; }
+    void SetReturnPage(int page) { m_returnPage = page; }
+    bool IsTemplateApplied() const { return m_bTemplateApplied; }
+    void SetTemplateApplied(bool applied) { m_bTemplateApplied = applied; }
+    bool GetEndMarker() const { return m_bEndMarker; }
+
+    COrvinView *GetStandardView() const { return m_pView; }
+    CRkJumpView *GetJumpView() const { return m_pJumpView; }
+    CRkEditView *GetEditView() const { return m_pEditView; }
+
+private:
+    COrvinApp *m_pApp = nullptr;
+    COrvinView *m_pView = nullptr;
+    CRkJumpView *m_pJumpView = nullptr;
+    CRkEditView *m_pEditView = nullptr;
+    std::string m_sourceFolder;
+    std::string m_preprocessedPath;
+    std::string m_sourcePath;
+    std::string m_strTitle;
+    std::string m_strPathName;
+    bool m_bLoaded = false;
+    bool m_bModified = false;
+    bool m_bTemplateApplied = false;
+    bool m_bEndMarker = false;
+    int m_returnPage = 1;
 };

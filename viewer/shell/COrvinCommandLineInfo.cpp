@@ -118,14 +118,14 @@ void COrvinCommandLineInfo::ParseParam(const std::string &param, bool isSwitch, 
                 // The switch is read in lower case; the folder keeps its
                 // spelling on disk, where names are case-sensitive.
                 if (m_app)
-                    m_app->settingsFolder = platform::path::fromOsName(platform::path::resolveOsName(folder)) + "/";
+                    m_app->m_settingsFolder = platform::path::fromOsName(platform::path::resolveOsName(folder)) + "/";
             } else {
                 std::string text = platform::sjis::fromUtf8(
                     u8"フォルダ%sは存在しません。\n起動フォルダのOrvin.iniを読み込みます。");
                 text.replace(text.find("%s"), 2, folder);
                 platform::messageSink().show(text, "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
                 if (m_app)
-                    m_app->settingsFolder.clear();
+                    m_app->m_settingsFolder.clear();
             }
             m_bIniMode = true;
         } else if (lower.compare(0, 3, "reg") == 0 && lower.size() > 3) {
@@ -137,7 +137,7 @@ void COrvinCommandLineInfo::ParseParam(const std::string &param, bool isSwitch, 
                 name.pop_back();
             if (!name.empty()) {
                 if (m_app)
-                    m_app->registryKey = "Software\\QBX\\" + name + "\\Orvin";
+                    m_app->m_registryKey = "Software\\QBX\\" + name + "\\Orvin";
                 m_bRegMode = true;
             }
         }

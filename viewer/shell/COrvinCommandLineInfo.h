@@ -10,8 +10,8 @@
 // What "fortran", "ini" and "reg" set in the application object.
 struct CommandLineAppValues {
     bool m_bFortran = false;
-    std::string settingsFolder; // with its trailing separator; empty: the program folder
-    std::string registryKey = "Software\\QBX\\Orvin";
+    std::string m_settingsFolder; // with its trailing separator; empty: the program folder
+    std::string m_registryKey = "Software\\QBX\\Orvin";
 };
 
 // The document/view framework's part of the command line.

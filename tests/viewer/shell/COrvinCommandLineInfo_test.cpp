@@ -79,7 +79,7 @@ TEST(CommandLine, TableOfArgumentLists)
         EXPECT_EQ(p.info.m_nFontSize, c.fontSize) << label;
         EXPECT_EQ(p.app.m_bFortran, c.fortran) << label;
         EXPECT_EQ(p.info.m_bRegMode, c.regMode) << label;
-        EXPECT_EQ(p.app.registryKey, c.regKey) << label;
+        EXPECT_EQ(p.app.m_registryKey, c.regKey) << label;
         EXPECT_FALSE(p.info.m_bIniMode) << label;
     }
 }
@@ -113,7 +113,7 @@ TEST(CommandLine, IniFolderExistingAndMissing)
     Parsed p;
     parse(p, {"-ini\"" + folder + "/\"", "a.out"});
     EXPECT_TRUE(p.info.m_bIniMode);
-    EXPECT_EQ(p.app.settingsFolder, folder + "/");
+    EXPECT_EQ(p.app.m_settingsFolder, folder + "/");
     EXPECT_TRUE(sink.entries.empty());
 
     // In upper case the switch still counts; the folder is taken in lower
@@ -121,12 +121,12 @@ TEST(CommandLine, IniFolderExistingAndMissing)
     Parsed q;
     parse(q, {"-INI" + folder});
     EXPECT_TRUE(q.info.m_bIniMode);
-    EXPECT_EQ(q.app.settingsFolder, folder + "/");
+    EXPECT_EQ(q.app.m_settingsFolder, folder + "/");
 
     Parsed m;
     parse(m, {"-ini" + folder + "/missing"});
     EXPECT_TRUE(m.info.m_bIniMode);
-    EXPECT_EQ(m.app.settingsFolder, "");
+    EXPECT_EQ(m.app.m_settingsFolder, "");
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text,
               platform::sjis::fromUtf8(u8"フォルダ") + lower(folder) + "/missing"
@@ -144,5 +144,5 @@ TEST(CommandLine, IniFolderExistingAndMissing)
     parse(both, {"-ini" + folder, "-regx"});
     EXPECT_TRUE(both.info.m_bIniMode);
     EXPECT_TRUE(both.info.m_bRegMode);
-    EXPECT_EQ(both.app.settingsFolder, folder + "/");
+    EXPECT_EQ(both.app.m_settingsFolder, folder + "/");
 }

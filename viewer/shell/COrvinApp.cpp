@@ -1,0 +1,390 @@
+#include "viewer/shell/COrvinApp.h"
+
+#include "platform/msgbox/MessageBox.h"
+#include "platform/path/Path.h"
+#include "platform/print/Printer.h"
+#include "platform/registry/Registry.h"
+#include "platform/sjis/Sjis.h"
+#include "viewer/layout/COrvinContents.h"
+#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinTitlePageCmd.h"
+#include "viewer/layout/COrvinView.h"
+#include "viewer/layout/COrvinViewTitles.h"
+#include "viewer/shell/CEditViewManager.h"
+#include "viewer/shell/CProfileIni.h"
+#include "viewer/shell/CTitleManager.h"
+#include "viewer/typeset/CRkTextParser.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+
+using platform::sjis::fromUtf8;
+
+const char *const COrvinApp::kSettingsFileName = "Orvin.ini";
+const char *const COrvinApp::kFactoryFileName = "Orvin.org";
+const char *const COrvinApp::kAppProfileKey = "Software\\QBX\\Orvin";
+
+namespace {
+
+COrvinApp *g_instance = nullptr;
+
+std::string msg(const char8_t *utf8)
+{
+    return fromUtf8(std::u8string_view(utf8));
+}
+
+void showMessage(const std::string &text, platform::MsgIcon icon)
+{
+    platform::messageSink().show(text, "Orvin", platform::MsgButtons::Ok, icon);
+}
+
+std::string withName(std::string text, const std::string &name)
+{
+    const size_t at = text.find("%s");
+    if (at != std::string::npos)
+        text.replace(at, 2, name);
+    return text;
+}
+
+// Without an alert dialog of the frame: a warning with "OK" to start and
+// "Cancel" to end; there is no check box to tick.
+class MessageAlertDialog : public IAlertStartDialog {
+public:
+    int DoModal(const std::string &text, bool &dontShowAgain) override
+    {
+        dontShowAgain = false;
+        const platform::MsgAnswer answer =
+            platform::messageSink().show(text, "Orvin", platform::MsgButtons::OkCancel, platform::MsgIcon::Warning);
+        return answer == platform::MsgAnswer::Cancel ? kResultEnd : kResultStart;
+    }
+};
+
+// The installed share folder beside the program, else the program's folder.
+std::string defaultProgramFolder()
+{
+    if (!QCoreApplication::instance())
+        return {};
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString share = QDir(bin).absoluteFilePath(QStringLiteral("../share/orvin"));
+    const QString folder = QDir(share).exists() ? QDir(share).canonicalPath() : bin;
+    return platform::path::fromOsName(folder.toStdString()) + "/";
+}
+
+}
+
+COrvinApp::COrvinApp() : m_unlha()
+{
+    Construct();
+}
+
+COrvinApp::COrvinApp(const std::string &unlhaModulePath) : m_unlha(unlhaModulePath)
+{
+    Construct();
+}
+
+void COrvinApp::Construct()
+{
+    m_bFortran = false;
+    m_registryKey = kAppProfileKey;
+    m_cmdInfo.SetAppValues(this);
+    g_instance = this;
+}
+
+COrvinApp::~COrvinApp()
+{
+    if (m_doc)
+        m_doc->OnCloseDocument();
+    if (HelperHost() == this)
+        SetHelperHost(nullptr);
+    if (m_parser)
+        SetAppTextParser(nullptr);
+    m_parser.reset();
+    m_userStore.reset();
+    m_factoryStore.reset();
+    m_doc.reset();
+    m_view.reset();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+COrvinApp *COrvinApp::Instance()
+{
+    return g_instance;
+}
+
+int COrvinApp::ExitInstance()
+{
+    return 0;
+}
+
+//----- start-up
+
+bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
+{
+    // Steps without a counterpart here: OLE initialisation, the control
+    // container, the 3-D controls and the template server registration.
+    SetHelperHost(this);
+    m_bConverter = RegKeyExists(platform::registry::Hive::LocalMachine,
+                                msg(u8"SOFTWARE\\QBX\\TALVEN\\Orvin Wordコンバータ"));
+
+    ParseCommandLine(m_cmdInfo, arguments);
+    m_commandLineDocument = m_cmdInfo.m_strFileName;
+    // Embedding or automation: there are no class factories to register.
+    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
+        return true;
+
+    if (m_programFolder.empty())
+        m_programFolder = defaultProgramFolder();
+    m_bManual = platform::path::isPlainFile(m_programFolder + "orvinmanual.pdf");
+
+    if (m_settingsFolder.empty())
+        m_settingsFolder = m_programFolder;
+    m_startupSettingsFolder = m_settingsFolder;
+    m_settingsFile = m_settingsFolder + kSettingsFileName;
+
+    if (!platform::registry::keyExists(platform::registry::Hive::CurrentUser, kAppProfileKey))
+        MigrateAppProfile();
+
+    OpenStartupStores();
+
+    m_appProfile = std::make_unique<CProfile>(kAppProfileKey, kProfileRootCurrentUser);
+    if (m_frame)
+        m_frame->LoadStdProfileSettings(8);
+
+    RunScreenAlert();
+    if (m_alertEnded)
+        return false;
+
+    m_settings.LoadReportSettings(*m_userStore, m_appProfile.get());
+
+    // The Font section gets every key.
+    ReportSettings::WriteFont(*m_userStore, ReportSettings::LoadFont(*m_userStore));
+
+    m_bSourceLink = m_appProfile->GetInt("Source", "Link", 1) != 0;
+    m_bSourceRedraw = m_appProfile->GetInt("Source", "Redraw", 0) != 0;
+
+    ApplyCommandLineFont();
+
+    UpdatePaperInfo();
+
+    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !OnFileNew())
+        return false;
+
+    m_parser = std::make_unique<CRkTextParser>();
+    SetAppTextParser(m_parser.get());
+    m_settings.defaultFont.SetFixedPitch(true);
+    m_parser->defaultFont.SetFixedPitch(true);
+
+    const bool printing = m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint
+        || m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    if (printing && !platform::path::exists(m_cmdInfo.m_strFileName)) {
+        showMessage(withName(msg(u8"%s が見つかりませんでした。"), m_cmdInfo.m_strFileName),
+                    platform::MsgIcon::Warning);
+        return false;
+    }
+
+    // The shell command.
+    switch (m_cmdInfo.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+    case CCommandLineInfo::FileDDE:
+        if (!OnFileNew())
+            return false;
+        break;
+    case CCommandLineInfo::FileOpen:
+        if (!OpenDocumentFile(m_cmdInfo.m_strFileName))
+            return false;
+        break;
+    case CCommandLineInfo::FilePrint:
+    case CCommandLineInfo::FilePrintTo:
+        if (!OnFileNew() || !OpenDocumentFile(m_cmdInfo.m_strFileName))
+            return false;
+        // Printing belongs to the frame; the program ends after it.
+        if (m_frame)
+            m_frame->PrintDocument(*m_doc, m_cmdInfo);
+        return false;
+    case CCommandLineInfo::AppUnregister:
+    case CCommandLineInfo::FileNothing:
+        return false;
+    }
+    if (m_frame)
+        m_frame->DragAcceptFiles();
+    return true;
+}
+
+void COrvinApp::OpenStartupStores()
+{
+    using platform::registry::Hive;
+    const bool registryMode = !m_cmdInfo.m_bIniMode || m_cmdInfo.m_bRegMode;
+    if (registryMode) {
+        m_userStore = std::make_unique<CProfile>(m_registryKey, kProfileRootCurrentUser);
+        if (m_cmdInfo.m_bRegMode && platform::registry::keyExists(Hive::LocalMachine, m_registryKey))
+            m_factoryStore = std::make_unique<CProfile>(m_registryKey, kProfileRootLocalMachine);
+        else
+            m_factoryStore = std::make_unique<CProfile>(m_settingsFolder + kFactoryFileName, kProfileRootIni);
+        if (!platform::registry::keyExists(Hive::CurrentUser, m_registryKey + "\\Font")) {
+            const CProfile settingsFile(m_settingsFile, kProfileRootIni);
+            ReportSettings::CopyReportSettings(settingsFile, *m_userStore);
+        }
+        return;
+    }
+    // INI mode: the settings file must be writable; it is created, never truncated.
+    std::FILE *file = platform::path::openFile(m_settingsFile, "ab");
+    if (file)
+        std::fclose(file);
+    else
+        showMessage(withName(msg(u8"\"%s\"への書き込みができないため、設定の保存が行えません。"), m_settingsFile),
+                    platform::MsgIcon::Warning);
+    m_userStore = std::make_unique<CProfile>(m_settingsFile, kProfileRootIni);
+    m_factoryStore = std::make_unique<CProfile>(m_settingsFolder + kFactoryFileName, kProfileRootIni);
+}
+
+void COrvinApp::RunScreenAlert()
+{
+    m_alertEnded = false;
+    if (m_appProfile->GetInt("Settings", "AlertStart", 1) == 0)
+        return;
+    int x = 96, y = 96;
+    GetScreenDpi(x, y);
+    if (x == 96 && y == 96)
+        return;
+    MessageAlertDialog fallback;
+    IAlertStartDialog &dialog = m_alertDialog ? *m_alertDialog : fallback;
+    bool dontShowAgain = false;
+    const int result = dialog.DoModal(
+        msg(u8"Windowsの[画面のプロパティ]で[フォントサイズ]に\"大きいフォント\"\r\nまたは\"その他\"が選択されています。\r\n"
+            u8"用紙からはみ出して印刷されるなどの不具合が発生する場合が\r\nありますので、\"小さいフォント\"を選択してください。"),
+        dontShowAgain);
+    m_appProfile->WriteInt("Settings", "AlertStart", dontShowAgain ? 0 : 1);
+    m_alertEnded = result == IAlertStartDialog::kResultEnd;
+}
+
+void COrvinApp::ApplyCommandLineFont()
+{
+    static const char8_t *const faces[] = {u8"ＭＳ ゴシック", u8"ＭＳ 明朝", u8"ＭＳ Ｐゴシック", u8"ＭＳ Ｐ明朝"};
+    const int index = m_cmdInfo.m_nFontIndex;
+    if (index < 1 || index > 4)
+        return;
+    FontSettings font;
+    font.FaceName = msg(faces[index - 1]);
+    ReportSettings::WriteFont(*m_userStore, font);
+    if (m_cmdInfo.m_nFontSize > 0 && m_cmdInfo.m_nFontSize <= 0x7FFFFFFF / 84)
+        m_userStore->WriteInt(ReportSections::Font(), "Height", m_cmdInfo.m_nFontSize * 84 / 63);
+}
+
+void COrvinApp::MigrateAppProfile()
+{
+    CProfile store(kAppProfileKey, kProfileRootCurrentUser);
+    std::unique_ptr<CProfileIni> legacy;
+    if (!m_legacyProfilePath.empty())
+        legacy = std::make_unique<CProfileIni>(m_legacyProfilePath);
+    auto copyInt = [&](const char *section, const char *key, int def) {
+        store.WriteInt(section, key, legacy ? legacy->GetInt(section, key, def) : def);
+    };
+    auto legacyText = [&](const char *section, const char *key, const std::string &def) {
+        return legacy ? legacy->GetString(section, key, def) : def;
+    };
+    copyInt("MainWindow", "Left", 100);
+    copyInt("MainWindow", "Top", 100);
+    copyInt("MainWindow", "Right", 800);
+    copyInt("MainWindow", "Bottom", 600);
+    copyInt("JumpWindow", "FloatX", 200);
+    copyInt("JumpWindow", "FloatY", 400);
+    copyInt("JumpWindow", "HorizonY", 200);
+    copyInt("JumpWindow", "VerticalX", 200);
+    copyInt("JumpWindow", "Align", 5120);
+    copyInt("JumpWindow", "Show", 1);
+    copyInt("ToolBar", "Show", 1);
+    copyInt("ToolBar", "Switch", 128);
+    copyInt("StatusBar", "Show", 1);
+    copyInt("View", "ViewLineNum", 0);
+    copyInt("View", "ViewSymbol", 1);
+    copyInt("View", "ViewRate", 100);
+    const std::string templ = legacyText("Folder", "Template", {});
+    if (!templ.empty())
+        store.WriteString("Folder", std::string("Template"), templ);
+    copyInt("Settings", "PreviewPages", 1);
+    store.WriteString("Source", std::string("FontName"), legacyText("Source", "FontName", "Terminal"));
+    copyInt("Source", "FontHeight", 200);
+    copyInt("Source", "FontStyle", 1073741824);
+    copyInt("Source", "Link", 1);
+    copyInt("Source", "Redraw", 0);
+    for (int i = 1; i <= 8; ++i) {
+        const std::string key = "File" + std::to_string(i);
+        store.WriteString("Recent File List", key, legacyText("Recent File List", key.c_str(), {}));
+    }
+}
+
+void COrvinApp::UpdatePaperInfo()
+{
+    ::UpdatePaperInfo(m_papers, platform::print::selectedPrinter());
+}
+
+void COrvinApp::GetScreenDpi(int &x, int &y) const
+{
+    x = y = 96;
+    QScreen *screen = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
+        ? QGuiApplication::primaryScreen()
+        : nullptr;
+    if (!screen)
+        return;
+    x = qRound(screen->logicalDotsPerInchX());
+    y = qRound(screen->logicalDotsPerInchY());
+}
+
+bool COrvinApp::OnFileNew()
+{
+    if (m_doc)
+        return true;
+    m_doc = std::make_unique<COrvinDoc>();
+    m_doc->SetApp(this);
+    m_view = std::make_unique<COrvinView>();
+    m_titles = std::make_unique<CTitleManager>(&m_settings);
+    m_lineMap = std::make_unique<CEditViewManager>();
+    m_titleLink = std::make_unique<OrvinTitleListLink>(*m_titles, m_settings);
+    m_titlePage = std::make_unique<COrvinTitlePageCmd>(DefaultFaceName(), m_settings.page.Dy);
+    m_contentsHandler = std::make_unique<COrvinContents>(m_contents);
+    m_doc->OnChangedViewList(m_view.get(), nullptr, nullptr);
+    if (m_frame && !m_frame->CreateMainFrame(*this, *m_doc))
+        return false;
+    return true;
+}
+
+bool COrvinApp::OpenDocumentFile(const std::string &path)
+{
+    if (!OnFileNew())
+        return false;
+    if (!m_doc->OnOpenDocument(path))
+        return false;
+    if (m_frame)
+        m_frame->AddToRecentFileList(path);
+    m_doc->UpdateAllViews();
+    return true;
+}
+
+//----- IHelperHost
+
+int COrvinApp::defaultCharHeight() const
+{
+    const int size = m_settings.defaultFont.GetSize();
+    return size > 0 ? size : 15;
+}
+
+bool COrvinApp::hasMainWindow() const
+{
+    return m_frame && m_frame->HasMainWindow();
+}
+
+void COrvinApp::setStatusPaneText(int pane, const std::string &textCp932)
+{
+    if (m_frame)
+        m_frame->SetStatusPaneText(pane, textCp932);
+}
+
+std::string COrvinApp::loadResourceString(unsigned id) const
+{
+    return m_frame ? m_frame->LoadResourceString(id) : std::string();
+}

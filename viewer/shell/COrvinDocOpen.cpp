@@ -1,0 +1,377 @@
+// The document's shell side: opening a report source or a compressed
+// report, the settings stores it brings, the work files and the
+// preprocessor, reloading, and what is removed between reports and at the
+// program end.
+#include "viewer/layout/COrvinDoc.h"
+
+#include "platform/dc/LayoutDc.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/path/Path.h"
+#include "platform/registry/Registry.h"
+#include "platform/sjis/Sjis.h"
+#include "viewer/layout/COrvinContents.h"
+#include "viewer/layout/COrvinTitlePageCmd.h"
+#include "viewer/layout/COrvinView.h"
+#include "viewer/layout/COrvinViewTitles.h"
+#include "viewer/layout/Helpers.h"
+#include "viewer/layout/LayoutTableFit.h"
+#include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/CTitleManager.h"
+#include "viewer/shell/CompressedReport.h"
+#include "viewer/typeset/CRkTextParser.h"
+
+#include <cstdio>
+
+using platform::sjis::fromUtf8;
+
+namespace {
+
+std::string msg(const char8_t *utf8)
+{
+    return fromUtf8(std::u8string_view(utf8));
+}
+
+constexpr unsigned kPrintPreviewCommand = 57609;
+constexpr const char *kModifiedMark = " *";
+
+// The frame's wait cursor for the layout pass and the page loader.
+class FrameProgress : public ILayoutProgress {
+public:
+    explicit FrameProgress(IOrvinAppFrame *frame) : m_frame(frame) {}
+    void BeginWaitCursor() override
+    {
+        if (m_frame)
+            m_frame->BeginWaitCursor();
+    }
+    void EndWaitCursor() override
+    {
+        if (m_frame)
+            m_frame->EndWaitCursor();
+    }
+
+private:
+    IOrvinAppFrame *m_frame;
+};
+
+class WaitCursor {
+public:
+    explicit WaitCursor(IOrvinAppFrame *frame) : m_progress(frame) { m_progress.BeginWaitCursor(); }
+    ~WaitCursor() { m_progress.EndWaitCursor(); }
+
+private:
+    FrameProgress m_progress;
+};
+
+bool endsWith(const std::string &text, const std::string &tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}
+
+void COrvinDoc::OnChangedViewList(COrvinView *view, CRkJumpView *jumpView, CRkEditView *editView)
+{
+    m_pView = view;
+    m_pJumpView = jumpView;
+    m_pEditView = editView;
+}
+
+bool COrvinDoc::OnOpenDocument(const std::string &path)
+{
+    if (!m_pApp)
+        return false;
+    COrvinApp &app = *m_pApp;
+    IOrvinAppFrame *frame = app.Frame();
+    COrvinUnlha32 &unlha = app.m_unlha;
+
+    // 1-2. A compressed report needs the archiver.
+    const bool wasArchive = unlha.IsExtracted();
+    if (CompressedReport::RefuseOpenWithoutLibrary(unlha, path)) {
+        unlha.SetExtracted(wasArchive);
+        return false;
+    }
+
+    // 3. The file must open for reading.
+    std::FILE *file = platform::path::openFile(path, "rb");
+    if (!file) {
+        platform::messageSink().show(msg(u8"ドキュメントを開くことができません。"), "Orvin", platform::MsgButtons::Ok,
+                                     platform::MsgIcon::Warning);
+        return false;
+    }
+    std::fclose(file);
+    m_bModified = false;
+    m_strPathName = path;
+    m_strTitle = GetFilePart(path);
+
+    // 4.
+    WaitCursor wait(frame);
+    unlha.RemoveExtractionFolder();
+    if (frame)
+        frame->ClearDxfCache();
+    app.m_documentPath = path;
+    m_sourcePath = path;
+    unlha.SetExtracted(false);
+
+    // 5-6. The settings stores of the report.
+    CompressedReportOpening opening;
+    if (CompressedReport::Open(unlha, path, frame ? frame->MainWindow() : nullptr, opening)) {
+        app.m_settingsFolder = opening.settingsFolder;
+        m_sourcePath = opening.sourcePath;
+        app.m_userStore = std::move(opening.userStore);
+        app.m_factoryStore = std::move(opening.factoryStore);
+    } else {
+        // A settings file beside a plain report source is never read.
+        app.m_settingsFolder = app.m_startupSettingsFolder;
+        const bool iniOnly = app.m_cmdInfo.m_bIniMode && !app.m_cmdInfo.m_bRegMode;
+        app.m_userStore.reset();
+        if (iniOnly)
+            app.m_userStore =
+                std::make_unique<CProfile>(app.m_settingsFolder + COrvinApp::kSettingsFileName, kProfileRootIni);
+        else
+            app.m_userStore = std::make_unique<CProfile>(app.m_registryKey, kProfileRootCurrentUser);
+        app.m_factoryStore.reset();
+        if (!iniOnly && platform::registry::keyExists(platform::registry::Hive::LocalMachine, app.m_registryKey))
+            app.m_factoryStore = std::make_unique<CProfile>(app.m_registryKey, kProfileRootLocalMachine);
+        else
+            app.m_factoryStore =
+                std::make_unique<CProfile>(app.m_settingsFolder + COrvinApp::kFactoryFileName, kProfileRootIni);
+    }
+
+    // 7.
+    app.m_settingsFile = app.m_settingsFolder + COrvinApp::kSettingsFileName;
+    if (app.m_parser)
+        app.m_parser->LoadSymbolsFromFolder(app.m_settingsFolder);
+
+    // 8.
+    ReportSettings &settings = app.m_settings;
+    settings.reportFrameText.clear();
+    settings.reportFrameMode = 0;
+    settings.reportLogoText.clear();
+    settings.reportLogoMode = 0;
+    settings.hasContentsBlock = false;
+    m_returnPage = 1;
+
+    // 9. The earlier report's work files.
+    if (!m_sourceFolder.empty())
+        RemoveWorkFiles();
+
+    // 10.
+    const size_t separator = platform::path::lastSeparator(m_sourcePath);
+    m_sourceFolder = separator == std::string::npos ? m_sourcePath : m_sourcePath.substr(0, separator);
+    app.m_sourceFolder = m_sourceFolder;
+
+    // 11. The work files, claimed atomically.
+    app.m_preprocessedFile = platform::path::createTempFile("rka");
+    app.m_workFile = platform::path::createTempFile("rkt");
+    app.m_editedFile = platform::path::createTempFile("rke");
+    if (!app.m_editedFile.empty())
+        platform::path::removeFile(app.m_editedFile);
+
+    // 12.
+    ResetPageTables();
+
+    // 13. The preprocessor writes the preprocessed source and the contents list.
+    m_preprocessedPath.clear();
+    SourcePreprocessor &pre = app.m_preprocessor;
+    SourcePreprocessor::Environment &env = pre.environment();
+    env.preprocessedName = app.m_preprocessedFile;
+    env.fortran = app.m_bFortran;
+    env.contentsDepth = settings.contentsLevelsLeftOut;
+    env.sourceFolder = m_sourceFolder;
+    env.settingsFolder = app.m_settingsFolder;
+    env.compressedReportOpen = unlha.IsExtracted();
+    env.graphicMapFile = ReportSettings::LoadGraphicFolder(*app.m_userStore);
+    env.settingsFilePath = app.m_settingsFile;
+    SetStatusText(0, msg(u8"見出し検索中..."));
+    if (!pre.PreprocessSource(m_sourcePath)) {
+        SetStatusTextId(0, kIdleStatusTextId);
+        return false;
+    }
+    m_preprocessedPath = pre.preprocessedName();
+
+    // 14-15.
+    SetStatusTextId(0, kIdleStatusTextId);
+    if (!m_preprocessedPath.empty())
+        m_sourcePath = m_preprocessedPath;
+    if (!platform::path::exists(m_sourcePath)) {
+        platform::messageSink().show(msg(u8"ファイルが存在しません"), "Orvin", platform::MsgButtons::Ok,
+                                     platform::MsgIcon::Warning);
+        return false;
+    }
+
+    // 16.
+    app.m_layoutSourcePath = m_sourcePath;
+    m_bLoaded = true;
+    MarkStickyNotesChanged();
+    if (app.TitleManager())
+        app.TitleManager()->SetCollecting(true);
+    if (frame)
+        frame->StartCollectingJumps();
+
+    // 17.
+    if (app.m_cmdInfo.m_bPreview && frame)
+        frame->PostViewCommand(kPrintPreviewCommand);
+
+    // 18. The view's size is the page of the current paper.
+    if (m_pView) {
+        OrvinLayoutLinks links = m_pView->LayoutLinks();
+        links.papers = &app.m_papers;
+        m_pView->SetLayoutLinks(links);
+        int width = 0, height = 0;
+        platform::dc::Rect rect{};
+        m_pView->CalcPageRect(width, height, rect, 0, 0);
+        if (frame)
+            frame->SetScrollSizes(rect.right - rect.left, rect.bottom - rect.top);
+        m_pView->m_layoutFlag = true;
+    }
+
+    // 19-20.
+    settings.LoadReportSettings(*app.m_userStore, app.m_appProfile.get());
+    const MarginSettings margins = ReportSettings::LoadMargins(*app.m_userStore);
+    app.m_leftMargin = margins.Left;
+    if (m_pView) {
+        const int read[4] = {margins.Left, margins.Up, margins.Right_, margins.Down};
+        for (int i = 0; i < 4; ++i)
+            m_pView->m_margins[i] = read[i] < 6 ? 6 : read[i];
+    }
+
+    // 21.
+    m_bTemplateApplied = false;
+    return true;
+}
+
+void COrvinDoc::UpdateAllViews()
+{
+    if (!m_pApp || !m_pView || !m_bLoaded)
+        return;
+    COrvinApp &app = *m_pApp;
+    FrameProgress progress(app.Frame());
+
+    if (m_pView->m_layoutFlag) {
+        OrvinLayoutLinks links;
+        links.settings = &app.m_settings;
+        links.papers = &app.m_papers;
+        links.pages = &GetPageTables();
+        links.contents = &app.m_contents;
+        links.lineMap = app.LineMap();
+        links.userStore = app.m_userStore.get();
+        links.titles = app.TitleLink();
+        links.titlePage = app.TitlePageCmd();
+        links.contentsHandler = app.ContentsHandler();
+        links.tableFit = &DefaultTableFit();
+        links.progress = &progress;
+        links.workFilePath = app.m_workFile;
+        links.editedCopyPath = app.m_editedFile;
+        links.preprocessedPath = m_preprocessedPath;
+        links.sourcePath = app.m_layoutSourcePath;
+        m_pView->SetLayoutLinks(links);
+        GetPageTables().SetPageToShow(m_returnPage);
+        m_pView->LayoutDocument();
+        m_pView->m_layoutFlag = false;
+        links.progress = nullptr;
+        m_pView->SetLayoutLinks(links);
+    }
+
+    PageLinks pageLinks;
+    pageLinks.settings = &app.m_settings;
+    pageLinks.preprocessor = &app.m_preprocessor;
+    pageLinks.parser = app.m_parser.get();
+    pageLinks.workFilePath = app.m_workFile;
+    SetPageLinks(pageLinks);
+
+    platform::dc::LayoutDc dc;
+    const int height = m_pView->m_pageRect.bottom - m_pView->m_pageRect.top;
+    int page = GetPageTables().PageToShow();
+    if (page < 1)
+        page = 1;
+    LoadPage(dc, page, height < 0 ? -height : height, m_pView->m_margins[1], m_pView->m_margins[3],
+             m_pView->m_margins[0], m_pView->m_paperCode, m_pView->m_orientation, m_bEndMarker);
+    if (app.Frame())
+        app.Frame()->RedrawViews();
+}
+
+bool COrvinDoc::OnFileReload()
+{
+    if (!m_pApp)
+        return false;
+    IOrvinAppFrame *frame = m_pApp->Frame();
+    if (frame && frame->EditorHasUnsavedEdits()) {
+        const platform::MsgAnswer answer =
+            platform::messageSink().show(msg(u8"編集結果を破棄し、ファイルを読み込み直しますか？"), "Orvin",
+                                         platform::MsgButtons::OkCancel, platform::MsgIcon::Question);
+        if (answer == platform::MsgAnswer::Cancel)
+            return false;
+    }
+    m_pApp->m_unlha.RemoveExtractionFolder();
+    const std::string path = m_pApp->m_documentPath;
+    if (!OnOpenDocument(path))
+        return false;
+    if (frame)
+        frame->ReloadEditor();
+    UpdateAllViews();
+    return true;
+}
+
+void COrvinDoc::OnCloseDocument()
+{
+    FreePageObjects();
+    RemoveWorkFiles();
+    if (m_pApp)
+        m_pApp->m_unlha.RemoveExtractionFolder();
+    FreeTextboxLists();
+    m_bLoaded = false;
+}
+
+bool COrvinDoc::RemoveWorkFiles()
+{
+    if (!m_pApp)
+        return true;
+    for (const std::string *name : {&m_pApp->m_workFile, &m_pApp->m_preprocessedFile, &m_pApp->m_editedFile}) {
+        if (name->empty() || !platform::path::exists(*name))
+            continue;
+        if (!platform::path::removeFile(*name))
+            return false;
+    }
+    return true;
+}
+
+void COrvinDoc::ResetPageTables()
+{
+    m_pages = PageTables();
+    m_pages.currentPage = 0;
+}
+
+void COrvinDoc::SetModifiedMark(bool modified)
+{
+    if (modified) {
+        if (!endsWith(m_strTitle, kModifiedMark))
+            m_strTitle += kModifiedMark;
+    } else if (endsWith(m_strTitle, kModifiedMark)) {
+        m_strTitle.resize(m_strTitle.size() - 2);
+    }
+    m_bModified = modified;
+}
+
+void COrvinDoc::MarkStickyNotesChanged()
+{
+    if (m_pApp && m_pApp->m_unlha.IsExtracted())
+        SetModifiedMark(true);
+}
+
+std::string COrvinDoc::ResolveFigurePath(const std::string &name) const
+{
+    if (name.empty())
+        return {};
+    std::string resolved = name;
+    std::string trimmed = name;
+    TrimChar(trimmed, ' ');
+    if (trimmed.size() >= 3) {
+        std::string tail = trimmed.substr(trimmed.size() - 3);
+        for (char &c : tail)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        if ((tail == "DXF" || tail == "BMP") && m_pApp)
+            m_pApp->m_preprocessor.ResolveIncludePath(resolved);
+    }
+    return MakeAbsolutePath(resolved);
+}
