@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVariant>
 
+#include "calc/ui/CGrid.h"
 #include "calc/ui/CStatusHelp.h"
 #include "platform/sjis/Sjis.h"
 
@@ -84,9 +85,13 @@ QWidget *CTimerStatus::FocusWindow() const
     return QApplication::focusWidget();
 }
 
-bool CTimerStatus::IsGrid(const QWidget *widget)
+bool CTimerStatus::GetGridCell(QWidget *widget, int &row, int &col) const
 {
-    return widget && widget->inherits("CGrid");
+    auto *grid = qobject_cast<CGrid *>(widget);
+    if (!grid)
+        return false;
+    grid->GetCurrentCell(col, row);
+    return true;
 }
 
 void CTimerStatus::OnTimer()
@@ -96,10 +101,14 @@ void CTimerStatus::OnTimer()
         return;
 
     QWidget *parent = focus->parentWidget();
-    QWidget *grid = IsGrid(parent) ? parent : (IsGrid(focus) ? focus : nullptr);
+    int row = 0;
+    int col = 0;
+    QWidget *grid = nullptr;
+    if (parent && GetGridCell(parent, row, col))
+        grid = parent;
+    else if (GetGridCell(focus, row, col))
+        grid = focus;
     if (grid) {
-        const int row = grid->property("currentRow").toInt();
-        const int col = grid->property("currentCol").toInt();
         if (grid == m_hLastGrid && row == m_lastRow && col == m_lastCol)
             return;
         const auto *help = dynamic_cast<const CStatusHelp *>(grid);

@@ -39,11 +39,9 @@ public:
     // The entry for the identifier, or null.
     static const std::string *FindHelpString(int id);
 
-    // A grid is a widget whose class inherits "CGrid"; its current cell is
-    // read from its properties "currentRow" and "currentCol".
-    static bool IsGrid(const QWidget *widget);
-
 protected:
+    // True when the widget is a grid; its current cell is returned.
+    virtual bool GetGridCell(QWidget *widget, int &row, int &col) const;
     // The window that has the keyboard focus (null when none).
     virtual QWidget *FocusWindow() const;
     bool eventFilter(QObject *watched, QEvent *event) override;
