@@ -1,0 +1,75 @@
+// The calculation report: copies of the document's input, results and unit
+// texts, and the chapter writers that turn them into the report source file
+// and its DXF figures.
+#pragma once
+
+#include "calc/model/CCalcData.h"
+#include "calc/model/CDoublePoint.h"
+#include "calc/model/CInputData.h"
+#include "calc/model/CUnitString.h"
+#include "calc/report/COrvinFile.h"
+
+#include <string>
+
+class CDxfOut;
+
+class COutOrvin
+{
+public:
+    COutOrvin();
+    COutOrvin(const COutOrvin &) = delete;
+    COutOrvin &operator=(const COutOrvin &) = delete;
+    virtual ~COutOrvin();
+
+    // Writes the report source file and its figures into the folder; returns
+    // the file's path, empty when the file cannot be created. A write error
+    // raises platform::ArchiveException.
+    std::string WriteReport(const std::string &fileName, const std::string &folder);
+
+    //----- chapters
+
+    void WriteDesignConditions();
+    // Chapters 2 to 4. Their sections are added by their own writers; a
+    // chapter whose sections are not there yet adds nothing to the report.
+    void WriteLoadCalculation();
+    void WriteStability();
+    void WriteMemberCalculation();
+
+    //----- helpers shared by the chapters
+
+    // "○" for a non-zero flag, "×" for 0.
+    static const std::string &FlagMark(int flag);
+    // The value formatted without the rounding bias, right-aligned to the width.
+    static std::string FormatRight(int width, const std::string &format, double value);
+    // The wall outline of the report figures as (x, -z) points: toe end at the
+    // base, toe-slab top at the toe end, front foot of the wall, wall top front
+    // and back, back foot, heel-slab top and heel end at the base.
+    void MakeWallOutline(CDoublePoint points[8]) const;
+
+    //----- figures of chapter 1 (return the path; empty when the figure failed)
+
+    std::string DrawSectionFigure(const std::string &folder, const std::string &fileName);
+    std::string DrawBackfillFigure(const std::string &folder, const std::string &fileName);
+
+    bool m_chartShown = false;
+    CUnitString m_unitString;
+    int m_externalLeading = 0;
+    CCalcData m_calcData;
+    CInputData m_inputData;
+    COrvinFile m_file;
+
+private:
+    void WriteUnitWeights();
+    void WriteAllowableStresses();
+    void WriteWaterLevels();
+    void WriteSurcharges();
+    void WriteSurchargeTable(int group);
+    void WriteSoilConstants();
+    void WriteSeismicCoefficients();
+    void WriteStabilityAllowables();
+    void WriteStudyCases();
+
+    // Runs one figure on a fresh writer and saves it; a failed figure is
+    // abandoned (its file may be missing) and the report goes on.
+    template <class Draw> std::string DrawFigure(const std::string &folder, const std::string &fileName, Draw draw);
+};
