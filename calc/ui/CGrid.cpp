@@ -1,0 +1,2229 @@
+#include "calc/ui/CGrid.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "calc/ui/CGridEdit.h"
+#include "platform/dc/DrawDc.h"
+#include "platform/sjis/Sjis.h"
+
+using namespace platform::dc;
+
+namespace {
+
+// The system colours of this platform (GetSysColor).
+constexpr ColorRef kButtonFace = rgb(240, 240, 240);
+constexpr ColorRef kButtonShadow = rgb(160, 160, 160);
+constexpr ColorRef kButtonHighlight = rgb(255, 255, 255);
+constexpr ColorRef kButtonDark = rgb(105, 105, 105);
+constexpr ColorRef kHighlight = rgb(0, 120, 215);
+constexpr ColorRef kHighlightText = rgb(255, 255, 255);
+
+Rect intersect(const Rect &a, const Rect &b)
+{
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top)
+        return Rect{};
+    return r;
+}
+
+bool meets(const Rect &a, const Rect &b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool isEmpty(const Rect &r) { return r.right <= r.left || r.bottom <= r.top; }
+
+void fill(DrawDc &dc, const Rect &r, ColorRef color)
+{
+    if (!isEmpty(r))
+        dc.fillSolidRect(r, color);
+}
+
+// Text drawn with ETO_CLIPPED: drawn directly when it lies inside the clip,
+// else through a small device of the clip's size filled with the current
+// background colour and copied back.
+void textClipped(DrawDc &dc, const Rect &clip, int x, int y, const std::string &bytes)
+{
+    if (bytes.empty() || isEmpty(clip))
+        return;
+    const unsigned align = dc.textAlign();
+    Size ext = dc.textExtent(bytes);
+    int top = y;
+    if ((align & TA_VMASK) == TA_BASELINE)
+        top = y - dc.textMetrics().ascent;
+    if (x >= clip.left && x + ext.cx <= clip.right && top >= clip.top && top + ext.cy <= clip.bottom) {
+        dc.textOut(x, y, bytes);
+        return;
+    }
+    Rect band{x, top, x + ext.cx, top + ext.cy};
+    Rect part = intersect(band, clip);
+    if (isEmpty(part))
+        return;
+    std::unique_ptr<DrawDc> temp = dc.createCompatible(part.width(), part.height());
+    if (!temp)
+        return;
+    temp->fillSolidRect(Rect{0, 0, part.width(), part.height()}, dc.bkColor());
+    temp->setViewportOrg({-part.left, -part.top});
+    temp->selectFont(dc.currentFont());
+    temp->setTextColor(dc.textColor());
+    temp->setBkMode(BkMode::Transparent);
+    temp->setTextAlign(align);
+    temp->textOut(x, y, bytes);
+    dc.stretchImage(*temp->image(), part);
+}
+
+// printf of one number with a conversion "[flags][width][.precision]d|f",
+// always in the C locale.
+std::string formatNumber(const std::string &spec, double value)
+{
+    size_t i = 0;
+    bool zero = false, minus = false;
+    while (i < spec.size() && std::strchr("-+ 0#", spec[i])) {
+        zero |= spec[i] == '0';
+        minus |= spec[i] == '-';
+        ++i;
+    }
+    int width = 0;
+    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9' && width < 1000)
+        width = width * 10 + (spec[i++] - '0');
+    int precision = 6;
+    if (i < spec.size() && spec[i] == '.') {
+        ++i;
+        precision = 0;
+        while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9' && precision < 100)
+            precision = precision * 10 + (spec[i++] - '0');
+    }
+    const char conv = spec.empty() ? 'f' : spec.back();
+    char buf[512];
+    std::to_chars_result res;
+    if (conv == 'd') {
+        // Truncated toward zero, held to the int range.
+        double t = std::trunc(value);
+        long long n = std::isnan(t) ? 0 : (long long)std::clamp(t, double(INT_MIN), double(INT_MAX));
+        res = std::to_chars(buf, buf + sizeof buf, n);
+    } else {
+        res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, precision);
+    }
+    std::string text = res.ec == std::errc() ? std::string(buf, res.ptr) : std::string();
+    if (int(text.size()) < width) {
+        size_t pad = size_t(width) - text.size();
+        if (minus)
+            text.append(pad, ' ');
+        else if (zero) {
+            size_t at = (!text.empty() && text[0] == '-') ? 1 : 0;
+            text.insert(at, pad, '0');
+        } else
+            text.insert(0, pad, ' ');
+    }
+    return text;
+}
+
+// atof: leading blanks, an optional sign, the longest number; 0 otherwise.
+double cAtof(const std::string &text)
+{
+    size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    if (i < text.size() && text[i] == '+')
+        ++i;
+    double value = 0;
+    std::from_chars(text.data() + i, text.data() + text.size(), value);
+    return value;
+}
+
+std::vector<std::string> splitLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (;;) {
+        size_t nl = text.find('\n', start);
+        if (nl == std::string::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, nl - start));
+        start = nl + 1;
+    }
+}
+
+LogFont logFontOf(const QFont &font, int dpiY)
+{
+    LogFont lf;
+    int px = font.pixelSize();
+    if (px <= 0)
+        px = int(std::lround(font.pointSizeF() * dpiY / 72.0));
+    lf.height = -std::max(px, 1);
+    lf.weight = font.bold() ? FW_BOLD : FW_NORMAL;
+    lf.charSet = SHIFTJIS_CHARSET;
+    lf.setFaceName(platform::sjis::fromQString(font.family()));
+    return lf;
+}
+
+bool isArrowOrPage(int key)
+{
+    switch (key) {
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}
+
+CGrid::CGrid(QWidget *parent)
+    : QWidget(parent)
+{
+    m_dropButtonWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (m_dropButtonWidth <= 0)
+        m_dropButtonWidth = 16;
+    m_colors[0] = kButtonFace;
+    m_colors[1] = kButtonFace;
+    m_colors[2] = sysColorWindow();
+    m_colors[3] = kButtonFace;
+    m_colors[4] = sysColorWindowText();
+    m_colors[5] = sysColorWindowText();
+    m_colors[6] = rgb(255, 0, 0);
+    m_colors[7] = kHighlight;
+    m_colors[8] = kHighlightText;
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    m_hBar = new QScrollBar(Qt::Horizontal, this);
+    m_vBar = new QScrollBar(Qt::Vertical, this);
+    m_hBar->hide();
+    m_vBar->hide();
+    m_hBar->setFocusPolicy(Qt::NoFocus);
+    m_vBar->setFocusPolicy(Qt::NoFocus);
+    connect(m_hBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_settingBars)
+            OnScroll(false, SbThumbPosition, v, false);
+    });
+    connect(m_vBar, &QScrollBar::valueChanged, this, [this](int v) {
+        if (!m_settingBars)
+            OnScroll(true, SbThumbPosition, v, false);
+    });
+}
+
+CGrid::~CGrid() = default;
+
+//----- creation
+
+int CGrid::Create(const QRect &rect, QWidget *parent, int /*id*/, int columns, int rows, int fixedColumns,
+                  int fixedRows)
+{
+    if (columns < 1 || rows < 1 || fixedColumns < 0 || fixedRows < 0 || fixedColumns >= columns ||
+        fixedRows >= rows)
+        return 0;
+    if (!m_fontsMade) {
+        const QFont font = parent ? parent->font() : QApplication::font();
+        const int dpi = parent ? parent->logicalDpiY() : 96;
+        m_mainFont = logFontOf(font, dpi > 0 ? dpi : 96);
+        m_fontHeight = std::abs(m_mainFont.height);
+        m_scriptFont = m_mainFont;
+        m_scriptFont.width = 0;
+        const int sign = m_mainFont.height < 0 ? -1 : 1;
+        m_scriptFont.height = sign * (m_fontHeight <= 16 ? 8 : m_fontHeight / 2);
+        m_fontsMade = true;
+    }
+    if (m_defaultRowHeight == 0)
+        m_defaultRowHeight = m_fontHeight + 4;
+
+    m_columns = columns;
+    m_rows = rows;
+    m_fixedColumns = fixedColumns;
+    m_fixedRows = fixedRows;
+    const size_t cells = size_t(columns) * size_t(rows);
+    m_spanWidth.assign(cells, m_defaultColumnWidth);
+    m_spanHeight.assign(cells, m_defaultRowHeight);
+    m_rightLine.assign(cells, m_defaultLineWidth);
+    m_bottomLine.assign(cells, m_defaultLineWidth);
+    m_kinds.assign(cells, 0);
+    m_alignments.assign(cells, 0);
+    m_cellList.assign(cells, 0);
+    m_texts.assign(cells, std::string());
+    m_formats.assign(cells, std::string());
+    m_columnWidths.assign(size_t(columns), m_defaultColumnWidth);
+    m_rowHeights.assign(size_t(rows), m_defaultRowHeight);
+    m_columnLines.assign(size_t(columns) + 1, m_defaultLineWidth);
+    m_rowLines.assign(size_t(rows) + 1, m_defaultLineWidth);
+
+    m_currentColumn = m_leftColumn = m_lastVisibleColumn = m_selLeft = m_selRight = m_movingEndColumn =
+        fixedColumns;
+    m_currentRow = m_topRow = m_lastVisibleRow = m_selTop = m_selBottom = m_movingEndRow = fixedRows;
+    m_selectionMode = 1;
+
+    if (parent && parentWidget() != parent)
+        setParent(parent);
+    hide();
+    setGeometry(rect);
+    RecalcLayout();
+
+    if (!m_leftEdit) {
+        m_leftEdit = new CGridEdit(this, Qt::AlignLeft);
+        m_centerEdit = new CGridEdit(this, Qt::AlignHCenter);
+        m_rightEdit = new CGridEdit(this, Qt::AlignRight);
+        QFont font = parent ? parent->font() : QApplication::font();
+        for (CGridEdit *edit : {m_leftEdit, m_centerEdit, m_rightEdit}) {
+            edit->setFont(font);
+            edit->hide();
+        }
+        m_leftEdit->setTextMargins(0, 0, 0, 0);
+    }
+    m_currentEdit = m_leftEdit;
+    m_currentEdit->m_column = -1;
+    m_currentEdit->m_row = -1;
+    return 1;
+}
+
+int CGrid::CreateFromControl(QWidget *parent, const QString &controlName, int columns, int rows,
+                             int fixedColumns, int fixedRows)
+{
+    if (!parent)
+        return 0;
+    QWidget *control = parent->findChild<QWidget *>(controlName);
+    if (!control || control == this)
+        return 0;
+    QRect rect = control->geometry();
+    if (control->parentWidget() != parent)
+        rect.moveTopLeft(control->parentWidget()->mapTo(parent, rect.topLeft()));
+    if (!Create(rect, parent, 0, columns, rows, fixedColumns, fixedRows))
+        return 0;
+    setObjectName(controlName);
+    stackUnder(control);
+    QWidget::setTabOrder(control, this);
+    const bool visible = !control->isHidden();
+    control->hide();
+    if (visible)
+        show();
+    control->setParent(nullptr);
+    control->deleteLater();
+    return 1;
+}
+
+QSize CGrid::ClientSize() const
+{
+    const int s = m_dropButtonWidth;
+    const bool h = m_scrollBarState == 0 || m_scrollBarState == 3;
+    const bool v = m_scrollBarState == 1 || m_scrollBarState == 3;
+    return QSize(std::max(0, width() - 2 * kBorder - (v ? s : 0)),
+                 std::max(0, height() - 2 * kBorder - (h ? s : 0)));
+}
+
+void CGrid::RecalcLayout()
+{
+    if (m_columns == 0)
+        return;
+    const int w = width(), h = height(), s = m_dropButtonWidth;
+    int totalW = m_columnLines[size_t(m_columns)];
+    for (int i = 0; i < m_columns; ++i)
+        totalW += m_columnWidths[size_t(i)] + m_columnLines[size_t(i)];
+    int totalH = m_rowLines[size_t(m_rows)];
+    for (int i = 0; i < m_rows; ++i)
+        totalH += m_rowHeights[size_t(i)] + m_rowLines[size_t(i)];
+
+    if (w - s >= totalW)
+        m_scrollBarState = h < totalH ? 1 : -1;
+    else if (w < totalW)
+        m_scrollBarState = h - s < totalH ? 3 : 0;
+    else
+        m_scrollBarState = h < totalH ? 3 : -1;
+
+    const bool hBar = m_scrollBarState == 0 || m_scrollBarState == 3;
+    const bool vBar = m_scrollBarState == 1 || m_scrollBarState == 3;
+    const QSize client = ClientSize();
+    m_settingBars = true;
+    if (hBar) {
+        const int avail = client.width() - Xs();
+        int acc = 0, c = m_columns - 1;
+        while (c >= m_fixedColumns && acc + m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1] <= avail) {
+            acc += m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1];
+            --c;
+        }
+        const int j = std::clamp(c + 1, m_fixedColumns, m_columns - 1);
+        m_leftColumn = std::clamp(m_leftColumn, m_fixedColumns, j);
+        m_hBar->setRange(m_fixedColumns, j);
+        m_hBar->setPageStep(1);
+        m_hBar->setValue(m_leftColumn);
+        m_hBar->setGeometry(kBorder, h - kBorder - s, client.width(), s);
+        m_hBar->show();
+    } else {
+        m_leftColumn = m_fixedColumns;
+        m_hBar->setRange(m_fixedColumns, m_fixedColumns);
+        m_hBar->hide();
+    }
+    if (vBar) {
+        const int avail = client.height() - Ys();
+        int acc = 0, r = m_rows - 1;
+        while (r >= m_fixedRows && acc + m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1] <= avail) {
+            acc += m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1];
+            --r;
+        }
+        const int j = std::clamp(r + 1, m_fixedRows, m_rows - 1);
+        m_topRow = std::clamp(m_topRow, m_fixedRows, j);
+        m_vBar->setRange(m_fixedRows, j);
+        m_vBar->setPageStep(1);
+        m_vBar->setValue(m_topRow);
+        m_vBar->setGeometry(w - kBorder - s, kBorder, s, client.height());
+        m_vBar->show();
+    } else {
+        m_topRow = m_fixedRows;
+        m_vBar->setRange(m_fixedRows, m_fixedRows);
+        m_vBar->hide();
+    }
+    m_settingBars = false;
+    RecalcVisible();
+    if (m_leftEdit)
+        ShowEditor();
+}
+
+//----- geometry
+
+int CGrid::Xs() const
+{
+    int x = m_columnLines[0] - 1;
+    for (int i = 0; i < m_fixedColumns; ++i)
+        x += m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1];
+    return x;
+}
+
+int CGrid::Ys() const
+{
+    int y = m_rowLines[0] - 1;
+    for (int i = 0; i < m_fixedRows; ++i)
+        y += m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1];
+    return y;
+}
+
+int CGrid::ColumnX(int column) const
+{
+    if (column < m_fixedColumns) {
+        int x = m_columnLines[0] - 1;
+        for (int i = 0; i < column; ++i)
+            x += m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1];
+        return x;
+    }
+    int x = Xs();
+    if (column >= m_leftColumn) {
+        for (int i = m_leftColumn; i < column; ++i)
+            x += m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1];
+    } else {
+        for (int i = column; i < m_leftColumn; ++i)
+            x -= m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1];
+    }
+    return x;
+}
+
+int CGrid::RowY(int row) const
+{
+    if (row < m_fixedRows) {
+        int y = m_rowLines[0] - 1;
+        for (int i = 0; i < row; ++i)
+            y += m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1];
+        return y;
+    }
+    int y = Ys();
+    if (row >= m_topRow) {
+        for (int i = m_topRow; i < row; ++i)
+            y += m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1];
+    } else {
+        for (int i = row; i < m_topRow; ++i)
+            y -= m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1];
+    }
+    return y;
+}
+
+void CGrid::RecalcVisible()
+{
+    if (m_columns == 0)
+        return;
+    const QSize client = ClientSize();
+    int x = Xs();
+    m_lastVisibleColumn = m_columns - 1;
+    for (int c = m_leftColumn; c < m_columns; ++c) {
+        x += m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1];
+        if (x > client.width() + 1) {
+            m_lastVisibleColumn = c - 1;
+            break;
+        }
+    }
+    int y = Ys();
+    m_lastVisibleRow = m_rows - 1;
+    for (int r = m_topRow; r < m_rows; ++r) {
+        y += m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1];
+        if (y > client.height() + 1) {
+            m_lastVisibleRow = r - 1;
+            break;
+        }
+    }
+}
+
+void CGrid::Owner(int &column, int &row) const
+{
+    while (column > 0 && m_spanWidth[size_t(Index(column, row))] == 0)
+        --column;
+    while (row > 0 && m_spanHeight[size_t(Index(column, row))] == 0)
+        --row;
+}
+
+int CGrid::IsCellVisible(int column, int row)
+{
+    RecalcVisible();
+    return column >= m_leftColumn && column <= m_lastVisibleColumn + 1 && row >= m_topRow &&
+           row <= m_lastVisibleRow + 1;
+}
+
+int CGrid::HitTest(int x, int y, int &column, int &row)
+{
+    if (m_columns == 0)
+        return 0;
+    RecalcVisible();
+    int c = -1, r = -1;
+    if (x >= Xs()) {
+        int right = Xs();
+        const int last = std::min(m_lastVisibleColumn + 1, m_columns - 1);
+        for (int k = m_leftColumn; k <= last; ++k) {
+            right += m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
+            if (x < right) {
+                c = k;
+                break;
+            }
+        }
+    } else {
+        int right = m_columnLines[0] - 1;
+        for (int k = 0; k < m_fixedColumns; ++k) {
+            right += m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
+            if (x < right) {
+                c = k;
+                break;
+            }
+        }
+    }
+    if (y >= Ys()) {
+        int bottom = Ys();
+        const int last = std::min(m_lastVisibleRow + 1, m_rows - 1);
+        for (int k = m_topRow; k <= last; ++k) {
+            bottom += m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1];
+            if (y < bottom) {
+                r = k;
+                break;
+            }
+        }
+    } else {
+        int bottom = m_rowLines[0] - 1;
+        for (int k = 0; k < m_fixedRows; ++k) {
+            bottom += m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1];
+            if (y < bottom) {
+                r = k;
+                break;
+            }
+        }
+    }
+    if (c < 0 || r < 0 || x < 0 || y < 0)
+        return 0;
+    Owner(c, r);
+    column = c;
+    row = r;
+    return 1;
+}
+
+//----- sizes and lines
+
+int CGrid::SetColumnWidth(int column, int width)
+{
+    if (column < 0 || column >= m_columns || width < 0 || m_columnWidths[size_t(column)] == width)
+        return 0;
+    const int old = m_columnWidths[size_t(column)];
+    m_columnWidths[size_t(column)] = width;
+    int limit = this->width();
+    if (m_scrollBarState == 1 || m_scrollBarState == 3)
+        limit -= m_dropButtonWidth + 1;
+    int fixedExtent = m_columnLines[size_t(m_fixedColumns)];
+    for (int k = 0; k < m_fixedColumns; ++k)
+        fixedExtent += m_columnWidths[size_t(k)] + m_columnLines[size_t(k)];
+    for (int i = m_fixedColumns; i < m_columns; ++i) {
+        if (fixedExtent + m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1] > limit) {
+            m_columnWidths[size_t(column)] = old;
+            return 0;
+        }
+    }
+    const int diff = width - old;
+    for (int r = 0; r < m_rows; ++r) {
+        int c = column;
+        while (c > 0 && m_spanWidth[size_t(Index(c, r))] == 0)
+            --c;
+        m_spanWidth[size_t(Index(c, r))] += diff;
+    }
+    if (column < m_fixedColumns || (column >= m_leftColumn && column <= m_lastVisibleColumn)) {
+        RecalcLayout();
+        InvalidateAll();
+    }
+    return 1;
+}
+
+int CGrid::SetRowHeight(int row, int height)
+{
+    if (row < 0 || row >= m_rows || height <= 0 || m_rowHeights[size_t(row)] == height)
+        return 0;
+    const int old = m_rowHeights[size_t(row)];
+    m_rowHeights[size_t(row)] = height;
+    int limit = this->height();
+    if (m_scrollBarState == 0 || m_scrollBarState == 3)
+        limit -= m_dropButtonWidth + 1;
+    int fixedExtent = m_rowLines[size_t(m_fixedRows)];
+    for (int k = 0; k < m_fixedRows; ++k)
+        fixedExtent += m_rowHeights[size_t(k)] + m_rowLines[size_t(k)];
+    for (int i = m_fixedRows; i < m_rows; ++i) {
+        if (fixedExtent + m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1] > limit) {
+            m_rowHeights[size_t(row)] = old;
+            return 0;
+        }
+    }
+    const int diff = height - old;
+    for (int c = 0; c < m_columns; ++c) {
+        int r = row;
+        while (r > 0 && m_spanHeight[size_t(Index(c, r))] == 0)
+            --r;
+        m_spanHeight[size_t(Index(c, r))] += diff;
+    }
+    if (row < m_fixedRows || (row >= m_topRow && row <= m_lastVisibleRow)) {
+        RecalcLayout();
+        InvalidateAll();
+    }
+    return 1;
+}
+
+int CGrid::GetColumnWidth(int column) const
+{
+    return column >= 0 && column < m_columns ? m_columnWidths[size_t(column)] : 0;
+}
+
+int CGrid::GetRowHeight(int row) const { return row >= 0 && row < m_rows ? m_rowHeights[size_t(row)] : 0; }
+
+int CGrid::GetColumnLineWidth(int i) const
+{
+    return i >= 0 && i <= m_columns && m_columns > 0 ? m_columnLines[size_t(i)] : -1;
+}
+
+int CGrid::GetRowLineWidth(int i) const
+{
+    return i >= 0 && i <= m_rows && m_rows > 0 ? m_rowLines[size_t(i)] : -1;
+}
+
+int CGrid::MergeCells(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    if (lastColumn < firstColumn || lastRow < firstRow || (lastColumn == firstColumn && lastRow == firstRow))
+        return 0;
+    if (!IsValidCell(firstColumn, firstRow) || !IsValidCell(lastColumn, lastRow))
+        return 0;
+    if ((firstColumn < m_fixedColumns) != (lastColumn < m_fixedColumns) ||
+        (firstRow < m_fixedRows) != (lastRow < m_fixedRows))
+        return 0;
+    for (int c = firstColumn; c <= lastColumn; ++c)
+        for (int r = firstRow; r <= lastRow; ++r)
+            if (m_spanWidth[size_t(Index(c, r))] == 0 || m_spanHeight[size_t(Index(c, r))] == 0)
+                return 0;
+    const size_t owner = size_t(Index(firstColumn, firstRow));
+    int spanW = m_spanWidth[owner];
+    for (int c = firstColumn + 1; c <= lastColumn; ++c)
+        spanW += m_spanWidth[size_t(Index(c, firstRow))] + m_columnLines[size_t(c)];
+    int spanH = m_spanHeight[owner];
+    for (int r = firstRow + 1; r <= lastRow; ++r)
+        spanH += m_spanHeight[size_t(Index(firstColumn, r))] + m_rowLines[size_t(r)];
+    for (int c = firstColumn; c <= lastColumn; ++c) {
+        for (int r = firstRow; r <= lastRow; ++r) {
+            const size_t i = size_t(Index(c, r));
+            if (c == firstColumn && r == firstRow)
+                continue;
+            if (r == firstRow)
+                m_spanWidth[i] = 0;
+            else if (c == firstColumn)
+                m_spanHeight[i] = 0;
+            else
+                m_spanWidth[i] = m_spanHeight[i] = 0;
+        }
+    }
+    m_spanWidth[owner] = spanW;
+    m_spanHeight[owner] = spanH;
+    m_rightLine[owner] = m_columnLines[size_t(lastColumn) + 1];
+    m_bottomLine[owner] = m_rowLines[size_t(lastRow) + 1];
+    InvalidateAll();
+    return 1;
+}
+
+//----- rows
+
+int CGrid::SetRowCount(int count)
+{
+    if (m_columns == 0 || count <= m_fixedRows)
+        return 0;
+    if (count == m_rows)
+        return 1;
+    const int oldRows = m_rows;
+    const int keep = std::min(oldRows, count);
+    auto rebuild = [&](auto &array, auto fresh) {
+        std::remove_reference_t<decltype(array)> next(size_t(m_columns) * size_t(count));
+        for (int c = 0; c < m_columns; ++c) {
+            for (int r = 0; r < count; ++r) {
+                const size_t to = size_t(c) * size_t(count) + size_t(r);
+                if (r < keep)
+                    next[to] = std::move(array[size_t(c) * size_t(oldRows) + size_t(r)]);
+                else
+                    next[to] = fresh(c);
+            }
+        }
+        array.swap(next);
+    };
+    rebuild(m_texts, [](int) { return std::string(); });
+    rebuild(m_formats, [](int) { return std::string(); });
+    rebuild(m_kinds, [](int) { return 0; });
+    rebuild(m_alignments, [](int) { return 0; });
+    rebuild(m_cellList, [](int) { return 0; });
+    rebuild(m_spanWidth, [this](int c) { return m_columnWidths[size_t(c)]; });
+    rebuild(m_spanHeight, [this](int) { return m_defaultRowHeight; });
+    rebuild(m_rightLine, [this](int c) { return m_columnLines[size_t(c) + 1]; });
+    rebuild(m_bottomLine, [this](int) { return m_defaultLineWidth; });
+    m_rowHeights.resize(size_t(count), m_defaultRowHeight);
+    m_rowLines.resize(size_t(count) + 1, m_defaultLineWidth);
+    m_rows = count;
+    m_currentRow = std::min(m_currentRow, count - 1);
+    m_selTop = std::min(m_selTop, count - 1);
+    m_selBottom = std::min(m_selBottom, count - 1);
+    m_movingEndRow = std::min(m_movingEndRow, count - 1);
+    RecalcLayout();
+    InvalidateAll();
+    return 1;
+}
+
+int CGrid::MoveRows(int destination, int source, int count)
+{
+    if (count < 0 || destination == source || destination < 0 || source < 0 || destination + count > m_rows ||
+        source + count > m_rows)
+        return 0;
+    auto move = [&](auto &array) {
+        for (int c = 0; c < m_columns; ++c) {
+            auto base = array.begin() + std::ptrdiff_t(c) * m_rows;
+            if (destination < source)
+                std::copy(base + source, base + source + count, base + destination);
+            else
+                std::copy_backward(base + source, base + source + count, base + destination + count);
+        }
+    };
+    move(m_spanWidth);
+    move(m_spanHeight);
+    move(m_rightLine);
+    move(m_bottomLine);
+    move(m_kinds);
+    move(m_alignments);
+    move(m_cellList);
+    move(m_texts);
+    move(m_formats);
+    auto moveRowArray = [&](std::vector<int> &array, int offset) {
+        auto base = array.begin() + offset;
+        if (destination < source)
+            std::copy(base + source, base + source + count, base + destination);
+        else
+            std::copy_backward(base + source, base + source + count, base + destination + count);
+    };
+    moveRowArray(m_rowHeights, 0);
+    moveRowArray(m_rowLines, 1);
+    RecalcVisible();
+    const bool hidden = destination >= m_fixedRows &&
+                        (m_topRow >= destination + count || m_lastVisibleRow < destination);
+    if (!hidden)
+        InvalidateAll();
+    return 1;
+}
+
+int CGrid::DeleteRows(int first, int count)
+{
+    if (first < 0 || first >= m_rows || count < 0 || count > m_rows - first || m_rows - count < m_fixedRows + 1)
+        return 0;
+    const int redraw = m_redraw;
+    SetRedraw(false);
+    if (first + count < m_rows)
+        MoveRows(first, first + count, m_rows - first - count);
+    SetRowCount(m_rows - count);
+    if (m_currentEdit)
+        m_currentEdit->m_column = -1;
+    SetRedraw(redraw != 0);
+    return 1;
+}
+
+//----- cells
+
+int CGrid::IsValidCell(int column, int row) const
+{
+    return column >= 0 && column < m_columns && row >= 0 && row < m_rows;
+}
+
+int CGrid::SetCellText(int column, int row, const std::string &text)
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    m_texts[size_t(Index(column, row))] = text;
+    if (column == m_currentColumn && row == m_currentRow && m_currentEdit)
+        m_currentEdit->SetTextSelectAll(text);
+    InvalidateCell(column, row);
+    return 1;
+}
+
+int CGrid::GetCellText(int column, int row, std::string &text) const
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    if (column == m_currentColumn && row == m_currentRow && IsTextCell(column, row) && m_currentEdit &&
+        m_currentEdit->m_column == column && m_currentEdit->m_row == row)
+        text = m_currentEdit->GetText();
+    else
+        text = m_texts[size_t(Index(column, row))];
+    return 1;
+}
+
+std::string CGrid::CellText(int column, int row) const
+{
+    std::string text;
+    GetCellText(column, row, text);
+    return text;
+}
+
+void CGrid::SetColumnAlignment(int column, int alignment)
+{
+    if (column < 0 || column >= m_columns)
+        return;
+    const int redraw = m_redraw;
+    SetRedraw(false);
+    for (int r = 0; r < m_rows; ++r) {
+        m_alignments[size_t(Index(column, r))] = alignment;
+        InvalidateCell(column, r);
+    }
+    SetRedraw(redraw != 0);
+}
+
+int CGrid::SetCellAlignment(int column, int row, int alignment)
+{
+    if (!IsValidCell(column, row) || alignment < 0 || alignment > 2)
+        return 0;
+    const size_t i = size_t(Index(column, row));
+    if (m_spanWidth[i] == 0 || m_spanHeight[i] == 0)
+        return 0;
+    m_alignments[i] = alignment;
+    InvalidateCell(column, row);
+    if (column == m_currentColumn && row == m_currentRow)
+        ShowEditor();
+    return 1;
+}
+
+int CGrid::SetEditFormat(int column, int row, const std::string &format)
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    m_formats[size_t(Index(column, row))] = format;
+    if (column == m_currentColumn && row == m_currentRow && m_currentEdit && m_currentEdit->m_column == column &&
+        m_currentEdit->m_row == row)
+        m_currentEdit->SetFormat(format);
+    return 1;
+}
+
+int CGrid::SetCellValue(int column, int row, double value)
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    const std::string &stored = m_formats[size_t(Index(column, row))];
+    std::string format = stored.empty() ? std::string(1, 's') : stored;
+    const char kind = format.back();
+    std::string text;
+    if (kind == 'd' || kind == 'f') {
+        if (format[0] == '+') {
+            if (value < 0)
+                return 0;
+            format = format.substr(1);
+        }
+        text = formatNumber(format, value);
+    } else {
+        text = formatNumber("f", value);
+    }
+    size_t start = 0;
+    while (start < text.size() && text[start] == ' ')
+        ++start;
+    return SetCellText(column, row, text.substr(start));
+}
+
+int CGrid::CommitCellText(int column, int row, const std::string &text)
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    const std::string &format = m_formats[size_t(Index(column, row))];
+    if (!format.empty() && (format.back() == 'd' || format.back() == 'f'))
+        return SetCellValue(column, row, cAtof(text));
+    return SetCellText(column, row, text);
+}
+
+void CGrid::ToggleCell(int column, int row)
+{
+    if (!IsValidCell(column, row))
+        return;
+    const int list = m_cellList[size_t(Index(column, row))];
+    if (list < 1 || list > m_listCount)
+        return;
+    const std::string &items = m_listTexts[size_t(list) - 1];
+    const size_t nl = items.find('\n');
+    if (nl == std::string::npos) {
+        SetCellText(column, row, items);
+    } else {
+        const std::string first = items.substr(0, nl);
+        const size_t nl2 = items.find('\n', nl + 1);
+        const std::string second = items.substr(nl + 1, nl2 == std::string::npos ? std::string::npos : nl2 - nl - 1);
+        SetCellText(column, row, CellText(column, row) != first ? first : second);
+        OnEndEdit();
+    }
+    InvalidateCell(column, row);
+}
+
+void CGrid::GetCurrentCell(int &column, int &row) const
+{
+    column = m_currentColumn;
+    row = m_currentRow;
+}
+
+int CGrid::SetCurrentCell(int column, int row)
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    m_currentColumn = column;
+    m_currentRow = row;
+    OnCurrentCellChanged();
+    return 1;
+}
+
+CGrid::ColorRef CGrid::SetColor(int index, ColorRef color)
+{
+    ColorRef old = color;
+    if (index >= 0 && index <= 8) {
+        old = m_colors[index];
+        m_colors[index] = color;
+    }
+    if (m_columns > 0)
+        InvalidateAll();
+    return old;
+}
+
+CGrid::ColorRef CGrid::GetColor(int index) const { return index >= 0 && index <= 8 ? m_colors[index] : 0; }
+
+void CGrid::InvalidateCell(int column, int row)
+{
+    if (!IsValidCell(column, row))
+        return;
+    const size_t i = size_t(Index(column, row));
+    if (m_spanWidth[i] == 0 || m_spanHeight[i] == 0)
+        return;
+    if (column > m_lastVisibleColumn + 1 || row > m_lastVisibleRow + 1)
+        return;
+    if (column >= m_fixedColumns && column < m_leftColumn)
+        for (int k = column + 1; k <= m_leftColumn; ++k)
+            if (m_spanWidth[size_t(Index(k, row))] != 0)
+                return;
+    if (row >= m_fixedRows && row < m_topRow)
+        for (int k = row + 1; k <= m_topRow; ++k)
+            if (m_spanHeight[size_t(Index(column, k))] != 0)
+                return;
+    Rect r{ColumnX(column), RowY(row), 0, 0};
+    r.right = r.left + m_spanWidth[i] + m_rightLine[i];
+    r.bottom = r.top + m_spanHeight[i] + m_bottomLine[i];
+    if (column >= m_fixedColumns)
+        r.left = std::max(r.left, Xs());
+    if (row >= m_fixedRows)
+        r.top = std::max(r.top, Ys());
+    InvalidateClient(r);
+}
+
+int CGrid::IsTextCell(int column, int row) const
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    const int kind = m_kinds[size_t(Index(column, row))];
+    return kind == KindText || kind == KindTextList;
+}
+
+int CGrid::IsNavigableCell(int column, int row) const
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    const size_t i = size_t(Index(column, row));
+    return m_kinds[i] != KindInactive && m_spanWidth[i] != 0 && m_spanHeight[i] != 0;
+}
+
+int CGrid::NextCell(int column, int row, int key) const
+{
+    switch (key) {
+    case Qt::Key_Left:
+        for (int k = column - 1; k >= m_fixedColumns; --k)
+            if (IsNavigableCell(k, row))
+                return k;
+        return column;
+    case Qt::Key_Right:
+        for (int k = column + 1; k < m_columns; ++k)
+            if (IsNavigableCell(k, row))
+                return k;
+        return column;
+    case Qt::Key_Up:
+        for (int k = row - 1; k >= m_fixedRows; --k)
+            if (IsNavigableCell(column, k))
+                return k;
+        return row;
+    case Qt::Key_Down:
+        for (int k = row + 1; k < m_rows; ++k)
+            if (IsNavigableCell(column, k))
+                return k;
+        return row;
+    default:
+        return 0;
+    }
+}
+
+int CGrid::AddList(const std::string &items, int dropHeight)
+{
+    if (dropHeight < m_fontHeight)
+        return 0;
+    m_listTexts.push_back(items);
+    m_listDropHeights.push_back(dropHeight);
+    return ++m_listCount;
+}
+
+int CGrid::GetListIndex(int column, int row) const
+{
+    if (!IsValidCell(column, row))
+        return -1;
+    const int list = m_cellList[size_t(Index(column, row))];
+    if (list < 1 || list > m_listCount)
+        return -1;
+    std::string text = m_texts[size_t(Index(column, row))];
+    if (column == m_currentColumn && row == m_currentRow && IsTextCell(column, row) && HasFocus() &&
+        m_currentEdit)
+        text = m_currentEdit->GetText();
+    const std::string &items = m_listTexts[size_t(list) - 1];
+    const size_t inner = items.find("\n" + text + "\n");
+    if (inner != std::string::npos)
+        return int(std::count(items.begin(), items.begin() + std::ptrdiff_t(inner) + 1, '\n'));
+    if (items == text || items.compare(0, text.size() + 1, text + "\n") == 0)
+        return 0;
+    const std::string tail = "\n" + text;
+    if (items.size() >= tail.size() && items.compare(items.size() - tail.size(), tail.size(), tail) == 0)
+        return int(std::count(items.begin(), items.end(), '\n'));
+    return -1;
+}
+
+void CGrid::SetSelection(int left, int top, int right, int bottom)
+{
+    const int oldL = m_selLeft, oldT = m_selTop, oldR = m_selRight, oldB = m_selBottom;
+    m_selLeft = left;
+    m_selTop = top;
+    m_selRight = right;
+    m_selBottom = bottom;
+    m_movingEndColumn = left == m_currentColumn ? right : left;
+    m_movingEndRow = top == m_currentRow ? bottom : top;
+    const int redraw = m_redraw;
+    SetRedraw(false);
+    RecalcVisible();
+    const int lastC = std::min(m_lastVisibleColumn + 1, m_columns - 1);
+    const int lastR = std::min(m_lastVisibleRow + 1, m_rows - 1);
+    for (int c = m_leftColumn; c <= lastC; ++c) {
+        for (int r = m_topRow; r <= lastR; ++r) {
+            const bool inOld = c >= oldL && c <= oldR && r >= oldT && r <= oldB;
+            const bool inNew = c >= left && c <= right && r >= top && r <= bottom;
+            if (inOld != inNew)
+                InvalidateCell(c, r);
+        }
+    }
+    InvalidateCell(m_currentColumn, m_currentRow);
+    SetRedraw(redraw != 0);
+}
+
+int CGrid::IsCellSelected(int column, int row, bool hasFocus) const
+{
+    if (!IsValidCell(column, row))
+        return 0;
+    Owner(column, row);
+    if (column < m_selLeft || column > m_selRight || row < m_selTop || row > m_selBottom)
+        return 0;
+    if (column != m_currentColumn || row != m_currentRow || !hasFocus)
+        return 1;
+    return !IsTextCell(column, row) && m_listState == 0;
+}
+
+bool CGrid::HasFocus() const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == this || focus->parentWidget() == this);
+}
+
+int CGrid::GetCellKind(int column, int row) const
+{
+    return IsValidCell(column, row) ? m_kinds[size_t(Index(column, row))] : -1;
+}
+
+void CGrid::SetCellKind(int column, int row, int kind)
+{
+    if (IsValidCell(column, row)) {
+        m_kinds[size_t(Index(column, row))] = kind;
+        InvalidateCell(column, row);
+    }
+}
+
+int CGrid::GetCellAlignment(int column, int row) const
+{
+    return IsValidCell(column, row) ? m_alignments[size_t(Index(column, row))] : -1;
+}
+
+int CGrid::GetCellList(int column, int row) const
+{
+    return IsValidCell(column, row) ? m_cellList[size_t(Index(column, row))] : 0;
+}
+
+void CGrid::SetCellList(int column, int row, int list)
+{
+    if (IsValidCell(column, row))
+        m_cellList[size_t(Index(column, row))] = list;
+}
+
+std::string CGrid::GetEditFormat(int column, int row) const
+{
+    return IsValidCell(column, row) ? m_formats[size_t(Index(column, row))] : std::string();
+}
+
+int CGrid::GetSpanWidth(int column, int row) const
+{
+    return IsValidCell(column, row) ? m_spanWidth[size_t(Index(column, row))] : 0;
+}
+
+int CGrid::GetSpanHeight(int column, int row) const
+{
+    return IsValidCell(column, row) ? m_spanHeight[size_t(Index(column, row))] : 0;
+}
+
+int CGrid::GetRightLineWidth(int column, int row) const
+{
+    return IsValidCell(column, row) ? m_rightLine[size_t(Index(column, row))] : -1;
+}
+
+int CGrid::GetBottomLineWidth(int column, int row) const
+{
+    return IsValidCell(column, row) ? m_bottomLine[size_t(Index(column, row))] : -1;
+}
+
+void CGrid::GetSelection(int &left, int &top, int &right, int &bottom) const
+{
+    left = m_selLeft;
+    top = m_selTop;
+    right = m_selRight;
+    bottom = m_selBottom;
+}
+
+void CGrid::GetMovingEnd(int &column, int &row) const
+{
+    column = m_movingEndColumn;
+    row = m_movingEndRow;
+}
+
+int CGrid::DropAllowance(int column, int row) const
+{
+    const int kind = m_kinds[size_t(Index(column, row))];
+    return kind == KindTextList || kind == KindList ? m_dropButtonWidth : 0;
+}
+
+//----- invalidation
+
+void CGrid::SetRedraw(bool on)
+{
+    m_redraw = on ? 1 : 0;
+    if (on && !m_pendingInvalid.isNull()) {
+        update(m_pendingInvalid);
+        m_pendingInvalid = QRect();
+    }
+}
+
+void CGrid::InvalidateClient(const Rect &r)
+{
+    if (isEmpty(r))
+        return;
+    QRect q(r.left + kBorder, r.top + kBorder, r.width(), r.height());
+    if (m_redraw)
+        update(q);
+    else
+        m_pendingInvalid |= q;
+}
+
+void CGrid::InvalidateAll()
+{
+    const QSize client = ClientSize();
+    InvalidateClient(Rect{0, 0, client.width(), client.height()});
+}
+
+//----- editor
+
+void CGrid::ShowEditor()
+{
+    if (!m_currentEdit || m_columns == 0)
+        return;
+    const int c = m_currentColumn, r = m_currentRow;
+    if (!IsTextCell(c, r)) {
+        if (m_currentEdit->isVisible()) {
+            if (m_currentEdit->hasFocus())
+                setFocus(Qt::OtherFocusReason);
+            m_currentEdit->hide();
+        }
+        m_currentEdit->m_column = c;
+        m_currentEdit->m_row = r;
+        return;
+    }
+    if (!IsCellVisible(c, r) && m_currentEdit->m_column >= 0) {
+        if (m_currentEdit->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        m_currentEdit->hide();
+        return;
+    }
+    const size_t i = size_t(Index(c, r));
+    const int kind = m_kinds[i];
+    const int spanW = m_spanWidth[i], spanH = m_spanHeight[i];
+    int left = c < m_leftColumn ? Xs() : ColumnX(c);
+    int right = left + spanW;
+    int top = r < m_topRow ? Ys() : RowY(r);
+    int bottom = top + spanH;
+    const int shrink = (spanH - m_fontHeight) / 2;
+    top += shrink;
+    bottom -= shrink;
+    const int allowance = kind == KindTextList ? 0 : m_dropButtonWidth;
+    const int alignment = m_alignments[i];
+    switch (alignment) {
+    case 0: left += 3; right -= 1; break;
+    case 1: left += 1; right -= 1; break;
+    case 2: left += 1; right -= 2; break;
+    case 3: left += 1; right -= allowance + 1; break;
+    case 4: left += 1; right -= allowance + 2; break;
+    default: break;
+    }
+    if (kind == KindTextList)
+        right -= m_dropButtonWidth;
+    CGridEdit *chosen = m_leftEdit;
+    if (alignment == 1 || alignment == 3)
+        chosen = m_centerEdit;
+    else if (alignment == 2 || alignment == 4)
+        chosen = m_rightEdit;
+    const QRect geometry(left + kBorder, top + kBorder, std::max(0, right - left), std::max(0, bottom - top));
+    if (chosen != m_currentEdit || m_currentEdit->m_column != c || m_currentEdit->m_row != r) {
+        if (m_currentEdit->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        m_currentEdit->hide();
+        m_currentEdit->selectAll();
+        m_currentEdit->clear();
+        m_currentEdit = chosen;
+        m_currentEdit->setGeometry(geometry);
+        m_currentEdit->SetTextSelectAll(m_texts[i]);
+        m_currentEdit->SetFormat(m_formats[i]);
+    }
+    m_currentEdit->setGeometry(geometry);
+    m_currentEdit->m_column = c;
+    m_currentEdit->m_row = r;
+    if (HasFocus()) {
+        m_currentEdit->show();
+        m_currentEdit->raise();
+        m_currentEdit->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CGrid::OnCurrentCellChanged() { ShowEditor(); }
+
+void CGrid::OnEditSetFocus(CGridEdit *) { InvalidateCell(m_currentColumn, m_currentRow); }
+
+void CGrid::OnEditKillFocus(CGridEdit *edit, QWidget *newFocus)
+{
+    edit->hide();
+    InvalidateCell(m_currentColumn, m_currentRow);
+    if (newFocus != this) {
+        if (m_listState == 0 && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit &&
+            m_currentEdit->isModified())
+            CommitCellText(m_currentColumn, m_currentRow, m_currentEdit->GetText());
+        if (!newFocus || (newFocus != this && newFocus->parentWidget() != this)) {
+            m_listState = 0;
+            InvalidateCell(m_currentColumn, m_currentRow);
+        }
+    }
+}
+
+//----- events
+
+bool CGrid::event(QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void CGrid::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (isArrowOrPage(key)) {
+        OnKeyDown(key, event->modifiers());
+        return;
+    }
+    int ch = 0;
+    switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: ch = '\t'; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: ch = '\r'; break;
+    case Qt::Key_Escape: ch = 0x1b; break;
+    default:
+        if (!event->text().isEmpty())
+            ch = event->text().at(0).unicode();
+        break;
+    }
+    if (ch == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (ch == '\t' || ch == '\r' || ch == 0x1b || ch == ' ' || !IsTextCell(m_currentColumn, m_currentRow)) {
+        OnChar(ch, event->modifiers() | (key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier));
+        return;
+    }
+    // A character for the editor: place it, then hand it the key.
+    ScrollIntoView(m_currentColumn, m_currentRow);
+    ShowEditor();
+    if (m_currentEdit) {
+        QKeyEvent copy(QEvent::KeyPress, key, event->modifiers(), event->text());
+        QCoreApplication::sendEvent(m_currentEdit, &copy);
+    }
+}
+
+void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
+{
+    if (ch == '\t') {
+        if (m_listState != 0) {
+            m_listState = 0;
+            OnEndEdit();
+        }
+        if (m_currentEdit && m_currentEdit->isModified() && IsTextCell(m_currentColumn, m_currentRow)) {
+            CommitCellText(m_currentColumn, m_currentRow, m_currentEdit->GetText());
+            m_currentEdit->selectAll();
+        }
+        focusNextPrevChild(!(modifiers & Qt::ShiftModifier));
+        return;
+    }
+    if (ch == '\r' || ch == 0x1b) {
+        const bool ok = ch == '\r';
+        emit dialogCommand(ok);
+        QWidget *w = parentWidget();
+        while (w && !w->isWindow())
+            w = w->parentWidget();
+        if (auto *dialog = qobject_cast<QDialog *>(w))
+            QMetaObject::invokeMethod(dialog, ok ? "accept" : "reject", Qt::QueuedConnection);
+        return;
+    }
+    if (ch == ' ' && m_kinds[size_t(Index(m_currentColumn, m_currentRow))] == KindToggle)
+        ToggleCell(m_currentColumn, m_currentRow);
+    ScrollIntoView(m_currentColumn, m_currentRow);
+    if (IsTextCell(m_currentColumn, m_currentRow))
+        ShowEditor();
+}
+
+void CGrid::ScrollIntoView(int column, int row)
+{
+    RecalcVisible();
+    if (column >= m_fixedColumns && (column < m_leftColumn || column > m_lastVisibleColumn))
+        ScrollTo(false, column);
+    if (row >= m_fixedRows && (row < m_topRow || row > m_lastVisibleRow))
+        ScrollTo(true, row);
+}
+
+void CGrid::ScrollTo(bool vertical, int target)
+{
+    QScrollBar *bar = vertical ? m_vBar : m_hBar;
+    const int minimum = vertical ? m_fixedRows : m_fixedColumns;
+    target = std::clamp(target, minimum, std::max(minimum, bar->maximum()));
+    OnScroll(vertical, SbThumbPosition, target, true);
+}
+
+void CGrid::OnScroll(bool vertical, int code, int position, bool fromKey)
+{
+    if (m_columns == 0)
+        return;
+    QScrollBar *bar = vertical ? m_vBar : m_hBar;
+    const int minimum = vertical ? m_fixedRows : m_fixedColumns;
+    const int maximum = std::max(minimum, bar->maximum());
+    int &pos = vertical ? m_topRow : m_leftColumn;
+    RecalcVisible();
+    int d = 0;
+    switch (code) {
+    case SbLineUp: d = pos > minimum ? -1 : 0; break;
+    case SbLineDown: d = pos < maximum ? 1 : 0; break;
+    case SbPageUp: {
+        const QSize client = ClientSize();
+        const int avail = (vertical ? client.height() - Ys() : client.width() - Xs()) + 2;
+        int k = pos, sum = 0;
+        while (k - 1 >= minimum) {
+            const int step = vertical ? m_rowHeights[size_t(k) - 1] + m_rowLines[size_t(k)]
+                                      : m_columnWidths[size_t(k) - 1] + m_columnLines[size_t(k)];
+            if (sum + step > avail)
+                break;
+            sum += step;
+            --k;
+        }
+        d = k - pos;
+        break;
+    }
+    case SbPageDown:
+        d = std::min((vertical ? m_lastVisibleRow : m_lastVisibleColumn) + 1, maximum) - pos;
+        break;
+    case SbTop: d = minimum - pos; break;
+    case SbBottom: d = maximum - pos; break;
+    case SbThumbPosition:
+    case SbThumbTrack: d = std::clamp(position, minimum, maximum) - pos; break;
+    default: break;
+    }
+    if (d == 0)
+        return;
+    if (m_currentEdit && m_currentEdit->isVisible()) {
+        if (m_currentEdit->hasFocus())
+            setFocus(Qt::OtherFocusReason);
+        m_currentEdit->hide();
+    }
+    pos += d;
+    const QSize client = ClientSize();
+    if (vertical)
+        InvalidateClient(Rect{0, Ys(), client.width(), client.height()});
+    else
+        InvalidateClient(Rect{Xs(), 0, client.width(), client.height()});
+    m_settingBars = true;
+    bar->setValue(pos);
+    m_settingBars = false;
+    RecalcVisible();
+    if (!fromKey)
+        ShowEditor();
+}
+
+void CGrid::ApplyMovingEnd(int endColumn, int endRow)
+{
+    int l = m_selLeft, r = m_selRight, t = m_selTop, b = m_selBottom;
+    if (m_selectionMode == 1 || m_selectionMode == 2) {
+        l = std::min(m_currentColumn, endColumn);
+        r = std::max(m_currentColumn, endColumn);
+    }
+    if (m_selectionMode == 1 || m_selectionMode == 3) {
+        t = std::min(m_currentRow, endRow);
+        b = std::max(m_currentRow, endRow);
+    }
+    SetSelection(l, t, r, b);
+    m_movingEndColumn = endColumn;
+    m_movingEndRow = endRow;
+    ScrollIntoView(endColumn, endRow);
+}
+
+void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (m_mouseSelecting || m_columns == 0 || !isArrowOrPage(key))
+        return;
+    const int oldC = m_currentColumn, oldR = m_currentRow;
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const QSize client = ClientSize();
+    const int pageH = client.height() - Ys();
+    const int pageW = client.width() - Xs();
+    const int redraw = m_redraw;
+    int c = m_currentColumn, r = m_currentRow;
+    int scrollRow = -1;
+    bool moved = false;
+
+    auto rowStep = [this](int k) { return m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1]; };
+    auto colStep = [this](int k) { return m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1]; };
+
+    if (!shift && !ctrl) {
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            r = NextCell(c, r, key);
+            moved = true;
+            break;
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            if (QApplication::focusWidget() == this && IsTextCell(c, r) && m_currentEdit &&
+                m_currentEdit->isVisible()) {
+                QKeyEvent copy(QEvent::KeyPress, key, modifiers);
+                QCoreApplication::sendEvent(m_currentEdit, &copy);
+                return;
+            }
+            c = NextCell(c, r, key);
+            moved = true;
+            break;
+        case Qt::Key_Home:
+        case Qt::Key_End: {
+            int found = -1;
+            if (key == Qt::Key_Home) {
+                for (int k = m_fixedColumns; k < m_columns && found < 0; ++k)
+                    if (IsNavigableCell(k, r))
+                        found = k;
+            } else {
+                for (int k = m_columns - 1; k >= m_fixedColumns && found < 0; --k)
+                    if (IsNavigableCell(k, r))
+                        found = k;
+            }
+            if (found >= 0) {
+                c = found;
+                moved = true;
+            }
+            break;
+        }
+        case Qt::Key_PageUp: {
+            int l = r, sum = rowStep(r);
+            while (l - 1 >= m_fixedRows && sum + rowStep(l - 1) <= pageH)
+                sum += rowStep(--l);
+            int t = l;
+            while (t < r && !IsNavigableCell(c, t))
+                ++t;
+            if (t >= r)
+                t = NextCell(c, r, Qt::Key_Up);
+            if (t >= m_fixedRows && t != r) {
+                scrollRow = std::max(m_fixedRows, m_topRow - (r - t));
+                r = t;
+                moved = true;
+            }
+            break;
+        }
+        case Qt::Key_PageDown: {
+            int e = r, sum = rowStep(r);
+            while (e + 1 < m_rows && sum + rowStep(e + 1) <= pageH)
+                sum += rowStep(++e);
+            int t = e;
+            while (t > r && !IsNavigableCell(c, t))
+                --t;
+            if (t <= r)
+                t = NextCell(c, r, Qt::Key_Down);
+            if (t != r) {
+                scrollRow = std::min(m_rows - 1, m_topRow + (e - r));
+                r = t;
+                moved = true;
+            }
+            break;
+        }
+        default: break;
+        }
+    } else if (ctrl && !shift) {
+        switch (key) {
+        case Qt::Key_Home: c = m_fixedColumns; r = m_fixedRows; moved = true; break;
+        case Qt::Key_End: c = m_columns - 1; r = m_rows - 1; moved = true; break;
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            int found = -1;
+            if (key == Qt::Key_Up) {
+                for (int k = m_fixedRows; k < m_rows && found < 0; ++k)
+                    if (IsNavigableCell(c, k))
+                        found = k;
+            } else {
+                for (int k = m_rows - 1; k >= m_fixedRows && found < 0; --k)
+                    if (IsNavigableCell(c, k))
+                        found = k;
+            }
+            if (found >= 0) {
+                r = found;
+                moved = true;
+            }
+            break;
+        }
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            c = NextCell(c, r, key);
+            moved = true;
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            const bool up = key == Qt::Key_PageUp;
+            int edge = c, sum = colStep(c);
+            if (up)
+                while (edge - 1 >= m_fixedColumns && sum + colStep(edge - 1) <= pageW)
+                    sum += colStep(--edge);
+            else
+                while (edge + 1 < m_columns && sum + colStep(edge + 1) <= pageW)
+                    sum += colStep(++edge);
+            int t = edge;
+            if (up) {
+                while (t < c && !IsNavigableCell(t, r))
+                    ++t;
+                if (t >= c)
+                    t = NextCell(c, r, Qt::Key_Left);
+            } else {
+                while (t > c && !IsNavigableCell(t, r))
+                    --t;
+                if (t <= c)
+                    t = NextCell(c, r, Qt::Key_Right);
+            }
+            if (t >= m_fixedColumns && t != c) {
+                const int newLeft = std::clamp(m_leftColumn + (edge - c), m_fixedColumns, m_columns - 1);
+                c = t;
+                moved = true;
+                SetRedraw(false);
+                ScrollTo(false, newLeft);
+                SetRedraw(redraw != 0);
+            }
+            break;
+        }
+        default: break;
+        }
+    } else {
+        // Shift (with or without Ctrl): the moving end moves.
+        int ec = m_movingEndColumn, er = m_movingEndRow;
+        bool change = true;
+        if (shift && !ctrl && (key == Qt::Key_Left || key == Qt::Key_Right) && IsTextCell(c, r) &&
+            m_currentEdit && QApplication::focusWidget() == this) {
+            QKeyEvent copy(QEvent::KeyPress, key, modifiers);
+            QCoreApplication::sendEvent(m_currentEdit, &copy);
+            return;
+        }
+        switch (key) {
+        case Qt::Key_Up:
+            if (ctrl)
+                er = m_fixedRows;
+            else {
+                int k = er;
+                while (k > m_fixedRows && !IsNavigableCell(ec, k))
+                    --k;
+                er = k != er ? k : NextCell(ec, er, Qt::Key_Up);
+            }
+            break;
+        case Qt::Key_Down: er = ctrl ? m_rows - 1 : NextCell(ec, er, Qt::Key_Down); break;
+        case Qt::Key_Home:
+            ec = m_fixedColumns;
+            if (ctrl)
+                er = m_fixedRows;
+            break;
+        case Qt::Key_End:
+            ec = m_columns - 1;
+            if (ctrl)
+                er = m_rows - 1;
+            break;
+        case Qt::Key_Left:
+            ec = std::max(m_fixedColumns, NextCell(ec, er, Qt::Key_Left));
+            break;
+        case Qt::Key_Right: ec = std::min(m_columns - 1, NextCell(ec, er, Qt::Key_Right)); break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            if (ctrl) {
+                // The moving end and the left column move a page sideways.
+                const bool up = key == Qt::Key_PageUp;
+                int edge = ec, sum = colStep(ec);
+                if (up)
+                    while (edge - 1 >= m_fixedColumns && sum + colStep(edge - 1) <= pageW)
+                        sum += colStep(--edge);
+                else
+                    while (edge + 1 < m_columns && sum + colStep(edge + 1) <= pageW)
+                        sum += colStep(++edge);
+                const int step = edge - ec;
+                ec = edge;
+                SetRedraw(false);
+                ScrollTo(false, m_leftColumn + step);
+                SetRedraw(redraw != 0);
+                break;
+            }
+            const bool up = key == Qt::Key_PageUp;
+            if ((up && er <= m_fixedRows) || (!up && er >= m_rows - 1)) {
+                change = false;
+                break;
+            }
+            int edge = er, sum = rowStep(er);
+            if (up)
+                while (edge - 1 >= m_fixedRows && sum + rowStep(edge - 1) <= pageH)
+                    sum += rowStep(--edge);
+            else
+                while (edge + 1 < m_rows && sum + rowStep(edge + 1) <= pageH)
+                    sum += rowStep(++edge);
+            const int step = edge - er;
+            er = edge;
+            SetRedraw(false);
+            ScrollTo(true, std::max(m_fixedRows, m_topRow + step));
+            SetRedraw(redraw != 0);
+            break;
+        }
+        default: change = false; break;
+        }
+        if (change) {
+            SetRedraw(false);
+            ApplyMovingEnd(ec, er);
+            SetRedraw(redraw != 0);
+        }
+        KeyTail(oldC, oldR, key);
+        return;
+    }
+
+    if (moved) {
+        m_currentColumn = c;
+        m_currentRow = r;
+        SetRedraw(false);
+        m_selectionMode = 1;
+        SetSelection(c, r, c, r);
+        m_movingEndColumn = c;
+        m_movingEndRow = r;
+        RecalcVisible();
+        if (c >= m_fixedColumns && (c < m_leftColumn || c > m_lastVisibleColumn))
+            ScrollTo(false, c);
+        const int target = scrollRow >= 0 ? scrollRow : r;
+        RecalcVisible();
+        if (target >= m_fixedRows && (target < m_topRow || target > m_lastVisibleRow))
+            ScrollTo(true, target);
+        else if (scrollRow < 0 && r >= m_fixedRows && (r < m_topRow || r > m_lastVisibleRow))
+            ScrollTo(true, r);
+        SetRedraw(redraw != 0);
+    }
+    KeyTail(oldC, oldR, key);
+}
+
+void CGrid::KeyTail(int oldColumn, int oldRow, int key)
+{
+    if (oldColumn == m_currentColumn && oldRow == m_currentRow) {
+        if (IsCellVisible(m_currentColumn, m_currentRow) && m_currentEdit && !m_currentEdit->isVisible() &&
+            IsTextCell(m_currentColumn, m_currentRow))
+            ShowEditor();
+        return;
+    }
+    if (IsTextCell(oldColumn, oldRow) && m_currentEdit && m_currentEdit->isModified() &&
+        m_currentEdit->m_column == oldColumn && m_currentEdit->m_row == oldRow) {
+        const std::string text = m_currentEdit->GetText();
+        // The editor still shows the old cell; keep it from echoing into the new one.
+        const int c = m_currentColumn, r = m_currentRow;
+        m_currentColumn = oldColumn;
+        m_currentRow = oldRow;
+        CommitCellText(oldColumn, oldRow, text);
+        m_currentColumn = c;
+        m_currentRow = r;
+    }
+    InvalidateCell(oldColumn, oldRow);
+    OnCurrentCellChanged();
+    if (key == Qt::Key_Right && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit) {
+        const int length = int(m_currentEdit->text().size());
+        m_currentEdit->setCursorPosition(length);
+        m_currentEdit->cursorBackward(true, length);
+    }
+}
+
+//----- focus and mouse
+
+void CGrid::focusInEvent(QFocusEvent *event)
+{
+    InvalidateCell(m_currentColumn, m_currentRow);
+    const bool fromChild = event->reason() == Qt::OtherFocusReason && m_currentEdit &&
+                           m_currentEdit->m_column == m_currentColumn && m_currentEdit->m_row == m_currentRow &&
+                           !m_currentEdit->isVisible();
+    if (!fromChild && IsCellVisible(m_currentColumn, m_currentRow))
+        ShowEditor();
+    QWidget::focusInEvent(event);
+}
+
+void CGrid::focusOutEvent(QFocusEvent *event)
+{
+    QWidget *next = QApplication::focusWidget();
+    m_listState = 0;
+    if (m_currentEdit && next != m_currentEdit)
+        m_currentEdit->hide();
+    InvalidateCell(m_currentColumn, m_currentRow);
+    QWidget::focusOutEvent(event);
+}
+
+void CGrid::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_columns == 0) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    if (!HasFocus())
+        setFocus(Qt::MouseFocusReason);
+    const int x = int(event->position().x()) - kBorder;
+    const int y = int(event->position().y()) - kBorder;
+    const QSize client = ClientSize();
+    if (x < 0 || y < 0 || x >= client.width() || y >= client.height())
+        return;
+    m_lastPointerX = x;
+    m_lastPointerY = y;
+    int c = 0, r = 0;
+    if (!HitTest(x, y, c, r))
+        return;
+    if (m_kinds[size_t(Index(c, r))] == KindInactive)
+        return;
+    const int oldC = m_currentColumn, oldR = m_currentRow;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    m_mouseSelecting = 1;
+    const int redraw = m_redraw;
+    SetRedraw(false);
+    if (c >= m_fixedColumns && r >= m_fixedRows) {
+        m_selectionMode = 1;
+        if (shift) {
+            SetSelection(std::min(c, m_currentColumn), std::min(r, m_currentRow), std::max(c, m_currentColumn),
+                         std::max(r, m_currentRow));
+        } else {
+            m_currentColumn = c;
+            m_currentRow = r;
+            SetSelection(c, r, c, r);
+        }
+    } else if (c < m_fixedColumns && r < m_fixedRows) {
+        m_selectionMode = 4;
+        if (!shift) {
+            InvalidateCell(m_currentColumn, m_currentRow);
+            m_currentColumn = m_leftColumn;
+            m_currentRow = m_topRow;
+        }
+        SetSelection(m_fixedColumns, m_fixedRows, m_columns - 1, m_rows - 1);
+    } else if (c < m_fixedColumns) {
+        m_selectionMode = 3;
+        int last = r;
+        for (int k = r + 1; k < m_rows && m_spanHeight[size_t(Index(c, k))] == 0; ++k)
+            last = k;
+        int top = r, bottom = last;
+        if (shift) {
+            top = std::min(r, m_currentRow);
+            bottom = std::max(m_currentRow, last);
+        } else {
+            int row = r;
+            while (row > m_fixedRows && m_spanHeight[size_t(Index(m_leftColumn, row))] == 0)
+                --row;
+            m_currentColumn = m_leftColumn;
+            m_currentRow = row;
+        }
+        SetSelection(m_fixedColumns, top, m_columns - 1, bottom);
+    } else {
+        m_selectionMode = 2;
+        int last = c;
+        for (int k = c + 1; k < m_columns && m_spanWidth[size_t(Index(k, r))] == 0; ++k)
+            last = k;
+        int left = c, right = last;
+        if (shift) {
+            left = std::min(c, m_currentColumn);
+            right = std::max(m_currentColumn, last);
+        } else {
+            int col = c;
+            while (col > m_fixedColumns && m_spanWidth[size_t(Index(col, m_topRow))] == 0)
+                --col;
+            m_currentColumn = col;
+            m_currentRow = m_topRow;
+        }
+        SetSelection(left, m_fixedRows, right, m_rows - 1);
+    }
+    m_movingEndColumn = c;
+    m_movingEndRow = r;
+    SetRedraw(redraw != 0);
+    if (oldC != m_currentColumn || oldR != m_currentRow) {
+        if (IsTextCell(oldC, oldR) && m_currentEdit && m_currentEdit->isModified() &&
+            m_currentEdit->m_column == oldC && m_currentEdit->m_row == oldR) {
+            const std::string text = m_currentEdit->GetText();
+            const int nc = m_currentColumn, nr = m_currentRow;
+            m_currentColumn = oldC;
+            m_currentRow = oldR;
+            CommitCellText(oldC, oldR, text);
+            m_currentColumn = nc;
+            m_currentRow = nr;
+        }
+        InvalidateCell(oldC, oldR);
+        OnCurrentCellChanged();
+    }
+}
+
+void CGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    const int x = int(event->position().x()) - kBorder;
+    const int y = int(event->position().y()) - kBorder;
+    if (x == m_lastPointerX && y == m_lastPointerY) {
+        m_lastPointerX = m_lastPointerY = 0x7fff;
+        return;
+    }
+    if (!(event->buttons() & Qt::LeftButton) || !m_mouseSelecting)
+        return;
+    int c = 0, r = 0;
+    if (!HitTest(x, y, c, r))
+        return;
+    if (c < m_fixedColumns || r < m_fixedRows || (c == m_movingEndColumn && r == m_movingEndRow))
+        return;
+    const int redraw = m_redraw;
+    SetRedraw(false);
+    ApplyMovingEnd(c, r);
+    SetRedraw(redraw != 0);
+}
+
+void CGrid::mouseReleaseEvent(QMouseEvent *event)
+{
+    m_mouseSelecting = 0;
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce && m_currentEdit && m_currentEdit->m_column < 0) {
+        m_shownOnce = true;
+        OnCurrentCellChanged();
+    }
+}
+
+void CGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    RecalcLayout();
+}
+
+//----- painting
+
+void CGrid::paintEvent(QPaintEvent *event)
+{
+    if (!m_redraw) {
+        m_pendingInvalid |= event->rect();
+        return;
+    }
+    QPainter painter(this);
+    DrawDc dc(painter, DeviceFacts::forWidget(*this));
+    const QRect all = rect();
+    const ColorRef frame = sysColorWindowText();
+    fill(dc, Rect{0, 0, all.width(), kBorder}, frame);
+    fill(dc, Rect{0, all.height() - kBorder, all.width(), all.height()}, frame);
+    fill(dc, Rect{0, 0, kBorder, all.height()}, frame);
+    fill(dc, Rect{all.width() - kBorder, 0, all.width(), all.height()}, frame);
+    const QSize client = ClientSize();
+    if (m_scrollBarState == 3)
+        fill(dc, Rect{kBorder + client.width(), kBorder + client.height(), all.width() - kBorder,
+                      all.height() - kBorder},
+             kButtonFace);
+    if (m_columns == 0)
+        return;
+    dc.setViewportOrg({kBorder, kBorder});
+    const QRect q = event->rect().translated(-kBorder, -kBorder);
+    PaintClient(dc, intersect(Rect{q.left(), q.top(), q.right() + 1, q.bottom() + 1},
+                              Rect{0, 0, client.width(), client.height()}));
+}
+
+void CGrid::PaintClient(DrawDc &clientDc, const Rect &invalid)
+{
+    const QSize client = ClientSize();
+    if (m_columns == 0 || client.isEmpty() || isEmpty(invalid))
+        return;
+    std::unique_ptr<DrawDc> off = clientDc.createCompatible(client.width(), client.height());
+    if (!off)
+        return;
+    off->setViewportOrg({0, 0});
+    DrawDc &dc = *off;
+    dc.selectFont(m_mainFont);
+    dc.setBkMode(BkMode::Transparent);
+
+    // 1. Visible range and extents.
+    const int xs = Xs(), ys = Ys();
+    RecalcVisible();
+    int xe = xs;
+    for (int c = m_leftColumn; c < m_columns; ++c) {
+        xe += m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1];
+        if (xe > client.width() + 1)
+            break;
+    }
+    int ye = ys;
+    for (int r = m_topRow; r < m_rows; ++r) {
+        ye += m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1];
+        if (ye > client.height() + 1)
+            break;
+    }
+    const int cw = client.width(), ch = client.height();
+    // 2. Header bands and the background beyond the table.
+    fill(dc, intersect(Rect{0, 0, xe, ys}, invalid), m_colors[3]);
+    fill(dc, intersect(Rect{0, ys, xs, ye}, invalid), m_colors[3]);
+    if (xe < cw)
+        fill(dc, intersect(Rect{xe, 0, cw, ch}, invalid), m_colors[0]);
+    if (ye < ch)
+        fill(dc, intersect(Rect{0, ye, xe, ch}, invalid), m_colors[0]);
+    // 3. Outer border lines wider than one pixel.
+    if (m_columnLines[0] > 1)
+        fill(dc, intersect(Rect{0, 0, m_columnLines[0] - 1, ye}, invalid), m_colors[4]);
+    if (m_rowLines[0] > 1)
+        fill(dc, intersect(Rect{0, 0, xe, m_rowLines[0] - 1}, invalid), m_colors[4]);
+
+    const int lastC = std::min(m_lastVisibleColumn + 1, m_columns - 1);
+    const int lastR = std::min(m_lastVisibleRow + 1, m_rows - 1);
+    auto cellRect = [this](int c, int r) {
+        const int x = ColumnX(c), y = RowY(r);
+        return Rect{x, y, x + m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1],
+                    y + m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1]};
+    };
+    // 4. Fixed columns.
+    dc.setTextColor(m_colors[5]);
+    dc.setBkColor(m_colors[3]);
+    for (int c = 0; c < m_fixedColumns; ++c) {
+        for (int r = 0; r < m_fixedRows; ++r) {
+            const Rect rc = cellRect(c, r);
+            if (meets(rc, invalid))
+                DrawCell(dc, rc, c, r, rc.left, rc.top);
+        }
+        for (int r = m_topRow; r <= lastR; ++r) {
+            const Rect rc = cellRect(c, r);
+            if (meets(rc, invalid))
+                DrawCell(dc, rc, c, r, rc.left, rc.top);
+        }
+    }
+    // 5. Fixed rows of the scrollable columns.
+    for (int r = 0; r < m_fixedRows; ++r) {
+        for (int c = m_leftColumn; c <= lastC; ++c) {
+            const Rect rc = cellRect(c, r);
+            if (meets(rc, invalid))
+                DrawCell(dc, rc, c, r, rc.left, rc.top);
+        }
+    }
+    // 6. Scrollable cells.
+    const bool focus = HasFocus();
+    for (int c = m_leftColumn; c <= lastC; ++c) {
+        for (int r = m_topRow; r <= lastR; ++r) {
+            Rect rc = cellRect(c, r);
+            const int kind = m_kinds[size_t(Index(c, r))];
+            const bool dropCell = kind == KindTextList || kind == KindList;
+            if (dropCell)
+                rc.right -= m_dropButtonWidth;
+            if (!meets(rc, invalid) && !(dropCell && meets(cellRect(c, r), invalid)))
+                continue;
+            ColorRef background = 0, text = 0;
+            CellColors(c, r, IsCellSelected(c, r, focus) != 0, background, text);
+            fill(dc, rc, background);
+            dc.setBkColor(background);
+            dc.setTextColor(text);
+            DrawCell(dc, rc, c, r, rc.left, rc.top);
+            if (dropCell)
+                DrawDropButton(dc, c, r, rc.left, rc.top);
+        }
+    }
+    // 7. Focus frame.
+    const int cc = m_currentColumn, cr = m_currentRow;
+    const size_t ci = size_t(Index(cc, cr));
+    const int ck = m_kinds[ci];
+    const int nextC = m_spanWidth[ci] > m_columnWidths[size_t(cc)] && cc + 1 < m_columns ? cc + 1 : cc;
+    const int nextR = m_spanHeight[ci] > m_rowHeights[size_t(cr)] && cr + 1 < m_rows ? cr + 1 : cr;
+    auto inColumns = [&](int k) { return k >= m_leftColumn && k <= lastC; };
+    auto inRows = [&](int k) { return k >= m_topRow && k <= lastR; };
+    if (focus && !(ck == KindList && m_listState != 0) && (inColumns(cc) || inColumns(nextC)) &&
+        (inRows(cr) || inRows(nextR))) {
+        Rect fr{ColumnX(cc), RowY(cr), 0, 0};
+        fr.right = fr.left + m_spanWidth[ci] - (ck == KindTextList || ck == KindList ? m_dropButtonWidth : 0);
+        fr.bottom = fr.top + m_spanHeight[ci];
+        const Rect area{xs, ys, cw, ch};
+        auto frame = [&](const Rect &r, const Pen &pen, bool dotted) {
+            Rect edges[4] = {{r.left, r.top, r.right, r.top + 1},
+                             {r.left, r.bottom - 1, r.right, r.bottom},
+                             {r.left, r.top, r.left + 1, r.bottom},
+                             {r.right - 1, r.top, r.right, r.bottom}};
+            for (const Rect &e : edges) {
+                const Rect part = intersect(e, area);
+                if (isEmpty(part))
+                    continue;
+                if (!dotted) {
+                    dc.fillSolidRect(part, pen.color);
+                    continue;
+                }
+                // Every other pixel, as DrawFocusRect.
+                for (int py = part.top; py < part.bottom; ++py)
+                    for (int px = part.left; px < part.right; ++px)
+                        dc.setPixel(px, py, ((px + py) & 1) ? m_colors[2] : m_colors[5]);
+            }
+        };
+        frame(fr, Pen::create(PenStyle::Solid, 0, m_colors[2]), false);
+        frame(fr, Pen::create(PenStyle::Dot, 0, m_colors[5]), true);
+    }
+    // 8. The border lines right of the last column and below the last row.
+    if (m_columns == m_lastVisibleColumn + 1)
+        fill(dc, intersect(Rect{xe - m_columnLines[size_t(m_columns)], 0, xe, ye}, invalid), m_colors[4]);
+    if (m_rows == m_lastVisibleRow + 1)
+        fill(dc, intersect(Rect{0, ye - m_rowLines[size_t(m_rows)], xe, ye}, invalid), m_colors[4]);
+    // 9. Copy the invalid part to the window.
+    const QImage part =
+        dc.image()->copy(invalid.left, invalid.top, invalid.width(), invalid.height());
+    clientDc.stretchImage(part, invalid);
+}
+
+void CGrid::CellColors(int, int, bool selected, ColorRef &background, ColorRef &text) const
+{
+    background = selected ? m_colors[7] : m_colors[2];
+    text = selected ? m_colors[8] : m_colors[5];
+}
+
+void CGrid::DrawDropButton(DrawDc &dc, int column, int row, int x, int y)
+{
+    const size_t i = size_t(Index(column, row));
+    const int right = x + m_spanWidth[i];
+    const int left = right - m_dropButtonWidth;
+    const int top = y, bottom = y + m_spanHeight[i];
+    const Rect button{left, top, right, bottom};
+    int offset = 0;
+    if (m_listState == 1 && column == m_currentColumn && row == m_currentRow) {
+        const Pen oldPen = dc.selectPen(Pen::create(PenStyle::Solid, 0, kButtonShadow));
+        const Brush oldBrush = dc.selectBrush(Brush::solid(kButtonFace));
+        dc.rectangle(left, top, right, bottom);
+        dc.selectPen(oldPen);
+        dc.selectBrush(oldBrush);
+        offset = 1;
+    } else {
+        dc.fillSolidRect(button, kButtonFace);
+        // EDGE_RAISED: light outer top-left, dark outer bottom-right, then the inner pair.
+        fill(dc, Rect{left, top, right - 1, top + 1}, kButtonFace);
+        fill(dc, Rect{left, top, left + 1, bottom - 1}, kButtonFace);
+        fill(dc, Rect{left, bottom - 1, right, bottom}, kButtonDark);
+        fill(dc, Rect{right - 1, top, right, bottom}, kButtonDark);
+        fill(dc, Rect{left + 1, top + 1, right - 2, top + 2}, kButtonHighlight);
+        fill(dc, Rect{left + 1, top + 1, left + 2, bottom - 2}, kButtonHighlight);
+        fill(dc, Rect{left + 1, bottom - 2, right - 1, bottom - 1}, kButtonShadow);
+        fill(dc, Rect{right - 2, top + 1, right - 1, bottom - 1}, kButtonShadow);
+    }
+    fill(dc, Rect{left, bottom, right + m_rightLine[i], bottom + m_bottomLine[i]}, m_colors[1]);
+    fill(dc, Rect{right, top, right + m_rightLine[i], bottom + m_bottomLine[i]}, m_colors[1]);
+    const Pen oldPen = dc.selectPen(Pen::create(PenStyle::Solid, 0, rgb(0, 0, 0)));
+    for (int k = 0; k <= 4; ++k) {
+        const int ay = (top + bottom) / 2 - 3 + offset + k;
+        const int x0 = std::max((left + right) / 2 + k + offset - 5, left + 2);
+        const int x1 = std::min((left + right) / 2 - k + offset + 4, right - 3);
+        if (x1 > x0) {
+            dc.moveTo(x0, ay);
+            dc.lineTo(x1, ay);
+        }
+    }
+    dc.selectPen(oldPen);
+}
+
+void CGrid::DrawCell(DrawDc &dc, const Rect &clip, int column, int row, int x, int y)
+{
+    const bool fixed = column < m_fixedColumns || row < m_fixedRows;
+    const ColorRef lineColor = fixed ? m_colors[4] : m_colors[1];
+    int oc = column, orow = row;
+    while (oc > 0 && m_spanWidth[size_t(Index(oc, row))] == 0) {
+        --oc;
+        x -= m_columnWidths[size_t(oc)] + m_columnLines[size_t(oc) + 1];
+    }
+    while (orow > 0 && m_spanHeight[size_t(Index(column, orow))] == 0) {
+        --orow;
+        y -= m_rowHeights[size_t(orow)] + m_rowLines[size_t(orow) + 1];
+    }
+    const size_t i = size_t(Index(oc, orow));
+    const int spanW = m_spanWidth[i], spanH = m_spanHeight[i];
+    const std::string &text = m_texts[i];
+    const int alignment = m_alignments[i];
+    const int kind = m_kinds[i];
+    if (fixed) {
+        const std::vector<std::string> lines = splitLines(text);
+        const int n = int(lines.size());
+        for (int j = 0; j < n; ++j)
+            DrawCellText(dc, x, y + (spanH - n * m_fontHeight) / 2 + j * m_fontHeight, clip, lines[size_t(j)],
+                         alignment, oc, orow);
+    } else if (!text.empty()) {
+        const int textW = dc.textExtent(text).cx;
+        const bool dropCell = kind == KindTextList || kind == KindList;
+        const int width = spanW - (dropCell ? m_dropButtonWidth : 0);
+        const int allowance = dropCell ? 0 : m_dropButtonWidth;
+        int tx = x;
+        switch (alignment) {
+        case 0: tx = x + 3; break;
+        case 1: tx = x + (width - textW) / 2; break;
+        case 2: tx = x + width - textW - 3; break;
+        case 3: tx = x + (width - textW - allowance) / 2; break;
+        case 4: tx = x + width - textW - allowance - 3; break;
+        default: break;
+        }
+        dc.setTextAlign(TA_LEFT | TA_TOP);
+        textClipped(dc, clip, tx, y + (spanH - m_fontHeight) / 2, text);
+    }
+    fill(dc, intersect(Rect{x, y + spanH, x + spanW + m_rightLine[i], y + spanH + m_bottomLine[i]}, clip),
+         lineColor);
+    fill(dc, intersect(Rect{x + spanW, y, x + spanW + m_rightLine[i], y + spanH}, clip), lineColor);
+}
+
+void CGrid::DrawCellText(DrawDc &dc, int x, int y, const Rect &clip, const std::string &text, int alignment,
+                         int column, int row)
+{
+    struct Piece {
+        std::string bytes;
+        int script; // 0 plain, 1 superscript, 2 subscript
+    };
+    std::vector<Piece> pieces;
+    std::string plain;
+    for (size_t p = 0; p < text.size();) {
+        const char ch = text[p];
+        if (ch == '^' || ch == '_') {
+            if (!plain.empty())
+                pieces.push_back({plain, 0});
+            plain.clear();
+            ++p;
+            if (p >= text.size())
+                break;
+            const size_t n = platform::sjis::charLength(text, p);
+            pieces.push_back({text.substr(p, n), ch == '^' ? 1 : 2});
+            p += n;
+            continue;
+        }
+        const size_t n = platform::sjis::charLength(text, p);
+        plain += text.substr(p, n);
+        p += n;
+    }
+    if (!plain.empty())
+        pieces.push_back({plain, 0});
+
+    const LogFont main = m_mainFont;
+    dc.selectFont(main);
+    const int descent = dc.textMetrics().descent;
+    auto widthOf = [&](const Piece &piece) {
+        dc.selectFont(piece.script ? m_scriptFont : main);
+        const int w = dc.textExtent(piece.bytes).cx;
+        dc.selectFont(main);
+        return w;
+    };
+    int width = 0;
+    if (alignment != 0)
+        for (const Piece &piece : pieces)
+            width += widthOf(piece);
+    const int spanW = IsValidCell(column, row) ? m_spanWidth[size_t(Index(column, row))] : 0;
+    const int button = m_dropButtonWidth;
+    int px = x;
+    switch (alignment) {
+    case 0: px = x + 3; break;
+    case 1: px = x + (spanW - width) / 2; break;
+    case 2: px = x + spanW - width - 3; break;
+    case 3: px = x + (spanW - button - width) / 2; break;
+    case 4: px = x + spanW - button - width - 3; break;
+    default: break;
+    }
+    for (const Piece &piece : pieces) {
+        const int w = widthOf(piece);
+        if (piece.script == 0) {
+            dc.setTextAlign(TA_LEFT | TA_TOP);
+            textClipped(dc, clip, px, y, piece.bytes);
+        } else {
+            dc.selectFont(m_scriptFont);
+            if (piece.script == 1) {
+                dc.setTextAlign(TA_LEFT | TA_TOP);
+                textClipped(dc, clip, px, y, piece.bytes);
+            } else {
+                dc.setTextAlign(TA_LEFT | TA_BASELINE);
+                textClipped(dc, clip, px, y + m_fontHeight - descent, piece.bytes);
+            }
+            dc.selectFont(main);
+        }
+        px += w;
+    }
+    dc.setTextAlign(TA_LEFT | TA_TOP);
+}

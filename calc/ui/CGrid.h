@@ -1,0 +1,245 @@
+// The program's owner-drawn table control: text cells with fixed header
+// rows and columns, merged cells, per-cell kind, alignment and edit format,
+// in-place editors, keyboard navigation and selection, scrolling by whole
+// columns and rows, and painting through one off-screen bitmap.
+#pragma once
+
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/dc/DcTypes.h"
+#include "platform/dc/LogFont.h"
+
+class CGridEdit;
+class QScrollBar;
+
+namespace platform::dc {
+class DrawDc;
+}
+
+class CGrid : public QWidget {
+    Q_OBJECT
+public:
+    using ColorRef = platform::dc::ColorRef;
+    using Rect = platform::dc::Rect;
+
+    enum CellKind { KindText = 0, KindTextList = 1, KindList = 2, KindToggle = 3, KindInactive = 4 };
+
+    explicit CGrid(QWidget *parent = nullptr);
+    ~CGrid() override;
+
+    //----- creation
+    // rect in the parent's coordinates; the parent's font gives the fonts.
+    virtual int Create(const QRect &rect, QWidget *parent, int id, int columns, int rows, int fixedColumns,
+                       int fixedRows);
+    // Takes the place of the parent's child control with that object name
+    // (the control identifier), which is hidden and deleted.
+    virtual int CreateFromControl(QWidget *parent, const QString &controlName, int columns, int rows,
+                                  int fixedColumns, int fixedRows);
+    virtual void RecalcLayout();
+
+    //----- sizes and lines
+    int SetColumnWidth(int column, int width);
+    int SetRowHeight(int row, int height);
+    int GetColumnWidth(int column) const;
+    int GetRowHeight(int row) const;
+    int GetColumnLineWidth(int i) const;
+    int GetRowLineWidth(int i) const;
+    int MergeCells(int firstColumn, int firstRow, int lastColumn, int lastRow);
+
+    //----- rows
+    virtual int SetRowCount(int count);
+    virtual int MoveRows(int destination, int source, int count);
+    virtual int DeleteRows(int first, int count);
+
+    //----- cells
+    int IsValidCell(int column, int row) const;
+    int SetCellText(int column, int row, const std::string &text);
+    int GetCellText(int column, int row, std::string &text) const;
+    std::string CellText(int column, int row) const;
+    void SetColumnAlignment(int column, int alignment);
+    int SetCellAlignment(int column, int row, int alignment);
+    int SetEditFormat(int column, int row, const std::string &format);
+    int SetCellValue(int column, int row, double value);
+    int CommitCellText(int column, int row, const std::string &text);
+    void ToggleCell(int column, int row);
+    void GetCurrentCell(int &column, int &row) const;
+    int SetCurrentCell(int column, int row);
+    ColorRef SetColor(int index, ColorRef color);
+    ColorRef GetColor(int index) const;
+    void InvalidateCell(int column, int row);
+    int IsTextCell(int column, int row) const;
+    int IsNavigableCell(int column, int row) const;
+    int NextCell(int column, int row, int key) const;
+    int AddList(const std::string &items, int dropHeight);
+    int GetListIndex(int column, int row) const;
+    void SetSelection(int left, int top, int right, int bottom);
+    int IsCellSelected(int column, int row, bool hasFocus) const;
+    int IsCellVisible(int column, int row);
+    int HitTest(int x, int y, int &column, int &row);
+    void ShowEditor();
+    bool HasFocus() const;
+
+    // Per-cell reads for tests and subclasses.
+    int GetCellKind(int column, int row) const;
+    void SetCellKind(int column, int row, int kind);
+    int GetCellAlignment(int column, int row) const;
+    int GetCellList(int column, int row) const;
+    void SetCellList(int column, int row, int list);
+    std::string GetEditFormat(int column, int row) const;
+    int GetSpanWidth(int column, int row) const;
+    int GetSpanHeight(int column, int row) const;
+    int GetRightLineWidth(int column, int row) const;
+    int GetBottomLineWidth(int column, int row) const;
+    int GetRows() const { return m_rows; }
+    int GetColumns() const { return m_columns; }
+    int GetFixedRows() const { return m_fixedRows; }
+    int GetFixedColumns() const { return m_fixedColumns; }
+    int GetLeftColumn() const { return m_leftColumn; }
+    int GetTopRow() const { return m_topRow; }
+    int GetLastVisibleColumn() const { return m_lastVisibleColumn; }
+    int GetLastVisibleRow() const { return m_lastVisibleRow; }
+    void GetSelection(int &left, int &top, int &right, int &bottom) const;
+    void GetMovingEnd(int &column, int &row) const;
+    int GetSelectionMode() const { return m_selectionMode; }
+    int GetScrollBarState() const { return m_scrollBarState; }
+    int GetFontHeight() const { return m_fontHeight; }
+    const platform::dc::LogFont &GetMainFont() const { return m_mainFont; }
+    const platform::dc::LogFont &GetScriptFont() const { return m_scriptFont; }
+    CGridEdit *GetCurrentEditor() const { return m_currentEdit; }
+    int GetListState() const { return m_listState; }
+    int GetDropButtonWidth() const { return m_dropButtonWidth; }
+    const std::vector<std::string> &GetListTexts() const { return m_listTexts; }
+    // Client rectangle origin inside the widget (the border width).
+    int BorderWidth() const { return kBorder; }
+    QSize ClientSize() const;
+
+    // Presets before creation.
+    int m_defaultRowHeight = 0;
+    int m_defaultColumnWidth = 120;
+
+    //----- painting
+    // Paints the client area (clientDc in client coordinates, MM_TEXT)
+    // through one off-screen bitmap, only where it meets invalid.
+    void PaintClient(platform::dc::DrawDc &clientDc, const Rect &invalid);
+    virtual void DrawCell(platform::dc::DrawDc &dc, const Rect &clip, int column, int row, int x, int y);
+    void DrawCellText(platform::dc::DrawDc &dc, int x, int y, const Rect &clip, const std::string &text,
+                      int alignment, int column, int row);
+    // Background and text colour of a scrollable cell.
+    virtual void CellColors(int column, int row, bool selected, ColorRef &background, ColorRef &text) const;
+    void DrawDropButton(platform::dc::DrawDc &dc, int column, int row, int x, int y);
+
+    //----- keyboard entry points (also used by the editors)
+    void OnChar(int ch, Qt::KeyboardModifiers modifiers);
+    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    void OnScroll(bool vertical, int code, int position, bool fromKey);
+    // Editor notifications.
+    void OnEditSetFocus(CGridEdit *edit);
+    void OnEditKillFocus(CGridEdit *edit, QWidget *newFocus);
+
+    // Scroll request codes (SB_*).
+    enum { SbLineUp = 0, SbLineDown = 1, SbPageUp = 2, SbPageDown = 3, SbThumbPosition = 4, SbThumbTrack = 5,
+           SbTop = 6, SbBottom = 7 };
+
+signals:
+    // Enter or Escape reached the grid: the dialog's OK or Cancel.
+    void dialogCommand(bool ok);
+
+protected:
+    virtual void OnEndEdit() {}
+    virtual void OnCurrentCellChanged();
+
+    bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    // The redraw flag: off collects invalid areas, on repaints them.
+    void SetRedraw(bool on);
+    void InvalidateClient(const Rect &clientRect);
+    void InvalidateAll();
+
+    int Index(int column, int row) const { return column * m_rows + row; }
+    int Xs() const;
+    int Ys() const;
+    int ColumnX(int column) const;
+    int RowY(int row) const;
+    void RecalcVisible();
+    void Owner(int &column, int &row) const;
+    // Key tail after a handled navigation key.
+    void KeyTail(int oldColumn, int oldRow, int key);
+    void ScrollIntoView(int column, int row);
+    void ScrollTo(bool vertical, int target);
+    void ApplyMovingEnd(int endColumn, int endRow);
+    int DropAllowance(int column, int row) const;
+
+    static constexpr int kBorder = 1;
+
+    int m_dropButtonWidth = 16;
+    int m_defaultLineWidth = 1;
+    int m_redraw = 1;
+    int m_listCount = 0;
+    int m_listState = 0;
+    int m_scrollLimitCorrection = 1;
+    CGridEdit *m_rightEdit = nullptr;
+    CGridEdit *m_centerEdit = nullptr;
+    CGridEdit *m_leftEdit = nullptr;
+    CGridEdit *m_currentEdit = nullptr;
+    int m_mouseSelecting = 0;
+    std::vector<int> m_listDropHeights;
+    std::vector<std::string> m_listTexts;
+    std::vector<int> m_cellList;
+    int m_movingEndRow = 0;
+    int m_movingEndColumn = 0;
+    int m_selectionMode = 1;
+    int m_fontHeight = 0;
+    int m_scrollBarState = -1;
+    int m_lastVisibleColumn = 0;
+    int m_lastVisibleRow = 0;
+    int m_scrollTop = 0;
+    int m_scrollLeft = 0;
+    std::vector<int> m_rightLine;
+    std::vector<int> m_bottomLine;
+    std::vector<std::string> m_texts;
+    std::vector<std::string> m_formats;
+    std::vector<int> m_kinds;
+    std::vector<int> m_alignments;
+    std::vector<int> m_spanHeight;
+    std::vector<int> m_spanWidth;
+    int m_lastPointerX = 0x7fff;
+    int m_lastPointerY = 0x7fff;
+    platform::dc::LogFont m_mainFont;
+    platform::dc::LogFont m_scriptFont;
+    bool m_fontsMade = false;
+    std::vector<int> m_rowLines;
+    std::vector<int> m_columnLines;
+    std::vector<int> m_rowHeights;
+    std::vector<int> m_columnWidths;
+    int m_leftColumn = 0;
+    int m_topRow = 0;
+    int m_fixedColumns = 0;
+    int m_fixedRows = 0;
+    int m_currentColumn = 0;
+    int m_currentRow = 0;
+    int m_selLeft = 0;
+    int m_selRight = 0;
+    int m_selTop = 0;
+    int m_selBottom = 0;
+    int m_rows = 0;
+    int m_columns = 0;
+    ColorRef m_colors[9] = {};
+
+private:
+    QScrollBar *m_hBar = nullptr;
+    QScrollBar *m_vBar = nullptr;
+    bool m_settingBars = false;
+    QRect m_pendingInvalid;
+    bool m_shownOnce = false;
+};
