@@ -1,0 +1,170 @@
+#include "platform/shell/Shell.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+#include <cerrno>
+
+namespace platform::shell {
+
+namespace {
+
+QString q(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+// Runs a look-up tool with an argument list; false when it cannot run or fails.
+bool runTool(const QString &program, const QStringList &arguments, QString *output, int *error)
+{
+    const QString path = QStandardPaths::findExecutable(program);
+    if (path.isEmpty()) {
+        *error = ENOENT;
+        return false;
+    }
+    QProcess process;
+    process.setProgram(path);
+    process.setArguments(arguments);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start();
+    if (!process.waitForStarted(5000) || !process.waitForFinished(10000)) {
+        process.kill();
+        process.waitForFinished(1000);
+        *error = ETIMEDOUT;
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit) {
+        *error = EIO;
+        return false;
+    }
+    *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+    return process.exitCode() == 0;
+}
+
+// The Exec value of a desktop entry found in the data folders, empty when none.
+QString desktopExec(const QString &entry)
+{
+    const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
+    if (file.isEmpty())
+        return QString();
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    QTextStream in(&f);
+    bool inEntry = false;
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith('[')) {
+            inEntry = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (inEntry && line.startsWith(QLatin1String("Exec=")))
+            return line.mid(5);
+    }
+    return QString();
+}
+
+}
+
+StartResult startDetached(const std::string &program, const std::vector<std::string> &arguments,
+                          const std::string &workingFolder)
+{
+    StartResult result;
+    const QFileInfo info(q(program));
+    if (!info.exists()) {
+        result.error = ENOENT;
+        return result;
+    }
+    if (!info.isFile() || !info.isExecutable()) {
+        result.error = EACCES;
+        return result;
+    }
+    QStringList args;
+    for (const std::string &a : arguments)
+        args << q(a);
+    QProcess process;
+    process.setProgram(info.absoluteFilePath());
+    process.setArguments(args);
+    process.setWorkingDirectory(q(workingFolder));
+    process.setStandardInputFile(QProcess::nullDevice());
+    qint64 pid = 0;
+    if (!process.startDetached(&pid)) {
+        result.error = ENOEXEC;
+        return result;
+    }
+    result.started = true;
+    result.pid = pid;
+    return result;
+}
+
+std::string execProgram(const std::string &execValue)
+{
+    std::string word;
+    size_t i = 0;
+    while (i < execValue.size() && (execValue[i] == ' ' || execValue[i] == '\t'))
+        ++i;
+    if (i < execValue.size() && execValue[i] == '"') {
+        for (++i; i < execValue.size() && execValue[i] != '"'; ++i) {
+            if (execValue[i] == '\\' && i + 1 < execValue.size())
+                ++i;
+            word += execValue[i];
+        }
+        return word;
+    }
+    for (; i < execValue.size() && execValue[i] != ' ' && execValue[i] != '\t'; ++i)
+        word += execValue[i];
+    // A field code alone is no program.
+    if (word.size() == 2 && word[0] == '%')
+        return std::string();
+    return word;
+}
+
+Association associatedProgram(const std::string &file)
+{
+    Association a;
+    const QFileInfo info(q(file));
+    if (info.suffix().isEmpty()) {
+        a.result = Lookup::NoAssociation;
+        return a;
+    }
+    QString mime;
+    if (!runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("filetype"), q(file)}, &mime,
+                 &a.error) ||
+        mime.isEmpty()) {
+        if (a.error == 0)
+            a.error = EIO;
+        return a;
+    }
+    QString entry;
+    int error = 0;
+    if (!runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime}, &entry,
+                 &error) ||
+        entry.isEmpty()) {
+        a.result = Lookup::NoAssociation;
+        return a;
+    }
+    entry = entry.section('\n', 0, 0).trimmed();
+    const std::string program = execProgram(desktopExec(entry).toStdString());
+    if (program.empty()) {
+        a.result = Lookup::NoAssociation;
+        return a;
+    }
+    QString path = q(program);
+    if (!QDir::isAbsolutePath(path))
+        path = QStandardPaths::findExecutable(path);
+    if (path.isEmpty()) {
+        a.error = ENOENT;
+        return a;
+    }
+    a.result = Lookup::Found;
+    a.program = path.toStdString();
+    return a;
+}
+
+}
