@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -226,4 +228,139 @@ TEST(COutOrvin, BackfillFigureFitsWallAndSurface)
     EXPECT_NEAR(100, minY, 1.0);
     EXPECT_NEAR(700, maxY, 1.0);
     EXPECT_TRUE(contains(texts(es), "1:2.00"));
+}
+
+namespace {
+
+// The report of the reference design with its copies changed after the calculation.
+std::vector<std::string> reportLines(const std::function<void(COutOrvin &)> &change, std::string *folder = nullptr)
+{
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard(&sink);
+    CMarloDoc doc;
+    EXPECT_TRUE(doc.OnNewDocument());
+    reporttest::referenceDesign(doc.m_inputData);
+    doc.OnCalculate();
+    COutOrvin report;
+    report.m_inputData = doc.m_inputData;
+    report.m_calcData = doc.m_calcData;
+    report.m_unitString = doc.m_unitString;
+    report.m_unitString.ToReportForm();
+    change(report);
+    const std::string dir = TestPaths::freshFolder("edge");
+    EXPECT_FALSE(report.WriteReport("r.out", dir).empty());
+    if (folder)
+        *folder = dir;
+    std::vector<std::string> out;
+    for (const std::string &l : lines(TestPaths::readBytes(dir + "/r.out")))
+        out.push_back(platform::sjis::toUtf8(l));
+    return out;
+}
+
+bool anyContains(const std::vector<std::string> &ls, const std::string &utf8)
+{
+    for (const std::string &l : ls)
+        if (l.find(utf8) != std::string::npos)
+            return true;
+    return false;
+}
+
+}
+
+TEST(COutOrvin, ConditionalSectionsOfTheFirstChapter)
+{
+    // No study case uses a water-level case: no water section at all.
+    std::vector<std::string> r = reportLines([](COutOrvin &o) {
+        for (CCondition &c : o.m_inputData.m_condition)
+            c.m_waterCase = 0;
+    });
+    EXPECT_FALSE(anyContains(r, "Text=水位;"));
+    EXPECT_TRUE(anyContains(r, "Text=載荷重;"));
+
+    // Stability check off: no base friction lines, no allowable-value section.
+    r = reportLines([](COutOrvin &o) { o.m_inputData.m_allow.m_checkStability = 0; });
+    EXPECT_FALSE(anyContains(r, "Tanφ"));
+    EXPECT_FALSE(anyContains(r, "C@_{B}"));
+    EXPECT_FALSE(anyContains(r, "安定計算の許容値"));
+    EXPECT_TRUE(anyContains(r, "Text=水平震度;"));
+
+    // Coulomb with a calculated angle and the trial wedge when seismic: no K0,
+    // no failure angle, the cohesion line; kh' only when entered.
+    r = reportLines([](COutOrvin &o) {
+        o.m_inputData.m_soilData.m_normalMethod = 1;
+        o.m_inputData.m_soilData.m_angleSource = 1;
+        o.m_inputData.m_soilData.m_seismicMethod = 2;
+        o.m_inputData.m_intensity.m_underMethod = 1;
+    });
+    EXPECT_FALSE(anyContains(r, "K@_{0}"));
+    EXPECT_FALSE(anyContains(r, "主働崩壊角"));
+    EXPECT_TRUE(anyContains(r, "背面土砂の粘着力                C@_{ }      =   5.00 kN/m@^{2}"));
+    EXPECT_FALSE(anyContains(r, "k@_{h}'"));
+
+    // Coulomb with the angle entered, seismic active: ω only, no K0, no cohesion.
+    r = reportLines([](COutOrvin &o) {
+        o.m_inputData.m_soilData.m_seismicMethod = 1;
+        o.m_inputData.m_soilData.m_normalMethod = 1;
+        o.m_inputData.m_soilData.m_angleSource = 0;
+    });
+    EXPECT_FALSE(anyContains(r, "K@_{0}"));
+    EXPECT_TRUE(anyContains(r, "ω@_{ }     =     45°(常時)"));
+    EXPECT_FALSE(anyContains(r, "粘着力"));
+}
+
+TEST(COutOrvin, WaterLevelsEnteredAsLevels)
+{
+    const std::vector<std::string> r = reportLines([](COutOrvin &o) {
+        CWater &w = o.m_inputData.m_water;
+        w.m_mode = 1;
+        w.m_level[CWater::LowWater][0] = 1.2;
+        w.m_level[CWater::MeanWater][0] = 2.0;
+        w.m_level[CWater::GroundWater][0] = 2.4;
+        w.m_level[CWater::HighWater][0] = 3.4;
+        o.m_inputData.m_condition[1].m_waterCase = 3;
+        o.m_calcData.m_calcWater.m_hwl[0] = 1.2;
+        o.m_calcData.m_calcWater.m_hwh[0] = 3.4;
+        o.m_calcData.m_calcWater.m_rwl[0] = 1.2 + 2.2 * 2 / 3;
+        o.m_calcData.m_calcWater.m_hwl[2] = 0.5;
+        o.m_calcData.m_calcWater.m_hwh[2] = 1.5;
+        o.m_calcData.m_calcWater.m_rwl[2] = 0.5 + 2.0 / 3;
+    });
+    // Cases 1 and 3 are used, in case order.
+    EXPECT_TRUE(anyContains(r, "Column=5;14;10;10;10;10;Switch=4;"));
+    EXPECT_TRUE(anyContains(r, "4;項目@c;記号@c;単位@c;ケース1@c;ケース3@c;"));
+    EXPECT_TRUE(anyContains(r, "4;低水位@c;LWL@c;m@c;1.200@c;0.000@c;"));
+    EXPECT_TRUE(anyContains(r, "4;計画高水位@c;HWL@c;m@c;3.400@c;0.000@c;"));
+    EXPECT_TRUE(anyContains(r, "Text=下表の区分に従い設計水位を設定し検討する。"));
+    EXPECT_TRUE(anyContains(r, "4;背面水位@c;残留水位@c;平水位及び地下水位の高い方@c;"));
+    EXPECT_TRUE(anyContains(r, "LeftMargin=6;UnderLine=0;Text=(1) ケース1"));
+    EXPECT_TRUE(anyContains(r, "LeftMargin=9;UnderLine=0;Text=      = 1.200 + (3.400 - 1.200) × 2/3 = 2.667 m"));
+    EXPECT_TRUE(anyContains(r, "LeftMargin=6;UnderLine=0;Text=(2) ケース3"));
+    EXPECT_TRUE(anyContains(r, "Text=      = 0.500 + (1.500 - 0.500) × 2/3 = 1.167 m"));
+    EXPECT_TRUE(anyContains(r, "設計高水位と胸壁高の低い方                    H@_{wh} = 1.500 m"));
+    // The design-level table follows with two columns per case.
+    EXPECT_TRUE(anyContains(r, "Column=7;14;10;10;10;10;10;10;Switch=4;"));
+}
+
+TEST(COutOrvin, SectionFigureWithoutToeHasNoToeDimension)
+{
+    std::string folder;
+    reportLines(
+        [](COutOrvin &o) {
+            o.m_inputData.m_shape.m_b1 = 0;
+            o.m_inputData.m_shape.m_B = 3.0;
+        },
+        &folder);
+    const std::vector<std::string> t = texts(readDxf(TestPaths::readBytes(folder + "/ZuChap1_5.dxf")));
+    EXPECT_FALSE(contains(t, "0.000"));
+    EXPECT_FALSE(contains(t, "1.000"));
+    EXPECT_TRUE(contains(t, "0.400")); // b3 and b4
+    EXPECT_TRUE(contains(t, "3.000"));
+}
+
+TEST(COutOrvin, UnwritableFileWritesNothing)
+{
+    COutOrvin report;
+    const std::string folder = TestPaths::freshFolder("none") + "/missing";
+    EXPECT_TRUE(report.WriteReport("r.out", folder).empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder)));
 }
