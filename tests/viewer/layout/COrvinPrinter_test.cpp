@@ -8,10 +8,12 @@
 
 #include "platform/dc/LayoutDc.h"
 #include "platform/msgbox/MessageBox.h"
+#include "platform/path/Path.h"
 #include "platform/print/Printer.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
 
+#include <QDir>
 #include <QImage>
 #include <QPrinter>
 #include <QProcess>
@@ -426,6 +428,109 @@ TEST_F(PrintTest, BeginPreparesSelectionPreviewAndLogo)
     // A preview leaves the loaded page alone.
     EXPECT_EQ(doc.GetPageTables().currentPage, 4);
     EXPECT_FALSE(printer.IsPrinting());
+}
+
+}
+
+namespace {
+
+// xMin and yMin (points) of the first word of the page that holds the text.
+bool WordBox(const std::string &pdf, int page, const QString &word, double &x, double &y)
+{
+    const QString html = runTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
+                                               QString::fromStdString(pdf), "-"});
+    const QRegularExpression re("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>");
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(3).contains(word)) {
+            x = m.captured(1).toDouble();
+            y = m.captured(2).toDouble();
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr double kPointsPerMm = 72.0 / 25.4;
+
+TEST_F(PrintTest, TurnedMarginsOnLandscapePagesAndTheSettingsFrame)
+{
+    run.view.m_margins[0] = 30; // left
+    run.view.m_margins[1] = 10; // top
+    run.view.m_margins[2] = 20; // right
+    run.view.m_margins[3] = 50; // bottom
+    run.settings.frame.Switch = true;
+    run.settings.frame.StartPage = 2;
+    run.settings.frame.BorderWidth = "2";
+    LayOut(mixedSource());
+    Show(1);
+    COrvinPrinter::Links links = Links();
+    links.rotates.Margin = 1;
+    COrvinPrinter printer(links);
+    OrvinPrintInfo info;
+    const std::string pdf = PrintPdf(printer, info);
+    if (!haveTools())
+        GTEST_SKIP() << "poppler tools missing";
+    double x = 0, y = 0;
+    // Portrait: the margins as they are (left 30 mm, top 10 mm).
+    ASSERT_TRUE(WordBox(pdf, 1, QString::fromUtf8(u8"一頁目"), x, y));
+    EXPECT_NEAR(x, 30 * kPointsPerMm, 3);
+    EXPECT_NEAR(y, 10 * kPointsPerMm, 4);
+    // Landscape with Rotate: left <- bottom (50 mm), top <- left (30 mm).
+    ASSERT_TRUE(WordBox(pdf, 3, QString::fromUtf8(u8"三頁目"), x, y));
+    EXPECT_NEAR(x, 50 * kPointsPerMm, 3);
+    EXPECT_NEAR(y, 30 * kPointsPerMm, 4);
+
+    // The settings frame from page 2 on: a line 15 mm below the sheet's top
+    // edge (Top), none on page 1.
+    const QString prefix = QString::fromStdString(TestPaths::freshFolder("png") + "/p");
+    runTool("pdftoppm", {"-r", "72", "-png", QString::fromStdString(pdf), prefix});
+    auto darkRowsNear = [](const QImage &image, int row) {
+        int dark = 0;
+        for (int yy = row - 3; yy <= row + 3; ++yy)
+            for (int xx = image.width() / 4; xx < image.width() * 3 / 4; ++xx)
+                if (qGray(image.pixel(xx, yy)) < 128)
+                    ++dark;
+        return dark;
+    };
+    const QImage page1(prefix + "-1.png");
+    const QImage page2(prefix + "-2.png");
+    ASSERT_FALSE(page1.isNull());
+    ASSERT_FALSE(page2.isNull());
+    const int frameRow = static_cast<int>(15 * kPointsPerMm + 0.5);
+    EXPECT_EQ(darkRowsNear(page1, frameRow), 0);
+    EXPECT_GT(darkRowsNear(page2, frameRow), page2.width() / 3);
+}
+
+}
+
+namespace {
+
+TEST_F(PrintTest, PdfExportPreparesItsOwnDeviceForTheWorkFile)
+{
+    LayOut(mixedSource());
+    Show(1);
+    COrvinPrinter::Links links = Links();
+    RecordingDialog dialog;
+    links.dialog = &dialog;
+    std::string seenPath;
+    bool answer = false;
+    links.preparePdfPrintDc = [&](QPrinter &, OrvinPrintInfo &, const std::string &path) {
+        seenPath = path;
+        return answer;
+    };
+    COrvinPrinter printer(links);
+    printer.SetPdfExport(true);
+    QPrinter qprinter;
+    OrvinPrintInfo info;
+    // The device cannot be made: no printing, and no dialog either.
+    EXPECT_FALSE(printer.OnPreparePrinting(qprinter, info, nullptr));
+    EXPECT_EQ(dialog.seen.maxPage, 0);
+    const std::string expected = platform::path::fromOsName(QDir::tempPath().toStdString()) + "/OrvinData.ps";
+    EXPECT_EQ(seenPath, expected);
+    EXPECT_EQ(COrvinPrinter::PdfWorkFilePath(), expected);
+    answer = true;
+    EXPECT_TRUE(printer.OnPreparePrinting(qprinter, info, nullptr));
 }
 
 }
