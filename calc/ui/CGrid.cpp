@@ -1184,8 +1184,16 @@ void CGrid::InvalidateAll()
 
 void CGrid::ShowEditor()
 {
-    if (!m_currentEdit || m_columns == 0)
+    if (!m_currentEdit || m_columns == 0 || m_placingEditor)
         return;
+    // Moving the focus off a hidden editor must not place it again meanwhile.
+    m_placingEditor = true;
+    PlaceEditor();
+    m_placingEditor = false;
+}
+
+void CGrid::PlaceEditor()
+{
     const int c = m_currentColumn, r = m_currentRow;
     if (!IsTextCell(c, r)) {
         if (m_currentEdit->isVisible()) {

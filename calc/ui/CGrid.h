@@ -242,4 +242,6 @@ private:
     bool m_settingBars = false;
     QRect m_pendingInvalid;
     bool m_shownOnce = false;
+    bool m_placingEditor = false;
+    void PlaceEditor();
 };
