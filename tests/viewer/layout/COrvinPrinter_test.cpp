@@ -534,3 +534,72 @@ TEST_F(PrintTest, PdfExportPreparesItsOwnDeviceForTheWorkFile)
 }
 
 }
+
+namespace {
+
+int redPixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80)
+                ++n;
+        }
+    return n;
+}
+
+TEST_F(PrintTest, LogoOnEveryPageAndTurnedOnLandscapePages)
+{
+    const std::string folder = TestPaths::freshFolder("logo");
+    QImage logo(200, 20, QImage::Format_RGB32);
+    logo.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(logo.save(QString::fromStdString(folder + "/logo.png")));
+    run.settings.logo.Switch = true;
+    run.settings.logo.BitmapFile = folder + "/logo.png";
+    run.settings.logo.Width = 100; // millimetres, 10 high
+    run.settings.logo.Height = 10;
+    LayOut(mixedSource());
+    Show(1);
+    COrvinPrinter::Links links = Links();
+    links.rotates.Logo = true;
+    COrvinPrinter printer(links);
+    OrvinPrintInfo info;
+    const std::string pdf = PrintPdf(printer, info);
+    if (!haveTools())
+        GTEST_SKIP() << "poppler tools missing";
+    const QString prefix = QString::fromStdString(TestPaths::freshFolder("png") + "/p");
+    runTool("pdftoppm", {"-r", "36", "-png", QString::fromStdString(pdf), prefix});
+    const QImage page1(prefix + "-1.png");
+    const QImage page3(prefix + "-3.png");
+    ASSERT_FALSE(page1.isNull());
+    ASSERT_FALSE(page3.isNull());
+    // 100 x 10 mm at 36 dpi: about 142 x 14 pixels, wide on the portrait
+    // page and standing upright on the landscape page.
+    auto extent = [](const QImage &image, int &w, int &h) {
+        int minX = image.width(), maxX = -1, minY = image.height(), maxY = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80) {
+                    minX = std::min(minX, x);
+                    maxX = std::max(maxX, x);
+                    minY = std::min(minY, y);
+                    maxY = std::max(maxY, y);
+                }
+            }
+        w = maxX - minX + 1;
+        h = maxY - minY + 1;
+    };
+    ASSERT_GT(redPixels(page1), 1000);
+    ASSERT_GT(redPixels(page3), 1000);
+    int w = 0, h = 0;
+    extent(page1, w, h);
+    EXPECT_NEAR(w, 142, 4);
+    EXPECT_NEAR(h, 14, 3);
+    extent(page3, w, h);
+    EXPECT_NEAR(w, 14, 3);
+    EXPECT_NEAR(h, 142, 4);
+}
+
+}
