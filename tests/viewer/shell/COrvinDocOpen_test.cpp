@@ -1,5 +1,6 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
+#include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
@@ -263,4 +264,126 @@ TEST_F(DocOpen, ModifiedMarkAndFigurePaths)
     EXPECT_EQ(doc().ResolveFigurePath(""), "");
     TestPaths::writeBytes(report + "/fig.dxf", "0\r\nEOF\r\n");
     EXPECT_EQ(platform::path::toOsName(doc().ResolveFigurePath("fig.dxf")), report + "/fig.dxf");
+}
+
+namespace {
+
+// The main frame's side as the application and the document use it.
+class RecordingFrame : public IOrvinAppFrame {
+public:
+    bool CreateMainFrame(COrvinApp &, COrvinDoc &) override
+    {
+        ++frames;
+        return true;
+    }
+    bool HasMainWindow() const override { return frames > 0; }
+    void *MainWindow() override { return this; }
+    void SetStatusPaneText(int pane, const std::string &text) override
+    {
+        if (pane == 0)
+            status.push_back(text);
+    }
+    std::string LoadResourceString(unsigned id) const override { return id == kIdleStatusTextId ? "idle" : ""; }
+    void LoadStdProfileSettings(int n) override { recentFiles = n; }
+    void AddToRecentFileList(const std::string &path) override { recent.push_back(path); }
+    void DragAcceptFiles() override { dropping = true; }
+    void BeginWaitCursor() override { ++waits; }
+    void EndWaitCursor() override { --waits; }
+    bool PrintDocument(COrvinDoc &, const CCommandLineInfo &info) override
+    {
+        printed.push_back(info.m_strPrinterName);
+        return true;
+    }
+    void PostViewCommand(unsigned command) override { posted.push_back(command); }
+    void SetScrollSizes(int w, int h) override
+    {
+        width = w;
+        height = h;
+    }
+    void ClearDxfCache() override { ++cacheClears; }
+    bool EditorHasUnsavedEdits() const override { return unsavedEdits; }
+    void ReloadEditor() override { ++editorReloads; }
+    void StartCollectingJumps() override { ++jumpCollects; }
+    void RedrawViews() override { ++redraws; }
+
+    int frames = 0, recentFiles = 0, waits = 0, cacheClears = 0, editorReloads = 0, jumpCollects = 0, redraws = 0;
+    int width = 0, height = 0;
+    bool dropping = false, unsavedEdits = false;
+    std::vector<std::string> status, recent, printed;
+    std::vector<unsigned> posted;
+};
+
+}
+
+TEST_F(DocOpen, TheFrameSeesTheOpenAndPreviewIsPostedForPv)
+{
+    RecordingFrame frame;
+    app->SetFrame(&frame);
+    ASSERT_TRUE(start({report + "/sample.OUT", "-pv"}));
+    EXPECT_EQ(frame.frames, 1);
+    EXPECT_EQ(frame.recentFiles, 8);
+    EXPECT_TRUE(frame.dropping);
+    EXPECT_EQ(frame.waits, 0); // every wait cursor ended
+    EXPECT_EQ(frame.cacheClears, 1);
+    EXPECT_EQ(frame.jumpCollects, 1);
+    EXPECT_EQ(frame.redraws, 1);
+    EXPECT_EQ(frame.posted, std::vector<unsigned>{57609});
+    EXPECT_EQ(frame.recent, std::vector<std::string>{cp(report + "/sample.OUT")});
+    ASSERT_FALSE(frame.status.empty());
+    EXPECT_EQ(frame.status.front(), sj(u8"見出し検索中..."));
+    EXPECT_EQ(frame.status.back(), "idle");
+    // The page of the current paper (A4 portrait by default) inside the margins.
+    EXPECT_GT(frame.width, 600);
+    EXPECT_GT(frame.height, 900);
+    EXPECT_TRUE(app->hasMainWindow());
+}
+
+TEST_F(DocOpen, PreviewBeforeTheFileIsDroppedAndPrintingGoesToTheFrame)
+{
+    RecordingFrame frame;
+    app->SetFrame(&frame);
+    ASSERT_TRUE(start({"-pv", report + "/sample.OUT"}));
+    EXPECT_TRUE(frame.posted.empty());
+
+    RecordingFrame printFrame;
+    COrvinApp printing;
+    printing.SetProgramFolder(app->m_programFolder);
+    printing.SetFrame(&printFrame);
+    // Printing from the shell opens, prints and ends the program.
+    EXPECT_FALSE(printing.InitInstance({"orvin", "-ini" + settings, "-pt", report + "/sample.OUT", "lp1"}));
+    EXPECT_EQ(printFrame.printed, std::vector<std::string>{"lp1"});
+    EXPECT_TRUE(printing.Document()->IsLoaded());
+}
+
+TEST_F(DocOpen, ReloadAsksBeforeDroppingEditorChanges)
+{
+    RecordingFrame frame;
+    app->SetFrame(&frame);
+    ASSERT_TRUE(start({report + "/sample.OUT"}));
+    frame.unsavedEdits = true;
+    sink.answers.push_back(platform::MsgAnswer::Cancel);
+    const std::string pre = app->m_preprocessedFile;
+    EXPECT_FALSE(doc().OnFileReload());
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"編集結果を破棄し、ファイルを読み込み直しますか？"));
+    EXPECT_EQ(sink.entries[0].buttons, platform::MsgButtons::OkCancel);
+    EXPECT_EQ(app->m_preprocessedFile, pre);
+    EXPECT_EQ(frame.editorReloads, 0);
+
+    sink.answers.push_back(platform::MsgAnswer::Ok);
+    EXPECT_TRUE(doc().OnFileReload());
+    EXPECT_EQ(frame.editorReloads, 1);
+    EXPECT_FALSE(exists(pre));
+    EXPECT_EQ(doc().GetPageTables().currentPage, 1);
+}
+
+TEST_F(DocOpen, RegistryModeOpenTakesTheMachineKeyAsFactoryStore)
+{
+    ASSERT_TRUE(platform::registry::Key::create(platform::registry::Hive::LocalMachine, "Software\\QBX\\Orvin")
+                    .setString("x", "y"));
+    ASSERT_TRUE(app->InitInstance({"orvin", report + "/sample.OUT"}));
+    EXPECT_TRUE(app->m_userStore->IsRegistry());
+    EXPECT_TRUE(app->m_factoryStore->IsRegistry());
+    EXPECT_EQ(app->m_factoryStore->GetName(), "Software\\QBX\\Orvin");
+    EXPECT_TRUE(doc().IsLoaded());
 }
