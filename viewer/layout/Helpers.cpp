@@ -489,11 +489,13 @@ double LoEnglishToMm(int loEnglish)
 void MarginsToLoEnglishRect(LogRect &rect, int printableOffsetX, int printableOffsetY, int paperWidth,
                             int paperHeight)
 {
+    // Margins come from report settings: the sums are held inside the int range.
     const LogRect mm = rect;
-    rect.left = MmToLoEnglish(mm.left) - printableOffsetX;
-    rect.top = -(MmToLoEnglish(mm.top) - printableOffsetY);
-    rect.right = paperWidth - printableOffsetX - MmToLoEnglish(mm.right);
-    rect.bottom = MmToLoEnglish(mm.bottom) + printableOffsetY - paperHeight;
+    const long long offX = printableOffsetX, offY = printableOffsetY;
+    rect.left = SaturateToInt(MmToLoEnglish(mm.left) - offX);
+    rect.top = SaturateToInt(-(MmToLoEnglish(mm.top) - offY));
+    rect.right = SaturateToInt(paperWidth - offX - MmToLoEnglish(mm.right));
+    rect.bottom = SaturateToInt(MmToLoEnglish(mm.bottom) + offY - paperHeight);
 }
 
 int DxfPenWidth(int index)
