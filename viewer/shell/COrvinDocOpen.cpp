@@ -151,9 +151,11 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     settings.hasContentsBlock = false;
     m_returnPage = 1;
 
-    // 9. The earlier report's work files.
+    // 9. The earlier report's work files. With them gone nothing of the
+    // earlier report can be shown, so it no longer counts as loaded.
     if (!m_sourceFolder.empty())
         RemoveWorkFiles();
+    m_bLoaded = false;
 
     // 10.
     const size_t separator = platform::path::lastSeparator(m_sourcePath);

@@ -268,3 +268,15 @@ TEST_F(AppStart, PapersTakeTheirDefaultsWithoutAPrinter)
     EXPECT_EQ(app.m_papers.paper[kPaperA4Portrait].paperWidth, a4.paperWidth);
     EXPECT_GT(app.m_papers.paper[kPaperCurrent].paperWidth, 0);
 }
+
+TEST_F(AppStart, IniFolderThatDoesNotExistFallsBackToTheProgramFolder)
+{
+    ASSERT_TRUE(start({"-ini/nowhere/at/all"}));
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Warning);
+    EXPECT_TRUE(app.m_cmdInfo.m_bIniMode);
+    EXPECT_EQ(app.m_settingsFolder, app.m_programFolder);
+    EXPECT_FALSE(app.m_userStore->IsRegistry());
+    EXPECT_EQ(app.m_userStore->GetName(), app.m_programFolder + "Orvin.ini");
+    EXPECT_EQ(app.m_settings.page.Line, 55);
+}
