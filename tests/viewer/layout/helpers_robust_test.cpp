@@ -3,6 +3,7 @@
 
 #include "platform/dc/DrawDc.h"
 #include "platform/dc/LayoutDc.h"
+#include "robust/Mutator.h"
 
 #include <QImage>
 
@@ -75,5 +76,48 @@ TEST(HelpersRobust, ValuesAtTheEndsOfTheirRanges)
         std::string cell = std::string("x") + n + "$c" + n;
         int span = 0, h = 0, rows = 0, v = 0;
         ParseCellSuffix(cell, span, h, rows, v);
+    }
+}
+
+// Report lines of random bytes and markup pieces through the line helpers:
+// every offset they give lies inside the text.
+TEST(HelpersRobust, MutatedLinesThroughTheLineHelpers)
+{
+    const std::vector<std::string> tokens = {"@^", "@_", "@RFont", "@ForeColor", "@b;", "@", "{", "}", ";", "=",
+                                             "Text=", "Size=", "\n", "\x81", "\x81\x5C", "\\", "/", "$", "-", "."};
+    robust::Mutator mutator(808u, tokens);
+    const std::string seed = "@Font;Size=10.5;Text={@^x@_y};Align=c;@RFont;@ForeColor=255;@b;\\sub/file.txt\n";
+    for (int round = 0; round < 3000; ++round) {
+        std::string line = mutator.mutate(seed);
+        std::string value;
+        int i = 0;
+        GetParam(line, "Text", value);
+        GetParamInt(line, "Size", i);
+        ExtractParamValue(line, static_cast<size_t>(round) % (line.size() + 2));
+        int start = 0, end = 0, kind = 0, marker = 0;
+        if (FindInlineMarkup(line, start, end, kind, marker)) {
+            // The end is the first "}" of the whole line, which may stand before the marker.
+            EXPECT_GE(start, 0) << round;
+            EXPECT_LT(start, static_cast<int>(line.size())) << round;
+            EXPECT_GE(end, 0) << round;
+            EXPECT_LE(end, static_cast<int>(line.size())) << round;
+        }
+        const int found = FindFrom(line, "=", round % 7 - 2);
+        EXPECT_LT(found, static_cast<int>(line.size())) << round;
+        EXPECT_LE(CountChars(line), static_cast<int>(line.size())) << round;
+        IsNumericText(line);
+        IsHexText(line);
+        for (size_t pos = 0; pos <= line.size(); ++pos)
+            IsLeadByte(std::string_view(line), pos);
+        GetFolderPart(line);
+        GetFilePart(line);
+        GetBaseName(line);
+        std::string copy = line;
+        RemoveParam(copy, "Size");
+        EXPECT_LE(copy.size(), line.size()) << round;
+        TrimChar(copy, ';');
+        ReplaceAll(copy, "@", "@@");
+        int span = 0, h = 0, rows = 0, v = 0;
+        ParseCellSuffix(line, span, h, rows, v);
     }
 }
