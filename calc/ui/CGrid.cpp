@@ -17,6 +17,7 @@
 #include <cstring>
 
 #include "calc/ui/CGridEdit.h"
+#include "calc/ui/CGridList.h"
 #include "platform/dc/DrawDc.h"
 #include "platform/sjis/Sjis.h"
 
@@ -226,7 +227,7 @@ CGrid::CGrid(QWidget *parent)
     });
 }
 
-CGrid::~CGrid() = default;
+CGrid::~CGrid() { delete m_list; }
 
 //----- creation
 
@@ -1272,9 +1273,9 @@ void CGrid::OnEditKillFocus(CGridEdit *edit, QWidget *newFocus)
         if (m_listState == 0 && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit &&
             m_currentEdit->isModified())
             CommitCellText(m_currentColumn, m_currentRow, m_currentEdit->GetText());
-        if (!newFocus || (newFocus != this && newFocus->parentWidget() != this)) {
-            m_listState = 0;
-            InvalidateCell(m_currentColumn, m_currentRow);
+        if (m_listState != 0) {
+            CloseList();
+            OnEndEdit();
         }
     }
 }
@@ -1296,6 +1297,10 @@ bool CGrid::event(QEvent *event)
 void CGrid::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
+    if ((event->modifiers() & Qt::AltModifier) && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        OnSysKeyDown(key);
+        return;
+    }
     if (isArrowOrPage(key)) {
         OnKeyDown(key, event->modifiers());
         return;
@@ -1333,7 +1338,7 @@ void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
 {
     if (ch == '\t') {
         if (m_listState != 0) {
-            m_listState = 0;
+            CloseList();
             OnEndEdit();
         }
         if (m_currentEdit && m_currentEdit->isModified() && IsTextCell(m_currentColumn, m_currentRow)) {
@@ -1341,6 +1346,15 @@ void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
             m_currentEdit->selectAll();
         }
         focusNextPrevChild(!(modifiers & Qt::ShiftModifier));
+        return;
+    }
+    if ((ch == '\r' || ch == 0x1b) && m_listState != 0) {
+        CloseList();
+        if (m_kinds[size_t(Index(m_currentColumn, m_currentRow))] == KindTextList && m_currentEdit)
+            m_texts[size_t(Index(m_currentColumn, m_currentRow))] = m_currentEdit->GetText();
+        else
+            InvalidateCell(m_currentColumn, m_currentRow);
+        OnEndEdit();
         return;
     }
     if (ch == '\r' || ch == 0x1b) {
@@ -1457,6 +1471,51 @@ void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (m_mouseSelecting || m_columns == 0 || !isArrowOrPage(key))
         return;
     const int oldC = m_currentColumn, oldR = m_currentRow;
+    if (m_listState == 2 && m_list) {
+        const int kind = m_kinds[size_t(Index(oldC, oldR))];
+        std::string item;
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            int index = m_list->GetCurSel();
+            if (index < 0) {
+                std::string text = m_currentEdit ? m_currentEdit->GetText() : std::string();
+                const std::vector<std::string> &items = m_list->Items();
+                index = 0;
+                for (size_t k = 0; k < items.size() && !text.empty(); ++k)
+                    if (items[k].compare(0, text.size(), text) == 0) {
+                        index = int(k);
+                        break;
+                    }
+            } else {
+                index = std::clamp(index + (key == Qt::Key_Up ? -1 : 1), 0, m_list->GetCount() - 1);
+            }
+            m_list->SetCurSel(index);
+            if (m_list->GetSelText(item))
+                ApplyListItem(item);
+            m_list->EnsureSelVisible();
+            return;
+        }
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            m_list->PageSelection(key == Qt::Key_PageUp ? -1 : 1);
+            if (m_list->GetSelText(item))
+                ApplyListItem(item);
+            return;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (kind == KindList) {
+                m_list->SetCurSel(key == Qt::Key_Home ? 0 : m_list->GetCount() - 1);
+                if (m_list->GetSelText(item))
+                    ApplyListItem(item);
+                m_list->EnsureSelVisible();
+                return;
+            }
+            break;
+        default: break;
+        }
+        modifiers = Qt::NoModifier;
+    }
     const bool shift = modifiers & Qt::ShiftModifier;
     const bool ctrl = modifiers & Qt::ControlModifier;
     const QSize client = ClientSize();
@@ -1484,6 +1543,10 @@ void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
                 QKeyEvent copy(QEvent::KeyPress, key, modifiers);
                 QCoreApplication::sendEvent(m_currentEdit, &copy);
                 return;
+            }
+            if (m_listState != 0) {
+                CloseList();
+                OnEndEdit();
             }
             c = NextCell(c, r, key);
             moved = true;
@@ -1752,7 +1815,7 @@ void CGrid::focusInEvent(QFocusEvent *event)
 void CGrid::focusOutEvent(QFocusEvent *event)
 {
     QWidget *next = QApplication::focusWidget();
-    m_listState = 0;
+    CloseList();
     if (m_currentEdit && next != m_currentEdit)
         m_currentEdit->hide();
     InvalidateCell(m_currentColumn, m_currentRow);
@@ -1770,15 +1833,38 @@ void CGrid::mousePressEvent(QMouseEvent *event)
     const int x = int(event->position().x()) - kBorder;
     const int y = int(event->position().y()) - kBorder;
     const QSize client = ClientSize();
-    if (x < 0 || y < 0 || x >= client.width() || y >= client.height())
+    const bool outside = x < 0 || y < 0 || x >= client.width() || y >= client.height();
+    if (m_listState == 2) {
+        CloseList();
+        const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
+        int pc = -1, pr = -1;
+        const bool onCurrent = !outside && HitTest(x, y, pc, pr) && pc == m_currentColumn && pr == m_currentRow;
+        if (kind == KindList) {
+            InvalidateCell(m_currentColumn, m_currentRow);
+            return;
+        }
+        if (outside || (onCurrent && kind == KindTextList && OnDropButton(pc, pr, x)))
+            return;
+    }
+    if (outside)
         return;
     m_lastPointerX = x;
     m_lastPointerY = y;
     int c = 0, r = 0;
     if (!HitTest(x, y, c, r))
         return;
-    if (m_kinds[size_t(Index(c, r))] == KindInactive)
+    const int pressedKind = m_kinds[size_t(Index(c, r))];
+    if (pressedKind == KindInactive)
         return;
+    const bool listPress = (pressedKind == KindTextList && OnDropButton(c, r, x)) || pressedKind == KindList;
+    if (listPress && !(event->modifiers() & Qt::ShiftModifier) && c == m_currentColumn && r == m_currentRow &&
+        c >= m_fixedColumns && r >= m_fixedRows) {
+        OpenList(c, r);
+        if (m_list)
+            m_listState = 1;
+        InvalidateCell(c, r);
+        return;
+    }
     const int oldC = m_currentColumn, oldR = m_currentRow;
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     m_mouseSelecting = 1;
@@ -1853,6 +1939,13 @@ void CGrid::mousePressEvent(QMouseEvent *event)
         }
         InvalidateCell(oldC, oldR);
         OnCurrentCellChanged();
+        // The first press moved to the cell; its list opens as if pressed again.
+        if (listPress && !(event->modifiers() & Qt::ShiftModifier) && c == m_currentColumn && r == m_currentRow) {
+            OpenList(c, r);
+            if (m_list)
+                m_listState = 1;
+            InvalidateCell(c, r);
+        }
     }
 }
 
@@ -1880,6 +1973,10 @@ void CGrid::mouseMoveEvent(QMouseEvent *event)
 void CGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     m_mouseSelecting = 0;
+    if (m_listState != 0) {
+        OnListReleased();
+        return;
+    }
     QWidget::mouseReleaseEvent(event);
 }
 
@@ -2234,4 +2331,110 @@ void CGrid::DrawCellText(DrawDc &dc, int x, int y, const Rect &clip, const std::
         px += w;
     }
     dc.setTextAlign(TA_LEFT | TA_TOP);
+}
+
+//----- choice list
+
+void CGrid::OpenList(int column, int row)
+{
+    if (!IsValidCell(column, row))
+        return;
+    const size_t i = size_t(Index(column, row));
+    const int list = m_cellList[i];
+    if (list < 1 || list > m_listCount)
+        return;
+    CloseList();
+    std::vector<std::string> items;
+    const std::string &text = m_listTexts[size_t(list) - 1];
+    size_t start = 0;
+    for (;;) {
+        const size_t nl = text.find('\n', start);
+        items.push_back(text.substr(start, nl == std::string::npos ? std::string::npos : nl - start));
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    const QPoint origin = mapToGlobal(QPoint(ColumnX(column) + kBorder, RowY(row) + m_spanHeight[i] + 3 + kBorder));
+    m_list = new CGridList(this, items, m_kinds[i], m_alignments[i], m_mainFont,
+                           QRect(origin, QSize(m_spanWidth[i], m_listDropHeights[size_t(list) - 1])));
+    std::string match = IsTextCell(column, row) && m_currentEdit ? m_currentEdit->GetText() : m_texts[i];
+    if (m_list->SelectPrefix(match, true) && m_kinds[i] == KindTextList && m_currentEdit)
+        m_currentEdit->SetTextSelectAll(match);
+}
+
+void CGrid::CloseList()
+{
+    if (!m_list)
+        return;
+    CGridList *list = m_list;
+    m_list = nullptr;
+    list->hide();
+    list->deleteLater();
+    m_listState = 0;
+}
+
+void CGrid::ApplyListItem(const std::string &item)
+{
+    if (m_kinds[size_t(Index(m_currentColumn, m_currentRow))] == KindTextList && m_currentEdit) {
+        m_currentEdit->SetTextSelectAll(item);
+        m_currentEdit->setModified(true);
+    } else {
+        SetCellText(m_currentColumn, m_currentRow, item);
+        InvalidateCell(m_currentColumn, m_currentRow);
+    }
+}
+
+void CGrid::OnListReleased()
+{
+    m_mouseSelecting = 0;
+    if (m_listState == 1 || m_listState == 3) {
+        m_listState = 2;
+        InvalidateCell(m_currentColumn, m_currentRow);
+        return;
+    }
+    if (m_listState != 2 || !m_list)
+        return;
+    std::string item;
+    if (m_list->GetSelText(item))
+        ApplyListItem(item);
+    CloseList();
+    OnEndEdit();
+}
+
+void CGrid::OnSysKeyDown(int key)
+{
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return;
+    if (!IsCellVisible(m_currentColumn, m_currentRow))
+        return;
+    const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
+    if (kind != KindTextList && kind != KindList)
+        return;
+    if (m_listState == 0) {
+        OpenList(m_currentColumn, m_currentRow);
+        if (m_list)
+            m_listState = 2;
+    } else if (m_listState == 2) {
+        CloseList();
+        OnEndEdit();
+    }
+    if (kind == KindList)
+        InvalidateCell(m_currentColumn, m_currentRow);
+}
+
+void CGrid::OnEditChange(CGridEdit *edit)
+{
+    if (m_listState == 2 && m_list && edit->m_typed == 1) {
+        std::string text = edit->GetText();
+        m_list->SelectPrefix(text, false);
+        m_list->SetCurSel(-1);
+    }
+    edit->m_typed = 0;
+}
+
+bool CGrid::OnDropButton(int column, int row, int x) const
+{
+    const size_t i = size_t(Index(column, row));
+    const int right = ColumnX(column) + m_spanWidth[i];
+    return x >= right - m_dropButtonWidth && x < right;
 }

@@ -8,17 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "calc/ui/CStatusHelp.h"
 #include "platform/dc/DcTypes.h"
 #include "platform/dc/LogFont.h"
 
 class CGridEdit;
+class CGridList;
 class QScrollBar;
 
 namespace platform::dc {
 class DrawDc;
 }
 
-class CGrid : public QWidget {
+class CGrid : public QWidget, public CStatusHelp {
     Q_OBJECT
 public:
     using ColorRef = platform::dc::ColorRef;
@@ -80,6 +82,16 @@ public:
     int HitTest(int x, int y, int &column, int &row);
     void ShowEditor();
     bool HasFocus() const;
+    // The choice list of a list cell.
+    void OpenList(int column, int row);
+    void CloseList();
+    CGridList *GetOpenList() const { return m_list; }
+    // The list's button release: the selected item goes into the cell.
+    void OnListReleased();
+    // Alt+Up and Alt+Down.
+    void OnSysKeyDown(int key);
+    // Typing into the editor while its list is open.
+    void OnEditChange(CGridEdit *edit);
 
     // Per-cell reads for tests and subclasses.
     int GetCellKind(int column, int row) const;
@@ -179,6 +191,8 @@ protected:
     void ScrollTo(bool vertical, int target);
     void ApplyMovingEnd(int endColumn, int endRow);
     int DropAllowance(int column, int row) const;
+    void ApplyListItem(const std::string &item);
+    bool OnDropButton(int column, int row, int x) const;
 
     static constexpr int kBorder = 1;
 
@@ -243,5 +257,6 @@ private:
     QRect m_pendingInvalid;
     bool m_shownOnce = false;
     bool m_placingEditor = false;
+    CGridList *m_list = nullptr;
     void PlaceEditor();
 };

@@ -23,6 +23,7 @@ CGridEdit::CGridEdit(CGrid *grid, Qt::Alignment alignment)
     setFocusPolicy(Qt::ClickFocus);
     setContextMenuPolicy(Qt::NoContextMenu);
     setMaxLength(kDefaultLimit);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &) { m_grid->OnEditChange(this); });
 }
 
 void CGridEdit::SetFormat(const std::string &format)
@@ -132,6 +133,10 @@ void CGridEdit::keyPressEvent(QKeyEvent *event)
     const bool ctrl = mods & Qt::ControlModifier;
     if (!event->text().isEmpty())
         m_typed = 1;
+    if ((mods & Qt::AltModifier) && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        m_grid->OnSysKeyDown(key);
+        return;
+    }
     switch (key) {
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
