@@ -67,10 +67,6 @@ std::string COutOrvin::WriteReport(const std::string &fileName, const std::strin
     return path;
 }
 
-void COutOrvin::WriteLoadCalculation()
-{
-}
-
 void COutOrvin::WriteStability()
 {
 }
@@ -620,5 +616,281 @@ std::string COutOrvin::DrawBackfillFigure(const std::string &folder, const std::
                 dxf.Dimension(0x2020, 150 + (f[3].x - o[3].x), F::Fixed3(fill.m_y2), f[3].x, f[3].y, f[4].x, f[4].y,
                               0, 0);
         }
+    });
+}
+
+//----- chapter 2: self weight and soil weights
+
+void COutOrvin::WriteLoadCalculation()
+{
+    m_file.WritePageBreak(1);
+    m_file.WriteTitle(1, J(u8"作用荷重の計算"));
+    WriteBodyWeight();
+    WriteSoilWeights();
+}
+
+void COutOrvin::WriteBodyWeight()
+{
+    const CBodyWeight &body = m_calcData.m_bodyWeight;
+    m_file.WriteTitle(2, J(u8"躯体自重の計算"));
+    DrawBodyFigure(m_file.GetFolder(), "ZuChap2_1.dxf");
+    m_file.WriteFigure("ZuChap2_1.dxf", 17, 8, 6);
+    m_file.WriteBlankLines(1);
+    WriteWeightTable(body);
+    m_file.WriteBlankLines(1);
+    m_file.WriteText(6, J(u8"躯体の重心位置の算出"));
+    m_file.WriteEquation(10, F::FormatReal3(J(u8"X = @frac{ΣM_{X}}{ΣW} = @frac{%8.3lf}{%8.3lf} = %6.3lf (m)"),
+                                            body.m_mx, body.m_weight, body.m_centroid.m_x));
+    m_file.WriteBlankLines(1);
+    m_file.WriteEquation(10, F::FormatReal3(J(u8"Y = @frac{ΣM_{Y}}{ΣW} = @frac{%8.3lf}{%8.3lf} = %6.3lf (m)"),
+                                            body.m_my, body.m_weight, body.m_centroid.m_y));
+}
+
+std::string COutOrvin::CaseTitle(int group, int index) const
+{
+    const std::string &name = m_inputData.m_condition[std::clamp(group, 0, 1) * 3 + std::clamp(index, 0, 2)].m_name;
+    const std::string title =
+        F::FormatInt(group == 0 ? J(u8"常時荷重ケース%d") : J(u8"地震時荷重ケース%d"), index + 1);
+    return name.empty() ? title : title + "(" + name + ")";
+}
+
+void COutOrvin::WriteSoilWeights()
+{
+    const bool frontWeight = m_inputData.m_calcCondition.m_frontWeight != 0;
+    m_file.WritePageBreak(1);
+    m_file.WriteTitle(2, J(u8"土砂自重の計算"));
+    for (int group = 0; group < 2; ++group) {
+        const int count = std::clamp(m_inputData.m_caseCount[group], 0, 3);
+        for (int i = 0; i < count; ++i) {
+            const CSoilWeight &soil = m_calcData.m_caseData[group * 3 + i].m_soilWeight;
+            m_file.WriteTitle(3, CaseTitle(group, i));
+            const std::string name = F::FormatInt(group == 0 ? "ZuChap2_2_%d.dxf" : "ZuChap2_2_%de.dxf", i + 1);
+            DrawSoilFigure(m_file.GetFolder(), name, soil);
+            m_file.WriteFigure(name, 17, 8, 6);
+            if (soil.m_backDepth > 0)
+                m_file.WriteText(6, J(group == 0 ? u8"常時背面水位    H@_{w1} = " : u8"地震時背面水位  H@_{w1}'= ") +
+                                        F::Fixed3(soil.m_backDepth));
+            if (soil.m_frontDepth > 0 && frontWeight)
+                m_file.WriteText(6, J(group == 0 ? u8"常時前面水位    H@_{w2} = " : u8"地震時前面水位  H@_{w2}'= ") +
+                                        F::Fixed3(soil.m_frontDepth));
+            WriteWeightTable(soil);
+            m_file.WriteBlankLines(1);
+            m_file.WriteText(6, J(u8"土砂の重心位置の算出"));
+            m_file.WriteBlankLines(1);
+            m_file.WriteEquation(10, F::FormatReal3(J(u8"X = @frac{ΣM_{X}}{ΣW} = @frac{%8.3f}{%8.3f} = %6.3f (m)"),
+                                                    soil.m_mx, soil.m_weight, soil.m_centroid.m_x));
+            m_file.WriteBlankLines(1);
+            m_file.WriteEquation(10, F::FormatReal3(J(u8"Y = @frac{ΣM_{Y}}{ΣW} = @frac{%8.3f}{%8.3f} = %6.3f (m)"),
+                                                    soil.m_my, soil.m_weight, soil.m_centroid.m_y));
+            m_file.WritePageBreak(1);
+        }
+    }
+}
+
+void COutOrvin::WriteWeightTable(const CBodyWeight &weight)
+{
+    const CUnitString &u = m_unitString;
+    const int n = weight.m_blocks ? std::max(weight.m_count, 0) : 0;
+    const int widths[8] = {6, 28, 10, 10, 10, 10, 10, 10};
+    m_file.BeginTable(widths, 8, n + 4);
+    m_file.DrawHorizontalRule(1, 4, -1);
+    for (int r = 3; r <= n + 3; ++r)
+        m_file.DrawHorizontalRule(r, -1, -1);
+    for (int c : {2, 3, 4, 6})
+        m_file.DrawVerticalRule(c, -1, -1);
+    m_file.DrawVerticalRule(1, 0, n + 3);
+    m_file.DrawVerticalRule(5, 1, n + 3);
+    m_file.DrawVerticalRule(7, 1, -1);
+
+    const std::string moment = F::FormatStr(J(u8"(%s･m)"), u.m_unit[9]);
+    const std::string head[3][8] = {
+        {"", J(u8"要素の体積"), J(u8"単位"), J(u8"自重"), J(u8"アーム長"), "", J(u8"モーメント"), ""},
+        {J(u8"要素"), "V", J(u8"重量"), "W", "X", "Y", "M@_{x}", "M@_{y}"},
+        {"", "(m@^{3})", "(" + u.m_unit[6] + ")", "(" + u.m_unit[9] + ")", "(m)", "(m)", moment, moment},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 8; ++c)
+            m_file.SetCell(c, r, head[r][c], 1, r == 0 && (c == 4 || c == 6) ? c + 1 : -1, -1);
+
+    for (int k = 1; k <= n; ++k) {
+        const CBlock &b = weight.m_blocks[k - 1];
+        const int r = k + 2;
+        std::string area;
+        if (b.m_type == CBlock::Rectangle)
+            area = F::FormatReal3(J(u8"%.3f×%.3f      =%6.3f"), b.m_size[0], b.m_size[1], b.m_area);
+        else if (b.m_type == CBlock::Triangle)
+            area = F::FormatReal3(J(u8"%.3f×%.3f×0.5 =%6.3f"), b.m_size[0], b.m_size[1], b.m_area);
+        m_file.SetCell(0, r, F::IntText(k), 1, -1, -1);
+        m_file.SetCell(1, r, area, 1, -1, -1);
+        m_file.SetCell(2, r, F::FormatReal(u.m_format[10], b.m_unitWeight), 1, -1, -1);
+        m_file.SetCell(3, r, F::FormatReal("%8.3f", b.m_weight), 1, -1, -1);
+        m_file.SetCell(4, r, F::FormatReal("%8.3f", b.m_centroid.m_x), 1, -1, -1);
+        m_file.SetCell(5, r, F::FormatReal("%8.3f", b.m_centroid.m_y), 1, -1, -1);
+        m_file.SetCell(6, r, F::FormatReal("%8.3f", b.m_mx), 1, -1, -1);
+        m_file.SetCell(7, r, F::FormatReal("%8.3f", b.m_my), 1, -1, -1);
+    }
+    const int total = n + 3;
+    m_file.SetCell(0, total, J(u8"合計"), 1, 1, -1);
+    m_file.SetCell(3, total, F::FormatReal("%8.3f", weight.m_weight), 1, -1, -1);
+    m_file.SetCell(6, total, F::FormatReal("%8.3f", weight.m_mx), 1, -1, -1);
+    m_file.SetCell(7, total, F::FormatReal("%8.3f", weight.m_my), 1, -1, -1);
+    m_file.WriteTable(0);
+}
+
+namespace {
+
+// Corners (3 for a triangle, else 4) and the centroid of a block as figure points.
+int BlockPoints(const CBlock &b, CDoublePoint *points)
+{
+    const int corners = b.m_type == CBlock::Triangle ? 3 : b.m_type == CBlock::Empty ? 0 : 4;
+    for (int i = 0; i < corners; ++i)
+        points[i] = CDoublePoint(b.m_corner[i].m_x, -b.m_corner[i].m_y);
+    points[corners] = CDoublePoint(b.m_centroid.m_x, -b.m_centroid.m_y);
+    return corners;
+}
+
+void ClosedPolygon(CDxfOut &dxf, const CScaling::POINT *p, int n)
+{
+    for (int i = 0; i < n; ++i)
+        dxf.Line(p[i].x, p[i].y, p[(i + 1) % n].x, p[(i + 1) % n].y);
+}
+
+// Adds the blocks' polylines; returns the slot of each block (-1: not added).
+std::vector<int> AddBlocks(CScaling &scaling, const CBodyWeight &weight)
+{
+    std::vector<int> blockSlots;
+    const int n = weight.m_blocks ? std::max(weight.m_count, 0) : 0;
+    for (int k = 0; k < n; ++k) {
+        CDoublePoint *points = new CDoublePoint[5];
+        const int corners = BlockPoints(weight.m_blocks[k], points);
+        blockSlots.push_back(corners > 0 ? scaling.AddPolyline(points, corners + 1, false) : -1);
+        delete[] points;
+    }
+    return blockSlots;
+}
+
+void DrawBlocks(CDxfOut &dxf, const CScaling &scaling, const std::vector<int> &blockSlots)
+{
+    for (size_t k = 0; k < blockSlots.size(); ++k) {
+        if (blockSlots[k] < 0)
+            continue;
+        const CScaling::POINT *p = scaling.m_points[blockSlots[k]];
+        const int corners = scaling.m_counts[blockSlots[k]] - 1;
+        ClosedPolygon(dxf, p, corners);
+        dxf.Text(p[corners].x, p[corners].y, CDxfOut::IntegerText(static_cast<int>(k) + 1), 0, 0);
+    }
+}
+
+}
+
+std::string COutOrvin::DrawBodyFigure(const std::string &folder, const std::string &fileName)
+{
+    return DrawFigure(folder, fileName, [&](CDxfOut &dxf) {
+        dxf.SetExtents(0, 0, 1400, 900);
+        dxf.m_dTextHeight = 20;
+        CScaling scaling;
+        scaling.m_flags = 0;
+        scaling.m_rect = {200, 50, 1200, 850};
+        CDoublePoint outline[8];
+        MakeWallOutline(outline);
+        const int wall = scaling.AddPolyline(outline, 8, false);
+        const std::vector<int> blockSlots = AddBlocks(scaling, m_calcData.m_bodyWeight);
+        scaling.Fit();
+        const int previous = dxf.SetStyle(2);
+        ClosedPolygon(dxf, scaling.m_points[wall], 8);
+        dxf.SetStyle(0);
+        DrawBlocks(dxf, scaling, blockSlots);
+        dxf.SetStyle(previous);
+    });
+}
+
+std::string COutOrvin::DrawSoilFigure(const std::string &folder, const std::string &fileName,
+                                      const CSoilWeight &soil)
+{
+    const CInputData &in = m_inputData;
+    const CShape &sh = in.m_shape;
+    const CSoilShape &fill = in.m_soilShape;
+    const bool frontWeight = in.m_calcCondition.m_frontWeight != 0;
+    return DrawFigure(folder, fileName, [&](CDxfOut &dxf) {
+        dxf.SetExtents(0, 0, 1400, 900);
+        dxf.m_dTextHeight = 20;
+        CScaling scaling;
+        scaling.m_flags = 0;
+        scaling.m_rect = {200, 50, 1200, 850};
+        CDoublePoint outline[8];
+        MakeWallOutline(outline);
+        const int wall = scaling.AddPolyline(outline, 8, false);
+
+        // The backfill surface, cut at the heel end (heights as y = -height).
+        const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
+        std::vector<CDoublePoint> full{CDoublePoint(x0, sh.m_H1)};
+        if (fill.m_type == 1) {
+            full.emplace_back(sh.m_B, sh.m_H1 + (sh.m_b4 + sh.m_b5) / fill.m_n);
+        } else if (fill.m_type == 2) {
+            const double steps[4][2] = {{fill.m_x1, 0}, {fill.m_x2, fill.m_y1}, {fill.m_x3, 0}, {fill.m_x4, fill.m_y2}};
+            for (const auto &step : steps)
+                if (step[0] > 0)
+                    full.emplace_back(full.back().m_x + step[0], full.back().m_y + step[1]);
+            full.emplace_back(std::max(sh.m_B, full.back().m_x), full.back().m_y);
+        } else {
+            full.emplace_back(sh.m_B, sh.m_H1);
+        }
+        std::vector<CDoublePoint> surface{CDoublePoint(full[0].m_x, -full[0].m_y)};
+        for (size_t i = 1; i < full.size(); ++i) {
+            const CDoublePoint &a = full[i - 1], &b = full[i];
+            if (b.m_x < sh.m_B) {
+                surface.emplace_back(b.m_x, -b.m_y);
+                continue;
+            }
+            const double t = b.m_x > a.m_x ? (sh.m_B - a.m_x) / (b.m_x - a.m_x) : 1.0;
+            surface.emplace_back(sh.m_B, -(a.m_y + t * (b.m_y - a.m_y)));
+            break;
+        }
+        const int surf = scaling.AddPolyline(surface.data(), static_cast<int>(surface.size()), false);
+
+        CDoublePoint frontFill[2] = {CDoublePoint(0, -sh.m_H1), CDoublePoint(sh.m_b1 + sh.m_b2, -sh.m_H1)};
+        const int front = frontWeight ? scaling.AddPolyline(frontFill, 2, false) : -1;
+
+        const std::vector<int> blockSlots = AddBlocks(scaling, soil);
+
+        int backWater = -1;
+        const double back = soil.m_backDepth;
+        if (back > 0 && back <= in.GetFillHeightAtHeel()) {
+            const double x = back > sh.m_H1 ? in.GetFillPositionAtHeight(back) : sh.GetBackFacePosition(back);
+            CDoublePoint line[2] = {CDoublePoint(x, -back), CDoublePoint(sh.m_B, -back)};
+            backWater = scaling.AddPolyline(line, 2, false);
+        }
+        int frontWater = -1;
+        const double depth = soil.m_frontDepth;
+        if (depth > 0 && frontWeight) {
+            const double x = depth <= sh.m_C ? 0.0 : sh.m_b1 + (depth - sh.m_C) * sh.m_b2 / sh.m_H2;
+            CDoublePoint line[2] = {CDoublePoint(x, -depth), CDoublePoint(0, -depth)};
+            frontWater = scaling.AddPolyline(line, 2, false);
+        }
+        scaling.Fit();
+
+        const int previous = dxf.SetStyle(2);
+        ClosedPolygon(dxf, scaling.m_points[wall], 8);
+        const CScaling::POINT *s = scaling.m_points[surf];
+        for (int i = 0; i + 1 < scaling.m_counts[surf]; ++i)
+            dxf.Line(s[i].x, s[i].y, s[i + 1].x, s[i + 1].y);
+        if (front >= 0) {
+            const CScaling::POINT *f = scaling.m_points[front];
+            dxf.Line(f[0].x, f[0].y, f[1].x, f[1].y);
+        }
+        dxf.SetStyle(0);
+        DrawBlocks(dxf, scaling, blockSlots);
+        // Water lines run 200 past their far end, the mark 100 short of it.
+        if (backWater >= 0) {
+            const CScaling::POINT *w = scaling.m_points[backWater];
+            dxf.Line(w[0].x, w[0].y, w[1].x + 200, w[1].y);
+            dxf.Mark(w[1].x + 100, w[1].y, 50, 50);
+        }
+        if (frontWater >= 0) {
+            const CScaling::POINT *w = scaling.m_points[frontWater];
+            dxf.Line(w[0].x, w[0].y, w[1].x - 200, w[1].y);
+            dxf.Mark(w[1].x - 100, w[1].y, 50, 50);
+        }
+        dxf.SetStyle(previous);
     });
 }

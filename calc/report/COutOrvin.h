@@ -29,11 +29,23 @@ public:
     //----- chapters
 
     void WriteDesignConditions();
-    // Chapters 2 to 4. Their sections are added by their own writers; a
-    // chapter whose sections are not there yet adds nothing to the report.
+    // Chapter 2: self weight and soil weights; the earth-pressure, water,
+    // uplift and surcharge sections are not written yet.
     void WriteLoadCalculation();
+    // Chapters 3 and 4 are not written yet: they add nothing to the report.
     void WriteStability();
     void WriteMemberCalculation();
+
+    //----- chapter 2: self weight and soil weights
+
+    void WriteBodyWeight();
+    void WriteSoilWeights();
+    // "常時荷重ケース%d(%s)" or "地震時荷重ケース%d(%s)", without the
+    // parentheses when the case has no name; group 0 normal, 1 seismic.
+    std::string CaseTitle(int group, int index) const;
+    void WriteWeightTable(const CBodyWeight &weight);
+    std::string DrawBodyFigure(const std::string &folder, const std::string &fileName);
+    std::string DrawSoilFigure(const std::string &folder, const std::string &fileName, const CSoilWeight &soil);
 
     //----- helpers shared by the chapters
 

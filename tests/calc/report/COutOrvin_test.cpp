@@ -364,3 +364,107 @@ TEST(COutOrvin, UnwritableFileWritesNothing)
     EXPECT_TRUE(report.WriteReport("r.out", folder).empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(folder)));
 }
+
+TEST(COutOrvin, LoadChapterBodyAndSoilWeights)
+{
+    std::string folder;
+    const std::vector<std::string> r = reportLines([](COutOrvin &) {}, &folder);
+    size_t start = 0;
+    while (start < r.size() && r[start].find("Text=作用荷重の計算;") == std::string::npos)
+        ++start;
+    ASSERT_LT(start + 40, r.size());
+    if (std::getenv("DUMP_REPORT"))
+        for (size_t i = start - 1; i < r.size(); ++i)
+            std::printf("%s\n", r[i].c_str());
+    const std::string title = "@Title;Name=ＭＳ ゴシック;FontSize=10.0;Scale=1.0;ExternalLeading=5;LeftMargin=0;UnderLine=0;";
+    const std::string text = "@Font;Name=ＭＳ 明朝;FontSize=10.0;Scale=1.0;ExternalLeading=5;";
+    EXPECT_EQ("@f;", r[start - 1]);
+    EXPECT_EQ(title + "Section=1;Text=作用荷重の計算;", r[start]);
+    EXPECT_EQ(title + "Section=2;Text=躯体自重の計算;", r[start + 1]);
+    EXPECT_EQ("@Grap=ZuChap2_1.dxf;Width=17;LeftMargin=8;FontName=ＭＳ 明朝;ExternalLeading=6;Align=center", r[start + 2]);
+    EXPECT_EQ(text + "LeftMargin=0;UnderLine=0;Text=", r[start + 3]);
+    const std::vector<std::string> table = {
+        "@Chart_Begin;Name=ＭＳ 明朝;FontSize=10.0;Scale=1.0;ExternalLeading=5;LeftMargin=0;VAlign=center;"
+        "TableBorder=0.4;CellBorder=0.4;",
+        "Column=8;6;28;10;10;10;10;10;10;Switch=4;",
+        "4,1,3,5,7,10,14;;要素の体積@c;単位@c;自重@c;アーム長@2c;;モーメント@2c;;",
+        "4,1,3,5,7,9,11,13,15;要素@c;V@c;重量@c;W@c;X@c;Y@c;M@_{x}@c;M@_{y}@c;",
+        "4;;(m@^{3})@c;(kN/m@^{3})@c;(kN)@c;(m)@c;(m)@c;(kN･m)@c;(kN･m)@c;",
+        // The base slab: 4.0 x 0.6 at 24.5, centroid (2.0, 0.3).
+        "4;1@c;4.000×0.600      = 2.400@c;24.50@c;  58.800@c;   2.000@c;   0.300@c; 117.600@c;  17.640@c;",
+    };
+    for (size_t i = 0; i < table.size(); ++i)
+        EXPECT_EQ(table[i], r[start + 4 + i]) << i;
+    EXPECT_TRUE(anyContains(r, "4;2@c;0.200×4.000×0.5 = 0.400@c;24.50@c;"));
+    // Four body blocks: 58.8 + 9.8 + 39.2 + 19.6.
+    EXPECT_EQ("4,2,10;合計@2c;;; 127.400@c;;; 217.560@c; 176.400@c;", r[start + 13]);
+    EXPECT_EQ("@Chart_End;", r[start + 14]);
+    EXPECT_EQ(text + "LeftMargin=6;UnderLine=0;Text=躯体の重心位置の算出", r[start + 16]);
+    EXPECT_EQ("X = @frac{ΣM_{X}}{ΣW} = @frac{ 217.560}{ 127.400} =  1.708 (m)", r[start + 18]);
+    EXPECT_EQ("Y = @frac{ΣM_{Y}}{ΣW} = @frac{ 176.400}{ 127.400} =  1.385 (m)", r[start + 22]);
+    EXPECT_EQ("@f;", r[start + 24]);
+    EXPECT_EQ(title + "Section=2;Text=土砂自重の計算;", r[start + 25]);
+    EXPECT_EQ(title + "Section=3;Text=常時荷重ケース1(常時1);", r[start + 26]);
+    EXPECT_EQ("@Grap=ZuChap2_2_1.dxf;Width=17;LeftMargin=8;FontName=ＭＳ 明朝;ExternalLeading=6;Align=center",
+              r[start + 27]);
+    EXPECT_EQ(text + "LeftMargin=6;UnderLine=0;Text=常時背面水位    H@_{w1} = 2.500", r[start + 28]);
+    EXPECT_EQ(text + "LeftMargin=6;UnderLine=0;Text=常時前面水位    H@_{w2} = 1.200", r[start + 29]);
+    EXPECT_TRUE(anyContains(r, "Section=3;Text=常時荷重ケース2(常時2);"));
+    EXPECT_TRUE(anyContains(r, "Section=3;Text=地震時荷重ケース1(地震時1);"));
+    EXPECT_TRUE(anyContains(r, "@Grap=ZuChap2_2_1e.dxf;"));
+    EXPECT_TRUE(anyContains(r, "Text=地震時背面水位  H@_{w1}'= 2.000"));
+    EXPECT_TRUE(anyContains(r, "Text=地震時前面水位  H@_{w2}'= 1.000"));
+    // Case 2 has no water: its section goes straight from the figure to the table.
+    size_t c2 = 0;
+    while (c2 < r.size() && r[c2].find("常時荷重ケース2") == std::string::npos)
+        ++c2;
+    ASSERT_LT(c2 + 2, r.size());
+    EXPECT_EQ(0u, r[c2 + 2].find("@Chart_Begin;"));
+
+    // Figures: the body's four blocks numbered; the back water line of case 1
+    // runs 200 past the heel end (x = 352 + 4 * 173.9), case 2 has none.
+    const std::vector<Entity> body = readDxf(TestPaths::readBytes(folder + "/ZuChap2_1.dxf"));
+    for (const char *k : {"1", "2", "3", "4"})
+        EXPECT_TRUE(contains(texts(body), k)) << k;
+    auto waterLine = [](const std::vector<Entity> &es) {
+        for (const Entity &e : es)
+            if (e.kind == "LINE" && e.text(8) == "0" && e.num(20) == e.num(21) && std::abs(e.num(11) - 1247.6) < 1.5 &&
+                std::abs(e.num(20) - 484.8) < 1.5)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(waterLine(readDxf(TestPaths::readBytes(folder + "/ZuChap2_2_1.dxf"))));
+    EXPECT_FALSE(waterLine(readDxf(TestPaths::readBytes(folder + "/ZuChap2_2_2.dxf"))));
+    EXPECT_FALSE(readDxf(TestPaths::readBytes(folder + "/ZuChap2_2_1e.dxf")).empty());
+}
+
+TEST(COutOrvin, CaseTitlesWithAndWithoutNames)
+{
+    COutOrvin o;
+    o.m_inputData.m_condition[1].m_name = J("洪水時");
+    o.m_inputData.m_condition[3].m_name.clear();
+    EXPECT_EQ(J("常時荷重ケース2(洪水時)"), o.CaseTitle(0, 1));
+    EXPECT_EQ(J("地震時荷重ケース1"), o.CaseTitle(1, 0));
+}
+
+TEST(COutOrvin, WeightTableAreaFormulas)
+{
+    COutOrvin o;
+    CBodyWeight w;
+    w.m_count = 3;
+    w.m_blocks.reset(new CBlock[3]);
+    w.m_blocks[0].SetRect(0, 2, 1.5, 0);
+    w.m_blocks[1].SetTriangle(0, 2, 1, 0, 0);
+    const CDoublePoint corners[4] = {CDoublePoint(0, 1), CDoublePoint(2, 1), CDoublePoint(3, 0), CDoublePoint(0, 0)};
+    w.m_blocks[2].SetTrapezoid(corners, 18);
+    o.m_file.SetFolder(TestPaths::freshFolder("table"));
+    ASSERT_FALSE(o.m_file.OpenInFolder("t.out").empty());
+    o.WriteWeightTable(w);
+    o.m_file.Close();
+    ASSERT_EQ(7, o.m_file.RowCount());
+    EXPECT_EQ(J("1.500×2.000      = 3.000"), o.m_file.Cell(1, 3)->text);
+    EXPECT_EQ(J("1.000×2.000×0.5 = 1.000"), o.m_file.Cell(1, 4)->text);
+    EXPECT_EQ("", o.m_file.Cell(1, 5)->text);
+    EXPECT_EQ(J("合計"), o.m_file.Cell(0, 6)->text);
+    EXPECT_EQ(2, o.m_file.Cell(0, 6)->columnSpan);
+}
