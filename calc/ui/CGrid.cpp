@@ -1479,14 +1479,7 @@ void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Down: {
             int index = m_list->GetCurSel();
             if (index < 0) {
-                std::string text = m_currentEdit ? m_currentEdit->GetText() : std::string();
-                const std::vector<std::string> &items = m_list->Items();
-                index = 0;
-                for (size_t k = 0; k < items.size() && !text.empty(); ++k)
-                    if (items[k].compare(0, text.size(), text) == 0) {
-                        index = int(k);
-                        break;
-                    }
+                index = std::max(0, m_list->FindPrefix(m_currentEdit ? m_currentEdit->GetText() : std::string()));
             } else {
                 index = std::clamp(index + (key == Qt::Key_Up ? -1 : 1), 0, m_list->GetCount() - 1);
             }

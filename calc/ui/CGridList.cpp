@@ -123,6 +123,15 @@ int CGridList::GetSelText(std::string &text) const
     return 1;
 }
 
+int CGridList::FindPrefix(const std::string &text) const
+{
+    if (!text.empty())
+        for (int i = 0; i < m_count; ++i)
+            if (beginsWith(m_items[size_t(i)], text))
+                return i;
+    return -1;
+}
+
 int CGridList::SelectPrefix(std::string &text, bool complete)
 {
     if (!text.empty()) {

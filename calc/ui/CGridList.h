@@ -23,6 +23,8 @@ public:
     int GetCurSel() const { return m_selected; }
     int GetSelText(std::string &text) const;
     int SelectPrefix(std::string &text, bool complete);
+    // The first item that begins with text (letters in any case), or -1.
+    int FindPrefix(const std::string &text) const;
     void EnsureSelVisible();
     // A page up (-1) or down (+1), as the grid's PgUp and PgDn.
     void PageSelection(int direction);
