@@ -7,6 +7,8 @@ function(project_sources var)
       ${PROJECT_SOURCE_DIR}/${dir}/*.cpp
       ${PROJECT_SOURCE_DIR}/${dir}/*.h
       ${PROJECT_SOURCE_DIR}/${dir}/*.qrc)
+    # A program's main.cpp belongs to the program, not to its library.
+    list(FILTER found EXCLUDE REGEX "/main\\.cpp$")
     list(APPEND result ${found})
   endforeach()
   set(${var} ${result} PARENT_SCOPE)
@@ -36,5 +38,14 @@ function(core_library name sources)
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} INTERFACE ${ARGN})
+  endif()
+endfunction()
+
+# program_target(NAME MAIN LIBRARY): the program NAME from MAIN (relative to
+# the top) linked with LIBRARY, once MAIN exists.
+function(program_target name main library)
+  if(EXISTS ${PROJECT_SOURCE_DIR}/${main})
+    add_executable(${name} ${PROJECT_SOURCE_DIR}/${main})
+    target_link_libraries(${name} PRIVATE ${library})
   endif()
 endfunction()
