@@ -468,3 +468,30 @@ TEST(COutOrvin, WeightTableAreaFormulas)
     EXPECT_EQ(J("合計"), o.m_file.Cell(0, 6)->text);
     EXPECT_EQ(2, o.m_file.Cell(0, 6)->columnSpan);
 }
+
+TEST(COutOrvin, BackfillFigureOfAThreePartFill)
+{
+    std::string folder;
+    reportLines(
+        [](COutOrvin &o) {
+            CSoilShape &f = o.m_inputData.m_soilShape;
+            f.m_type = 2;
+            f.m_x1 = 0.5;
+            f.m_x2 = 2.0;
+            f.m_y1 = 1.0;
+            f.m_x3 = 1.0;
+            f.m_x4 = 0.8;
+            f.m_y2 = 0;
+        },
+        &folder);
+    const std::vector<Entity> es = readDxf(TestPaths::readBytes(folder + "/ZuChap1_6.dxf"));
+    // x1 and x2 and the height y1; x3 and x4 only with a second slope.
+    std::vector<std::string> t = texts(es);
+    std::sort(t.begin(), t.end());
+    EXPECT_EQ((std::vector<std::string>{"0.500", "1.000", "2.000"}), t);
+    int outline = 0;
+    for (const Entity &e : es)
+        outline += e.kind == "LINE" && e.text(8) == "ATTR2";
+    // Eight outline lines and the surface: x1, x2, x3, x4 (level) and B.
+    EXPECT_EQ(8 + 5, outline);
+}
