@@ -1321,7 +1321,7 @@ void CGrid::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
         return;
     }
-    if (ch == '\t' || ch == '\r' || ch == 0x1b || ch == ' ' || !IsTextCell(m_currentColumn, m_currentRow)) {
+    if (ch == '\t' || ch == '\r' || ch == 0x1b || !IsTextCell(m_currentColumn, m_currentRow)) {
         OnChar(ch, event->modifiers() | (key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier));
         return;
     }
@@ -1971,6 +1971,24 @@ void CGrid::mouseReleaseEvent(QMouseEvent *event)
         return;
     }
     QWidget::mouseReleaseEvent(event);
+}
+
+void CGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_columns == 0)
+        return;
+    const int x = int(event->position().x()) - kBorder;
+    const int y = int(event->position().y()) - kBorder;
+    int c = 0, r = 0;
+    if (!HitTest(x, y, c, r) || c != m_currentColumn || r != m_currentRow)
+        return;
+    const int kind = m_kinds[size_t(Index(c, r))];
+    if ((kind == KindTextList || kind == KindList) && (OnDropButton(c, r, x) || m_listState != 0)) {
+        mousePressEvent(event);
+        return;
+    }
+    if (kind == KindToggle)
+        ToggleCell(c, r);
 }
 
 void CGrid::showEvent(QShowEvent *event)

@@ -205,3 +205,26 @@ TEST(GridScroll, ThumbToTheLastPositionShowsTheLastColumnsWholly)
 }
 
 }
+
+namespace {
+
+TEST(GridList, SpaceAndDoubleClickToggle)
+{
+    Lists l;
+    const int yesNo = l.grid->AddList("yes\nno", 20);
+    l.grid->SetCellKind(3, 3, CGrid::KindToggle);
+    l.grid->SetCellList(3, 3, yesNo);
+    l.grid->SetCellText(3, 3, "yes");
+    l.grid->SetCurrentCell(3, 3);
+    key(Qt::Key_Space, Qt::NoModifier, " ");
+    EXPECT_EQ(l.grid->CellText(3, 3), "no");
+    EXPECT_EQ(l.grid->endEdits, 1);
+    // Cell (3, 3): x 243-323 in the client, y 51-67.
+    const QPointF at(1 + 250, 1 + 55);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(l.grid, &dbl);
+    EXPECT_EQ(l.grid->CellText(3, 3), "yes");
+    EXPECT_EQ(l.grid->endEdits, 2);
+}
+
+}

@@ -152,3 +152,35 @@ TEST(GridPaint, DropButtonOnListCells)
 }
 
 }
+
+#include <QApplication>
+
+namespace {
+
+TEST(GridPaint, FocusShowsTheEditorNotAHighlightAndFramesListCells)
+{
+    Painted p;
+    p.parent.resize(400, 300);
+    p.grid->show();
+    p.parent.show();
+    QApplication::setActiveWindow(&p.parent);
+    p.grid->setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(p.grid->HasFocus());
+    p.paint();
+    // The current text cell (1, 1), x 41-80, y 17-32: its own background.
+    EXPECT_EQ(at(p.image, 60, 25), kWhite);
+    // A current list-only cell is highlighted and carries the dotted focus frame.
+    p.grid->SetCellKind(2, 2, CGrid::KindList);
+    p.grid->SetCurrentCell(2, 2);
+    p.grid->SetSelection(2, 2, 2, 2); // moving the current cell keeps the selection
+    p.paint();
+    EXPECT_EQ(at(p.image, 60, 25), kWhite);
+    EXPECT_EQ(at(p.image, 90, 40), kHigh);
+    int dark = 0;
+    for (int x = 82; x < 122 - p.grid->GetDropButtonWidth(); ++x)
+        dark += at(p.image, x, 34) == kBlack;
+    EXPECT_GT(dark, 5);
+}
+
+}

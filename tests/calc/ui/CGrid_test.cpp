@@ -329,3 +329,30 @@ TEST(GridModel, ColoursAlignmentsAndSelection)
 }
 
 }
+
+#include <QFrame>
+
+namespace {
+
+TEST(GridModel, CreateFromControlTakesTheFramesPlace)
+{
+    QWidget dialog;
+    QFont font("IPAGothic");
+    font.setPixelSize(12);
+    dialog.setFont(font);
+    auto *frame = new QFrame(&dialog);
+    frame->setObjectName("1055");
+    frame->setGeometry(20, 30, 250, 120);
+    CGrid grid(&dialog);
+    EXPECT_EQ(grid.CreateFromControl(&dialog, "9999", 4, 12, 3, 2), 0);
+    ASSERT_EQ(grid.CreateFromControl(&dialog, "1055", 4, 12, 3, 2), 1);
+    EXPECT_EQ(grid.geometry(), QRect(20, 30, 250, 120));
+    EXPECT_EQ(grid.parentWidget(), &dialog);
+    EXPECT_TRUE(frame->isHidden());
+    int c, r;
+    grid.GetCurrentCell(c, r);
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(r, 2);
+}
+
+}
