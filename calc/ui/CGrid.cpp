@@ -1950,6 +1950,36 @@ void CGrid::mouseMoveEvent(QMouseEvent *event)
         m_lastPointerX = m_lastPointerY = 0x7fff;
         return;
     }
+    if ((m_listState == 1 || m_listState == 3) && m_list) {
+        int hc = -1, hr = -1;
+        const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
+        const bool onButton = HitTest(x, y, hc, hr) && hc == m_currentColumn && hr == m_currentRow &&
+                              (kind == KindList || OnDropButton(hc, hr, x));
+        const QPoint global = mapToGlobal(event->position().toPoint());
+        if (m_listState == 1 && !onButton) {
+            m_listState = 3;
+            InvalidateCell(m_currentColumn, m_currentRow);
+        } else if (m_listState == 3 && onButton) {
+            m_listState = 1;
+            InvalidateCell(m_currentColumn, m_currentRow);
+        } else if (m_listState == 3 && m_list->geometry().contains(global)) {
+            // Dragged from the button into the list: select there.
+            m_listState = 2;
+            const int item = m_list->ItemAt(global.y() - m_list->geometry().top());
+            if (item >= 0)
+                m_list->SetCurSel(item);
+        }
+        return;
+    }
+    if (m_listState == 2 && m_list) {
+        const QPoint global = mapToGlobal(event->position().toPoint());
+        if (m_list->geometry().contains(global)) {
+            const int item = m_list->ItemAt(global.y() - m_list->geometry().top());
+            if (item >= 0 && item != m_list->GetCurSel())
+                m_list->SetCurSel(item);
+        }
+        return;
+    }
     if (!(event->buttons() & Qt::LeftButton) || !m_mouseSelecting)
         return;
     int c = 0, r = 0;

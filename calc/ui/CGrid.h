@@ -143,8 +143,8 @@ public:
     void DrawDropButton(platform::dc::DrawDc &dc, int column, int row, int x, int y);
 
     //----- keyboard entry points (also used by the editors)
-    void OnChar(int ch, Qt::KeyboardModifiers modifiers);
-    void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    virtual void OnChar(int ch, Qt::KeyboardModifiers modifiers);
+    virtual void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void OnScroll(bool vertical, int code, int position, bool fromKey);
     // Editor notifications.
     void OnEditSetFocus(CGridEdit *edit);

@@ -228,3 +228,38 @@ TEST(GridList, SpaceAndDoubleClickToggle)
 }
 
 }
+
+namespace {
+
+TEST(GridList, DragFromTheButtonIntoTheListAppliesTheItem)
+{
+    Lists l;
+    // The drop button of the current cell (1, 1): the right end of x 81-161, y 17-33.
+    const QPointF button(1 + 155, 1 + 25);
+    QMouseEvent press(QEvent::MouseButtonPress, button, button, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(l.grid, &press);
+    ASSERT_EQ(l.grid->GetListState(), 1);
+    CGridList *list = l.grid->GetOpenList();
+    ASSERT_NE(list, nullptr);
+    auto move = [&](QPointF local) {
+        QMouseEvent ev(QEvent::MouseMove, local, l.grid->mapToGlobal(local), Qt::NoButton, Qt::LeftButton,
+                       Qt::NoModifier);
+        QCoreApplication::sendEvent(l.grid, &ev);
+    };
+    move(QPointF(1 + 100, 1 + 25)); // off the button
+    EXPECT_EQ(l.grid->GetListState(), 3);
+    const QPoint itemGlobal = list->geometry().topLeft() + QPoint(10, 1 + list->GetItemHeight() + 2);
+    move(QPointF(l.grid->mapFromGlobal(itemGlobal)));
+    EXPECT_EQ(l.grid->GetListState(), 2);
+    EXPECT_EQ(list->GetCurSel(), 1);
+    const QPointF releaseAt = QPointF(l.grid->mapFromGlobal(itemGlobal));
+    QMouseEvent release(QEvent::MouseButtonRelease, releaseAt, l.grid->mapToGlobal(releaseAt), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(l.grid, &release);
+    EXPECT_EQ(l.grid->GetOpenList(), nullptr);
+    EXPECT_EQ(l.grid->GetCurrentEditor()->GetText(), "item1");
+    EXPECT_TRUE(l.grid->GetCurrentEditor()->isModified());
+    EXPECT_EQ(l.grid->endEdits, 1);
+}
+
+}
