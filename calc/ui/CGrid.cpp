@@ -1982,10 +1982,19 @@ void CGrid::mouseMoveEvent(QMouseEvent *event)
     }
     if (!(event->buttons() & Qt::LeftButton) || !m_mouseSelecting)
         return;
-    int c = 0, r = 0;
-    if (!HitTest(x, y, c, r))
-        return;
-    if (c < m_fixedColumns || r < m_fixedRows || (c == m_movingEndColumn && r == m_movingEndRow))
+    RecalcVisible();
+    const int lastC = std::min(m_lastVisibleColumn + 1, m_columns - 1);
+    const int lastR = std::min(m_lastVisibleRow + 1, m_rows - 1);
+    int c = -1, r = -1, hc = 0, hr = 0;
+    if (HitTest(x, Ys() + 1, hc, hr) && hc >= m_leftColumn && hc <= lastC)
+        c = hc;
+    else
+        c = x > Xs() ? lastC : std::max(m_leftColumn - 1, m_fixedColumns);
+    if (HitTest(Xs() + 1, y, hc, hr) && hr >= m_topRow && hr <= lastR)
+        r = hr;
+    else
+        r = y > Ys() ? lastR : std::max(m_topRow - 1, m_fixedRows);
+    if (c == m_movingEndColumn && r == m_movingEndRow)
         return;
     const int redraw = m_redraw;
     SetRedraw(false);
@@ -1995,10 +2004,35 @@ void CGrid::mouseMoveEvent(QMouseEvent *event)
 
 void CGrid::mouseReleaseEvent(QMouseEvent *event)
 {
+    const bool selecting = m_mouseSelecting != 0;
     m_mouseSelecting = 0;
     if (m_listState != 0) {
         OnListReleased();
         return;
+    }
+    if (selecting && m_columns > 0) {
+        // The cell under the pointer, counting on past the view's edges.
+        const int x = int(event->position().x()) - kBorder;
+        const int y = int(event->position().y()) - kBorder;
+        auto along = [](int p, int origin, int first, int start, int count, auto size) {
+            int k = start;
+            if (p >= origin) {
+                int edge = origin;
+                while (k < count - 1 && edge + size(k) <= p)
+                    edge += size(k++);
+            } else {
+                int edge = origin;
+                while (k > first && edge > p)
+                    edge -= size(--k);
+            }
+            return std::clamp(k, first, count - 1);
+        };
+        m_movingEndColumn = along(x, Xs(), m_fixedColumns, m_leftColumn, m_columns, [this](int k) {
+            return m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
+        });
+        m_movingEndRow = along(y, Ys(), m_fixedRows, m_topRow, m_rows, [this](int k) {
+            return m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1];
+        });
     }
     QWidget::mouseReleaseEvent(event);
 }

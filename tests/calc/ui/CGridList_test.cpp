@@ -263,3 +263,46 @@ TEST(GridList, DragFromTheButtonIntoTheListAppliesTheItem)
 }
 
 }
+
+namespace {
+
+TEST(GridMouse, DraggingSelectsABlockAndScrollsAtTheEdge)
+{
+    QWidget parent;
+    QFont font("IPAGothic");
+    font.setPixelSize(12);
+    parent.setFont(font);
+    CGrid grid(&parent);
+    grid.m_defaultColumnWidth = 50;
+    ASSERT_EQ(grid.Create(QRect(0, 0, 300, 150), &parent, 1, 12, 20, 1, 1), 1);
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+        QMouseEvent ev(type, at, grid.mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(&grid, &ev);
+    };
+    // Press in (1, 1): client x 51-101, y 17-33.
+    send(QEvent::MouseButtonPress, QPointF(1 + 60, 1 + 20), Qt::LeftButton);
+    // Drag to (3, 4): x 153-203, y 68-84.
+    send(QEvent::MouseMove, QPointF(1 + 160, 1 + 70), Qt::LeftButton);
+    int l, t, r, b;
+    grid.GetSelection(l, t, r, b);
+    EXPECT_EQ(l, 1);
+    EXPECT_EQ(t, 1);
+    EXPECT_EQ(r, 3);
+    EXPECT_EQ(b, 4);
+    // Beyond the right edge: the next column comes in.
+    send(QEvent::MouseMove, QPointF(299, 1 + 70), Qt::LeftButton);
+    grid.GetSelection(l, t, r, b);
+    EXPECT_GT(r, 3);
+    EXPECT_GT(grid.GetLeftColumn(), 1);
+    send(QEvent::MouseButtonRelease, QPointF(299, 1 + 70), Qt::NoButton);
+    int ec, er;
+    grid.GetMovingEnd(ec, er);
+    EXPECT_GE(ec, r);
+    EXPECT_EQ(er, 4);
+    int c, row;
+    grid.GetCurrentCell(c, row);
+    EXPECT_EQ(c, 1);
+    EXPECT_EQ(row, 1);
+}
+
+}
