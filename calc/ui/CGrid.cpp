@@ -90,26 +90,26 @@ void textClipped(DrawDc &dc, const Rect &clip, int x, int y, const std::string &
 
 // printf of one number with a conversion "[flags][width][.precision]d|f",
 // always in the C locale.
-std::string formatNumber(const std::string &spec, double value)
+std::string formatNumber(const std::string &conversion, double value)
 {
     size_t i = 0;
     bool zero = false, minus = false;
-    while (i < spec.size() && std::strchr("-+ 0#", spec[i])) {
-        zero |= spec[i] == '0';
-        minus |= spec[i] == '-';
+    while (i < conversion.size() && std::strchr("-+ 0#", conversion[i])) {
+        zero |= conversion[i] == '0';
+        minus |= conversion[i] == '-';
         ++i;
     }
     int width = 0;
-    while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9' && width < 1000)
-        width = width * 10 + (spec[i++] - '0');
+    while (i < conversion.size() && conversion[i] >= '0' && conversion[i] <= '9' && width < 1000)
+        width = width * 10 + (conversion[i++] - '0');
     int precision = 6;
-    if (i < spec.size() && spec[i] == '.') {
+    if (i < conversion.size() && conversion[i] == '.') {
         ++i;
         precision = 0;
-        while (i < spec.size() && spec[i] >= '0' && spec[i] <= '9' && precision < 100)
-            precision = precision * 10 + (spec[i++] - '0');
+        while (i < conversion.size() && conversion[i] >= '0' && conversion[i] <= '9' && precision < 100)
+            precision = precision * 10 + (conversion[i++] - '0');
     }
-    const char conv = spec.empty() ? 'f' : spec.back();
+    const char conv = conversion.empty() ? 'f' : conversion.back();
     char buf[512];
     std::to_chars_result res;
     if (conv == 'd') {
