@@ -1277,6 +1277,8 @@ void CGrid::OnEditKillFocus(CGridEdit *edit, QWidget *newFocus)
             CloseList();
             OnEndEdit();
         }
+        if (!newFocus || newFocus->parentWidget() != this)
+            OnKillFocus();
     }
 }
 
@@ -1813,6 +1815,8 @@ void CGrid::focusOutEvent(QFocusEvent *event)
         m_currentEdit->hide();
     InvalidateCell(m_currentColumn, m_currentRow);
     QWidget::focusOutEvent(event);
+    if (!next || next->parentWidget() != this)
+        OnKillFocus();
 }
 
 void CGrid::mousePressEvent(QMouseEvent *event)

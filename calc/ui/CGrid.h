@@ -131,6 +131,11 @@ public:
     int m_defaultRowHeight = 0;
     int m_defaultColumnWidth = 120;
 
+    // The redraw flag: off collects invalid areas, on repaints them.
+    void SetRedraw(bool on);
+    int GetRedraw() const { return m_redraw; }
+    bool IsRepaintPending() const { return !m_pendingInvalid.isNull(); }
+
     //----- painting
     // Paints the client area (clientDc in client coordinates, MM_TEXT)
     // through one off-screen bitmap, only where it meets invalid.
@@ -174,8 +179,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
-    // The redraw flag: off collects invalid areas, on repaints them.
-    void SetRedraw(bool on);
+    // Called after the grid or its editor lost the focus to another window.
+    virtual void OnKillFocus() {}
     void InvalidateClient(const Rect &clientRect);
     void InvalidateAll();
 

@@ -184,3 +184,23 @@ TEST(GridPaint, FocusShowsTheEditorNotAHighlightAndFramesListCells)
 }
 
 }
+
+namespace {
+
+TEST(GridPaint, NothingIsPaintedWhileTheRedrawFlagIsOff)
+{
+    Painted p;
+    p.parent.resize(400, 300);
+    p.parent.show();
+    p.grid->show();
+    QCoreApplication::processEvents();
+    p.grid->SetRedraw(false);
+    p.grid->SetCellText(2, 2, "1");
+    p.grid->repaint();
+    EXPECT_TRUE(p.grid->IsRepaintPending());
+    p.grid->SetRedraw(true);
+    EXPECT_FALSE(p.grid->IsRepaintPending());
+    EXPECT_EQ(p.grid->GetRedraw(), 1);
+}
+
+}
