@@ -14,6 +14,8 @@
 #include "calc/ui/CEnterCombo.h"
 #include "calc/ui/CEnterComboList.h"
 #include "calc/ui/CEnterNum.h"
+#include "calc/ui/CEnterString.h"
+#include "platform/sjis/Sjis.h"
 #include "platform/dc/DcTypes.h"
 #include "platform/msgbox/MessageBox.h"
 
@@ -373,4 +375,28 @@ TEST(CEnterComboList, EnterMovesToTheNextControl)
     ASSERT_EQ(QApplication::focusWidget(), list);
     sendKey(list, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(QApplication::focusWidget(), next);
+}
+
+TEST(CEnterString, ByteLimitAndPaste)
+{
+    CEnterString field;
+    field.Setup(4, false);
+    typeText(&field, "abc");
+    EXPECT_EQ(field.GetText(), "abc");
+    // One byte left: a double-byte character is refused, a single one taken.
+    sendKey(&field, Qt::Key_unknown, QString::fromUtf8(u8"あ"));
+    EXPECT_EQ(field.GetText(), "abc");
+    sendKey(&field, Qt::Key_D, QStringLiteral("D"), Qt::ShiftModifier);
+    EXPECT_EQ(field.GetText(), "abcD");
+    sendKey(&field, Qt::Key_E, QStringLiteral("E"), Qt::ShiftModifier);
+    EXPECT_EQ(field.GetText(), "abcD");
+
+    field.SetText("");
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(u8"あいう"));
+    field.Paste();
+    EXPECT_EQ(field.GetText(), ""); // six bytes do not fit
+    QGuiApplication::clipboard()->setText(QString::fromUtf8(u8"あい"));
+    field.Paste();
+    EXPECT_EQ(field.GetText(), platform::sjis::fromUtf8(u8"あい"));
+    EXPECT_EQ(field.selectedText(), QString::fromUtf8(u8"あい"));
 }
