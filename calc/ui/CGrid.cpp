@@ -227,7 +227,17 @@ CGrid::CGrid(QWidget *parent)
     });
 }
 
-CGrid::~CGrid() { delete m_list; }
+CGrid::~CGrid()
+{
+    // The editors go first, while the cells they report to still exist.
+    m_destroying = true;
+    delete m_list;
+    m_list = nullptr;
+    m_currentEdit = nullptr;
+    delete m_leftEdit;
+    delete m_centerEdit;
+    delete m_rightEdit;
+}
 
 //----- creation
 
@@ -1263,10 +1273,16 @@ void CGrid::PlaceEditor()
 
 void CGrid::OnCurrentCellChanged() { ShowEditor(); }
 
-void CGrid::OnEditSetFocus(CGridEdit *) { InvalidateCell(m_currentColumn, m_currentRow); }
+void CGrid::OnEditSetFocus(CGridEdit *)
+{
+    if (!m_destroying)
+        InvalidateCell(m_currentColumn, m_currentRow);
+}
 
 void CGrid::OnEditKillFocus(CGridEdit *edit, QWidget *newFocus)
 {
+    if (m_destroying)
+        return;
     edit->hide();
     InvalidateCell(m_currentColumn, m_currentRow);
     if (newFocus != this) {
@@ -1809,6 +1825,8 @@ void CGrid::focusInEvent(QFocusEvent *event)
 
 void CGrid::focusOutEvent(QFocusEvent *event)
 {
+    if (m_destroying)
+        return;
     QWidget *next = QApplication::focusWidget();
     CloseList();
     if (m_currentEdit && next != m_currentEdit)
@@ -2503,6 +2521,8 @@ void CGrid::OnSysKeyDown(int key)
 
 void CGrid::OnEditChange(CGridEdit *edit)
 {
+    if (m_destroying)
+        return;
     if (m_listState == 2 && m_list && edit->m_typed == 1) {
         std::string text = edit->GetText();
         m_list->SelectPrefix(text, false);

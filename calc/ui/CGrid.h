@@ -263,6 +263,7 @@ private:
     QRect m_pendingInvalid;
     bool m_shownOnce = false;
     bool m_placingEditor = false;
+    bool m_destroying = false;
     CGridList *m_list = nullptr;
     void PlaceEditor();
 };

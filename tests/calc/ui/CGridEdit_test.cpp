@@ -273,3 +273,17 @@ TEST(GridEditing, ClickMovesTheCurrentCellAndCommits)
 }
 
 }
+
+namespace {
+
+TEST(GridEditing, DestroyingAGridWhileItsEditorHasTheFocus)
+{
+    Editing e;
+    type("12");
+    ASSERT_EQ(QApplication::focusWidget(), e.grid->GetCurrentEditor());
+    delete e.grid;
+    e.after->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), e.after);
+}
+
+}
