@@ -130,29 +130,36 @@ TEST(CTStatic, ScriptsAreRaisedOrLowered)
 TEST(CTStatic, DisabledLabelIsEngraved)
 {
     QWidget parent;
-    parent.resize(200, 60);
+    parent.resize(300, 80);
     CTStatic label(&parent);
-    label.SetControlFont(gothic(-20));
-    label.setGeometry(0, 0, 100, 40);
-    label.SetText("Ab");
+    label.SetControlFont(gothic(-40));
+    label.setGeometry(0, 0, 200, 60);
+    label.SetText("HI");
     parent.show();
-    label.setEnabled(false);
-    QImage image(parent.size(), QImage::Format_RGB32);
-    image.fill(QColor(0, 128, 0));
-    parent.render(&image);
-    image.save(QDir::tempPath() + QStringLiteral("/ctstatic_disabled.png"));
+    // White pixels (the lower copy) and shadow pixels, counted.
+    auto count = [&](int &white, int &dark) {
+        QImage image(parent.size(), QImage::Format_RGB32);
+        parent.render(&image);
+        white = dark = 0;
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 200; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qRed(p) > 250 && qGreen(p) > 250 && qBlue(p) > 250)
+                    ++white;
+                else if (qGray(p) < 200)
+                    ++dark;
+            }
+        return image;
+    };
     int white = 0;
     int dark = 0;
-    for (int y = 0; y < 40; ++y)
-        for (int x = 0; x < 100; ++x) {
-            const QRgb p = image.pixel(x, y);
-            if (qRed(p) > 250 && qGreen(p) > 250 && qBlue(p) > 250)
-                ++white;
-            else if (qGray(p) < 200)
-                ++dark;
-        }
+    count(white, dark);
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(dark, 20);
+    label.setEnabled(false);
+    count(white, dark).save(QDir::tempPath() + QStringLiteral("/ctstatic_disabled.png"));
     EXPECT_GT(white, 10);
-    EXPECT_GT(dark, 10);
+    EXPECT_GT(dark, 20);
 }
 
 namespace {
