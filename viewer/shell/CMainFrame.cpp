@@ -1,0 +1,666 @@
+#include "viewer/shell/CMainFrame.h"
+
+#include "platform/msgbox/MessageBox.h"
+#include "platform/path/Path.h"
+#include "platform/sjis/Sjis.h"
+#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/Helpers.h"
+#include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/COrvinPageWidget.h"
+#include "viewer/shell/IProfile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+
+using platform::sjis::toQString;
+
+namespace {
+
+QString qs(const char8_t *utf8)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+}
+
+std::string sj(const char8_t *utf8)
+{
+    return platform::sjis::fromUtf8(std::u8string_view(utf8));
+}
+
+const std::string kMainWindow = "MainWindow";
+const std::string kJumpWindow = "JumpWindow";
+const std::string kToolBar = "ToolBar";
+const std::string kStatusBar = "StatusBar";
+const std::string kRecentFiles = "Recent File List";
+
+constexpr int kLastPaneWidth = 52;
+
+}
+
+//===== CRkMainWnd
+
+CRkMainWnd::CRkMainWnd(QWidget *parent) : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("tab window"));
+    setDocumentMode(false);
+    connect(this, &QTabWidget::currentChanged, this, &CRkMainWnd::OnCurrentChanged);
+}
+
+int CRkMainWnd::AddViewTab(const std::string &captionCp932, QWidget *view)
+{
+    if (!view)
+        return -1;
+    const int n = count();
+    view->setProperty("orvinViewId", kFirstTabViewId + n);
+    const QSignalBlocker block(this);
+    addTab(view, toQString(captionCp932));
+    if (n == 0) {
+        m_previous = view;
+        setCurrentIndex(0);
+    }
+    return n;
+}
+
+void CRkMainWnd::SetActiveTab(int n)
+{
+    if (n < 0 || n >= count() || n == currentIndex())
+        return;
+    setCurrentIndex(n);
+}
+
+bool CRkMainWnd::CanChangeTab(QWidget *, QWidget *)
+{
+    return true;
+}
+
+void CRkMainWnd::OnCurrentChanged(int index)
+{
+    if (m_reverting)
+        return;
+    QWidget *next = index >= 0 ? widget(index) : nullptr;
+    if (next == m_previous)
+        return;
+    if (!CanChangeTab(m_previous, next)) {
+        m_reverting = true;
+        setCurrentIndex(indexOf(m_previous));
+        m_reverting = false;
+        return;
+    }
+    QWidget *old = m_previous;
+    m_previous = next;
+    if (next)
+        next->setFocus();
+    if (onTabChanged)
+        onTabChanged(old, next);
+}
+
+//===== CDockableViewSite
+
+CDockableViewSite::CDockableViewSite(const std::string &titleCp932, QWidget *view, QWidget *parent)
+    : QDockWidget(toQString(titleCp932), parent)
+{
+    setObjectName(QStringLiteral("JumpWindow"));
+    setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setWidget(view);
+}
+
+void CDockableViewSite::LoadSizes(const IProfile &profile, const std::string &section)
+{
+    m_floatX = profile.GetInt(section, "FloatX", 200);
+    m_floatY = profile.GetInt(section, "FloatY", 400);
+    m_horizonY = profile.GetInt(section, "HorizonY", 200);
+    m_verticalX = profile.GetInt(section, "VerticalX", 200);
+}
+
+void CDockableViewSite::SaveSizes(IProfile &profile, const std::string &section) const
+{
+    profile.WriteInt(section, "FloatX", m_floatX);
+    profile.WriteInt(section, "FloatY", m_floatY);
+    profile.WriteInt(section, "HorizonY", m_horizonY);
+    profile.WriteInt(section, "VerticalX", m_verticalX);
+}
+
+//===== CMainFrame
+
+CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent)
+{
+    setWindowTitle(QStringLiteral("Orvin"));
+}
+
+CMainFrame::~CMainFrame()
+{
+    while (m_waitDepth > 0)
+        EndWaitCursor();
+}
+
+IProfile *CMainFrame::AppProfile() const
+{
+    return m_app ? m_app->m_appProfile.get() : nullptr;
+}
+
+bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
+{
+    if (m_created)
+        return true;
+    m_app = &app;
+    m_doc = &doc;
+    RestorePlacement();
+    if (IProfile *profile = AppProfile())
+        m_toolBarResource = profile->GetInt(kToolBar, "Switch", 128);
+    CreateMenus();
+    CreateToolBar();
+    CreateStatusBar();
+    if (!OnCreateClient(doc))
+        return false;
+
+    IProfile *profile = AppProfile();
+    if (m_jumpPane && profile) {
+        m_jumpPane->LoadSizes(*profile, kJumpWindow);
+        resizeDocks({m_jumpPane}, {std::max(m_jumpPane->m_verticalX, CDockableViewSite::kMinimumSize)},
+                    Qt::Horizontal);
+    }
+    const bool showJump = profile ? profile->GetInt(kJumpWindow, "Show", 1) != 0 : true;
+    const bool showToolBar = profile ? profile->GetInt(kToolBar, "Show", 1) != 0 : true;
+    const bool showStatusBar = profile ? profile->GetInt(kStatusBar, "Show", 1) != 0 : true;
+    if (m_jumpPane)
+        m_jumpPane->setVisible(showJump);
+    m_toolBar->setVisible(showToolBar);
+    statusBar()->setVisible(showStatusBar);
+    m_created = true;
+    SetStatusPaneText(0, LoadResourceString(kIdleStatusTextId));
+    return true;
+}
+
+void CMainFrame::RestorePlacement()
+{
+    IProfile *profile = AppProfile();
+    if (!profile)
+        return;
+    const int left = profile->GetInt(kMainWindow, "Left", INT_MIN);
+    const int top = profile->GetInt(kMainWindow, "Top", INT_MIN);
+    const int right = profile->GetInt(kMainWindow, "Right", INT_MIN);
+    const int bottom = profile->GetInt(kMainWindow, "Bottom", INT_MIN);
+    if (left == INT_MIN || top == INT_MIN || right == INT_MIN || bottom == INT_MIN)
+        return;
+    // Widths in 64 bits: stored values may be anything.
+    const long long width = static_cast<long long>(right) - left;
+    const long long height = static_cast<long long>(bottom) - top;
+    if (width <= 0 || height <= 0 || width > 100000 || height > 100000)
+        return;
+    const QRect rect(left, top, static_cast<int>(width), static_cast<int>(height));
+    QRect desktop;
+    for (const QScreen *screen : QGuiApplication::screens())
+        desktop = desktop.united(screen->geometry());
+    // Off the desktop: the system places the window.
+    if (!desktop.intersects(rect))
+        return;
+    setGeometry(rect);
+}
+
+QAction *CMainFrame::MakeAction(unsigned command, const char8_t *textUtf8)
+{
+    auto found = m_actions.find(command);
+    if (found != m_actions.end())
+        return found->second;
+    auto *action = new QAction(qs(textUtf8), this);
+    action->setData(command);
+    action->setEnabled(IsCommandEnabled(command));
+    connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
+    m_actions[command] = action;
+    return action;
+}
+
+void CMainFrame::CreateMenus()
+{
+    using namespace OrvinCommand;
+    QMenu *file = menuBar()->addMenu(qs(u8"ファイル(&F)"));
+    file->addAction(MakeAction(FileOpen, u8"開く(&O)..."));
+    file->addAction(MakeAction(FileReload, u8"再読み込み(&R)"));
+    file->addAction(MakeAction(FileSave, u8"上書き保存(&S)"));
+    file->addSeparator();
+    file->addAction(MakeAction(FilePrint, u8"印刷(&P)..."));
+    file->addAction(MakeAction(FilePrintPreview, u8"印刷プレビュー(&V)"));
+    file->addSeparator();
+    m_recentMenu = file->addMenu(qs(u8"最近使ったファイル"));
+    file->addSeparator();
+    file->addAction(MakeAction(AppExit, u8"終了(&X)"));
+
+    QMenu *view = menuBar()->addMenu(qs(u8"表示(&V)"));
+    view->addAction(MakeAction(ZoomIn, u8"拡大(&I)"));
+    view->addAction(MakeAction(Zoom100, u8"100%(&N)"));
+    view->addAction(MakeAction(ZoomOut, u8"縮小(&O)"));
+    view->addSeparator();
+    view->addAction(MakeAction(FirstPage, u8"先頭ページ"));
+    view->addAction(MakeAction(PreviousPage, u8"前のページ"));
+    view->addAction(MakeAction(NextPage, u8"次のページ"));
+    view->addAction(MakeAction(LastPage, u8"最終ページ"));
+    view->addSeparator();
+    view->addAction(MakeAction(ToolBarSwitch, u8"ツールバーの切り替え(&B)"));
+    view->addAction(MakeAction(Refresh, u8"再描画(&D)"));
+
+    QMenu *help = menuBar()->addMenu(qs(u8"ヘルプ(&H)"));
+    help->addAction(MakeAction(AppAbout, u8"バージョン情報(&A)..."));
+
+    // What the frame handles itself.
+    SetCommandHandler(FileOpen, [this] { OnFileOpen(); });
+    SetCommandHandler(FileReload, [this] {
+        if (m_doc && m_doc->CanUseLoadedReport() && m_doc->OnFileReload())
+            m_doc->UpdateAllViews();
+    });
+    SetCommandHandler(ToolBarSwitch, [this] { OnToolBarSwitch(); });
+    SetCommandHandler(AppExit, [this] { close(); });
+}
+
+void CMainFrame::CreateToolBar()
+{
+    using namespace OrvinCommand;
+    m_toolBar = new QToolBar(qs(u8"標準"), this);
+    m_toolBar->setObjectName(QStringLiteral("ToolBar"));
+    m_toolBar->setMovable(false);
+    m_toolBar->setFloatable(false);
+    m_toolBar->setAllowedAreas(Qt::TopToolBarArea);
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    addToolBar(Qt::TopToolBarArea, m_toolBar);
+
+    struct Button {
+        unsigned command; // 0: separator
+        const char8_t *text;
+        QStyle::StandardPixmap icon;
+        bool hasIcon;
+    };
+    const Button buttons[] = {
+        {FileOpen, u8"開く", QStyle::SP_DialogOpenButton, true},
+        {FileReload, u8"再読み込み", QStyle::SP_BrowserReload, true},
+        {FileSave, u8"上書き保存", QStyle::SP_DialogSaveButton, true},
+        {FilePrint, u8"印刷", QStyle::SP_FileIcon, false},
+        {FilePrintPreview, u8"印刷プレビュー", QStyle::SP_FileDialogContentsView, true},
+        {0, nullptr, QStyle::SP_CustomBase, false},
+        {ZoomIn, u8"拡大", QStyle::SP_CustomBase, false},
+        {Zoom100, u8"100%", QStyle::SP_CustomBase, false},
+        {ZoomOut, u8"縮小", QStyle::SP_CustomBase, false},
+        {0, nullptr, QStyle::SP_CustomBase, false},
+        {EditFind, u8"検索", QStyle::SP_FileDialogContentsView, false},
+        {FindUp, u8"上へ検索", QStyle::SP_ArrowUp, true},
+        {FindDown, u8"下へ検索", QStyle::SP_ArrowDown, true},
+        {0, nullptr, QStyle::SP_CustomBase, false},
+        {FirstPage, u8"先頭ページ", QStyle::SP_MediaSkipBackward, true},
+        {LastPage, u8"最終ページ", QStyle::SP_MediaSkipForward, true},
+        {TenPagesBack, u8"10ページ前", QStyle::SP_MediaSeekBackward, true},
+        {PreviousPage, u8"前のページ", QStyle::SP_ArrowLeft, true},
+        {NextPage, u8"次のページ", QStyle::SP_ArrowRight, true},
+        {TenPagesOn, u8"10ページ後", QStyle::SP_MediaSeekForward, true},
+        {AddStickyNote, u8"付箋", QStyle::SP_CustomBase, false},
+        {0, nullptr, QStyle::SP_CustomBase, false},
+        {ViewLink, u8"連動", QStyle::SP_CustomBase, false},
+        {HeadingWindow, u8"見出し", QStyle::SP_FileDialogListView, true},
+        {Refresh, u8"再描画", QStyle::SP_BrowserReload, true},
+        {0, nullptr, QStyle::SP_CustomBase, false},
+        {AppAbout, u8"バージョン情報", QStyle::SP_MessageBoxInformation, true},
+    };
+    for (const Button &slot : buttons) {
+        if (!slot.command) {
+            m_toolBar->addSeparator();
+            continue;
+        }
+        QAction *action = MakeAction(slot.command, slot.text);
+        if (slot.hasIcon && action->icon().isNull())
+            action->setIcon(style()->standardIcon(slot.icon));
+        action->setToolTip(qs(slot.text));
+        action->setStatusTip(qs(slot.text));
+        m_toolBar->addAction(action);
+    }
+    ApplyToolBarSize();
+}
+
+void CMainFrame::ApplyToolBarSize()
+{
+    if (!m_toolBar)
+        return;
+    if (m_toolBarResource == 129)
+        m_toolBar->setIconSize(QSize(26, 24));
+    else
+        m_toolBar->setIconSize(QSize(16, 15));
+}
+
+void CMainFrame::OnToolBarSwitch()
+{
+    m_toolBarResource = m_toolBarResource == 128 ? 129 : 128;
+    ApplyToolBarSize();
+    if (IProfile *profile = AppProfile())
+        profile->WriteInt(kToolBar, "Switch", m_toolBarResource);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    m_statusPanes.clear();
+    auto *message = new QLabel(bar);
+    message->setObjectName(QStringLiteral("pane0"));
+    bar->addWidget(message, 1);
+    m_statusPanes.push_back(message);
+    // The keyboard indicators: their width is that of their text; the lock
+    // states are not known on every platform, so they stay blank.
+    const char *const indicators[] = {"KANA", "CAPS", "NUM", "SCRL"};
+    for (int i = 0; i < 4; ++i) {
+        auto *pane = new QLabel(bar);
+        pane->setObjectName(QStringLiteral("pane%1").arg(i + 1));
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QLatin1String(indicators[i])) + 6);
+        pane->setProperty("indicator", QLatin1String(indicators[i]));
+        pane->setAlignment(Qt::AlignCenter);
+        bar->addPermanentWidget(pane);
+        m_statusPanes.push_back(pane);
+    }
+    auto *last = new QLabel(bar);
+    last->setObjectName(QStringLiteral("pane5"));
+    last->setFixedWidth(kLastPaneWidth);
+    last->setAlignment(Qt::AlignCenter);
+    bar->addPermanentWidget(last);
+    m_statusPanes.push_back(last);
+}
+
+bool CMainFrame::OnCreateClient(COrvinDoc &doc)
+{
+    IProfile *profile = AppProfile();
+    const int align = profile ? profile->GetInt(kJumpWindow, "Align", CDockableViewSite::kAlignDefault)
+                              : CDockableViewSite::kAlignDefault;
+    if (m_jumpViewFactory) {
+        if (QWidget *jumpView = m_jumpViewFactory(doc)) {
+            m_jumpPane = new CDockableViewSite(sj(u8"ジャンプ"), jumpView, this);
+            const Qt::DockWidgetArea area =
+                (align & CDockableViewSite::kAlignRight) && !(align & CDockableViewSite::kAlignLeft)
+                ? Qt::RightDockWidgetArea
+                : Qt::LeftDockWidgetArea;
+            addDockWidget(area, m_jumpPane);
+        }
+    }
+
+    m_tabWindow = new CRkMainWnd(this);
+    m_tabWindow->setProperty("orvinViewId", kTabWindowId);
+    m_pageView = new COrvinPageWidget(m_tabWindow);
+    m_pageView->SetDocument(&doc);
+    if (profile)
+        m_pageView->LoadViewOptions(*profile);
+    connect(m_pageView, &COrvinPageWidget::paintProblems, this, [](const QStringList &texts) {
+        for (const QString &text : texts)
+            platform::messageSink().show(platform::sjis::fromQString(text), "Orvin", platform::MsgButtons::Ok,
+                                         platform::MsgIcon::Warning);
+    });
+    m_tabWindow->AddViewTab(sj(u8"標準"), m_pageView);
+    // The source editor's tab "ソース" is added here when the editor exists.
+    setCentralWidget(m_tabWindow);
+    return true;
+}
+
+QLabel *CMainFrame::StatusPane(int pane) const
+{
+    if (pane < 0 || pane >= static_cast<int>(m_statusPanes.size()))
+        return nullptr;
+    return m_statusPanes[static_cast<size_t>(pane)];
+}
+
+void CMainFrame::SetStatusPaneText(int pane, const std::string &textCp932)
+{
+    if (QLabel *label = StatusPane(pane)) {
+        label->setText(toQString(textCp932));
+        label->repaint();
+    }
+}
+
+std::string CMainFrame::LoadResourceString(unsigned id) const
+{
+    if (id == kIdleStatusTextId)
+        return sj(u8"レディ");
+    return {};
+}
+
+//----- recent files
+
+void CMainFrame::LoadStdProfileSettings(int recentFiles)
+{
+    m_recentMax = std::max(recentFiles, 0);
+    m_recentFiles.clear();
+    IProfile *profile = AppProfile();
+    if (!profile)
+        return;
+    for (int i = 1; i <= m_recentMax; ++i) {
+        const std::string path = profile->GetString(kRecentFiles, "File" + std::to_string(i), {});
+        if (!path.empty())
+            m_recentFiles.push_back(path);
+    }
+    UpdateRecentMenu();
+}
+
+void CMainFrame::AddToRecentFileList(const std::string &path)
+{
+    if (path.empty() || m_recentMax <= 0)
+        return;
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path), m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (static_cast<int>(m_recentFiles.size()) > m_recentMax)
+        m_recentFiles.resize(static_cast<size_t>(m_recentMax));
+    if (IProfile *profile = AppProfile()) {
+        for (int i = 0; i < m_recentMax; ++i) {
+            const std::string key = "File" + std::to_string(i + 1);
+            if (i < static_cast<int>(m_recentFiles.size()))
+                profile->WriteString(kRecentFiles, key, m_recentFiles[static_cast<size_t>(i)]);
+            else
+                profile->WriteString(kRecentFiles, key, std::nullopt);
+        }
+    }
+    UpdateRecentMenu();
+}
+
+void CMainFrame::UpdateRecentMenu()
+{
+    if (!m_recentMenu)
+        return;
+    m_recentMenu->clear();
+    for (size_t i = 0; i < m_recentFiles.size(); ++i) {
+        const std::string path = m_recentFiles[i];
+        QAction *action = m_recentMenu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(toQString(path)));
+        connect(action, &QAction::triggered, this, [this, path] { OpenFile(path); });
+    }
+    m_recentMenu->setEnabled(!m_recentFiles.empty());
+}
+
+//----- opening
+
+void CMainFrame::OpenFile(const std::string &pathCp932)
+{
+    if (!m_app || pathCp932.empty())
+        return;
+    m_app->OpenDocumentFile(pathCp932);
+}
+
+void CMainFrame::OnFileOpen()
+{
+    const QString name = QFileDialog::getOpenFileName(
+        this, QString(), QString(), qs(u8"レポートファイル (*.OUT *.out *.RKB *.rkb);;すべてのファイル (*)"));
+    if (!name.isEmpty())
+        OpenFile(platform::path::fromOsName(name.toStdString()));
+}
+
+void CMainFrame::DragAcceptFiles()
+{
+    setAcceptDrops(true);
+}
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    // One document: the first dropped file is opened.
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile()) {
+            event->acceptProposedAction();
+            activateWindow();
+            OpenFile(platform::path::fromOsName(url.toLocalFile().toStdString()));
+            return;
+        }
+    }
+}
+
+//----- cursor, views
+
+void CMainFrame::BeginWaitCursor()
+{
+    ++m_waitDepth;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void CMainFrame::EndWaitCursor()
+{
+    if (m_waitDepth <= 0)
+        return;
+    --m_waitDepth;
+    QApplication::restoreOverrideCursor();
+}
+
+bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &)
+{
+    // The print job belongs to the page view's print command; without its
+    // handler nothing is printed.
+    auto found = m_handlers.find(OrvinCommand::FilePrint);
+    if (found == m_handlers.end())
+        return false;
+    found->second();
+    return true;
+}
+
+void CMainFrame::PostViewCommand(unsigned command)
+{
+    QTimer::singleShot(0, this, [this, command] { OnCmdMsg(command); });
+}
+
+void CMainFrame::SetScrollSizes(int width, int height)
+{
+    if (!m_pageView)
+        return;
+    m_pageView->SetPrintableSize(width, height);
+    m_pageView->horizontalScrollBar()->setValue(0);
+    m_pageView->verticalScrollBar()->setValue(0);
+}
+
+void CMainFrame::ClearDxfCache()
+{
+    if (m_pageView)
+        m_pageView->DxfCache().RemoveAll();
+}
+
+bool CMainFrame::EditorHasUnsavedEdits() const
+{
+    return false; // no source editor in this frame
+}
+
+void CMainFrame::ReloadEditor()
+{
+}
+
+void CMainFrame::StartCollectingJumps()
+{
+}
+
+void CMainFrame::RedrawViews()
+{
+    if (!m_pageView || !m_doc || !m_app)
+        return;
+    const ReportSettings &settings = m_app->m_settings;
+    const int size = settings.defaultFont.GetSize() > 0 ? settings.defaultFont.GetSize() : 15;
+    m_pageView->SetPageState(m_doc->GetEndMarker(), size, size / 2 + settings.page.Dx, m_app->m_leftMargin);
+    const PageTables &pages = m_doc->GetPageTables();
+    char text[32];
+    std::snprintf(text, sizeof text, "%d/%d", pages.currentPage, pages.PageCount());
+    SetStatusPaneText(5, pages.PageCount() > 0 ? text : "");
+    m_pageView->viewport()->update();
+}
+
+//----- commands
+
+void CMainFrame::SetCommandHandler(unsigned command, std::function<void()> handler)
+{
+    if (handler)
+        m_handlers[command] = std::move(handler);
+    else
+        m_handlers.erase(command);
+    if (QAction *action = CommandAction(command))
+        action->setEnabled(IsCommandEnabled(command));
+}
+
+bool CMainFrame::OnCmdMsg(unsigned command)
+{
+    auto found = m_handlers.find(command);
+    if (found == m_handlers.end())
+        return false;
+    // A copy: the handler may replace itself.
+    const std::function<void()> handler = found->second;
+    handler();
+    return true;
+}
+
+bool CMainFrame::IsCommandEnabled(unsigned command) const
+{
+    return m_handlers.count(command) != 0;
+}
+
+QAction *CMainFrame::CommandAction(unsigned command) const
+{
+    auto found = m_actions.find(command);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+//----- closing
+
+void CMainFrame::SaveFrameState()
+{
+    IProfile *profile = AppProfile();
+    if (!profile || !m_created)
+        return;
+    const QRect normal = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
+    if (normal.isValid()) {
+        profile->WriteInt(kMainWindow, "Left", normal.left());
+        profile->WriteInt(kMainWindow, "Top", normal.top());
+        profile->WriteInt(kMainWindow, "Right", normal.left() + normal.width());
+        profile->WriteInt(kMainWindow, "Bottom", normal.top() + normal.height());
+    }
+    if (m_jumpPane) {
+        if (!m_jumpPane->isFloating() && !m_jumpPane->isHidden())
+            m_jumpPane->m_verticalX = std::max(m_jumpPane->width(), CDockableViewSite::kMinimumSize);
+        m_jumpPane->SaveSizes(*profile, kJumpWindow);
+        int align = CDockableViewSite::kAlignDefault;
+        if (!m_jumpPane->isFloating())
+            align = dockWidgetArea(m_jumpPane) == Qt::RightDockWidgetArea ? CDockableViewSite::kAlignRight
+                                                                         : CDockableViewSite::kAlignLeft;
+        profile->WriteInt(kJumpWindow, "Align", align);
+        profile->WriteInt(kJumpWindow, "Show", !m_jumpPane->isHidden() ? 1 : 0);
+    }
+    profile->WriteInt(kToolBar, "Show", m_toolBar && !m_toolBar->isHidden() ? 1 : 0);
+    profile->WriteInt(kStatusBar, "Show", !statusBar()->isHidden() ? 1 : 0);
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    SaveFrameState();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,197 @@
+// The viewer's main window: tool bar, status bar, the docking pane for the
+// jump pane and, as its central widget, the tab window with the page view.
+// It answers the application's and the document's calls to the frame, and
+// keeps its placement and the visibility of its bars in the application
+// profile.
+#pragma once
+
+#include "viewer/shell/COrvinAppFrame.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTabWidget>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class COrvinPageWidget;
+class IProfile;
+class QAction;
+class QLabel;
+class QMenu;
+class QToolBar;
+
+// Command identifiers of the frame's menus and tool bar.
+namespace OrvinCommand {
+constexpr unsigned FileOpen = 57601;
+constexpr unsigned FileSave = 57603;
+constexpr unsigned FilePrint = 57607;
+constexpr unsigned FilePrintPreview = 57609;
+constexpr unsigned AppExit = 57665;
+constexpr unsigned AppAbout = 57664;
+constexpr unsigned EditFind = 57636;
+constexpr unsigned ToolBarSwitch = 32772;
+constexpr unsigned FindUp = 32774;
+constexpr unsigned FirstPage = 32777;
+constexpr unsigned FindDown = 32779;
+constexpr unsigned LastPage = 32780;
+constexpr unsigned NextPage = 32781;
+constexpr unsigned PreviousPage = 32782;
+constexpr unsigned TenPagesOn = 32783;
+constexpr unsigned TenPagesBack = 32784;
+constexpr unsigned HeadingWindow = 32788;
+constexpr unsigned AddStickyNote = 32789;
+constexpr unsigned Refresh = 32801;
+constexpr unsigned ViewLink = 32808;
+constexpr unsigned FileReload = 32811;
+constexpr unsigned ZoomIn = 32841;
+constexpr unsigned ZoomOut = 32842;
+constexpr unsigned Zoom100 = 32844;
+}
+
+// Child window identifiers.
+constexpr int kTabWindowId = 0x1245;
+constexpr int kFirstTabViewId = 0x3508;
+
+// The tab window: one hosted view per tab. Switching tabs is where the page
+// view and the source editor follow each other.
+class CRkMainWnd : public QTabWidget {
+    Q_OBJECT
+
+public:
+    explicit CRkMainWnd(QWidget *parent = nullptr);
+
+    // Appends a view tab; its identifier is 0x3508 + its index. A null view
+    // adds no tab (the view could not be created); returns the index or -1.
+    int AddViewTab(const std::string &captionCp932, QWidget *view);
+    // Index of the active tab, -1 when there is none.
+    int ActiveTab() const { return currentIndex(); }
+    void SetActiveTab(int n);
+    QWidget *TabView(int n) const { return widget(n); }
+
+    // Whether the change from the old view to the new may happen (always).
+    virtual bool CanChangeTab(QWidget *oldView, QWidget *newView);
+    // Hook after a change; the source editor joins here.
+    std::function<void(QWidget *oldView, QWidget *newView)> onTabChanged;
+
+private:
+    void OnCurrentChanged(int index);
+    QWidget *m_previous = nullptr;
+    bool m_reverting = false;
+};
+
+// The docking pane that hosts one view, with its sizes in the application
+// profile.
+class CDockableViewSite : public QDockWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kAlignLeft = 0x1000;
+    static constexpr int kAlignRight = 0x4000;
+    static constexpr int kAlignMask = 0x5000;
+    static constexpr int kAlignDefault = 0x1400;
+    static constexpr int kMinimumSize = 64;
+
+    CDockableViewSite(const std::string &titleCp932, QWidget *view, QWidget *parent);
+
+    void LoadSizes(const IProfile &profile, const std::string &section);
+    void SaveSizes(IProfile &profile, const std::string &section) const;
+
+    int m_floatX = 200;
+    int m_floatY = 400;
+    int m_horizonY = 200;
+    int m_verticalX = 200;
+};
+
+class CMainFrame : public QMainWindow, public IOrvinAppFrame {
+    Q_OBJECT
+
+public:
+    explicit CMainFrame(QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    //----- IOrvinAppFrame
+    bool CreateMainFrame(COrvinApp &app, COrvinDoc &doc) override;
+    bool HasMainWindow() const override { return m_created; }
+    void *MainWindow() override { return m_created ? static_cast<QWidget *>(this) : nullptr; }
+    void SetStatusPaneText(int pane, const std::string &textCp932) override;
+    std::string LoadResourceString(unsigned id) const override;
+    void LoadStdProfileSettings(int recentFiles) override;
+    void AddToRecentFileList(const std::string &path) override;
+    void DragAcceptFiles() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    bool PrintDocument(COrvinDoc &doc, const CCommandLineInfo &info) override;
+    void PostViewCommand(unsigned command) override;
+    void SetScrollSizes(int width, int height) override;
+    void ClearDxfCache() override;
+    bool EditorHasUnsavedEdits() const override;
+    void ReloadEditor() override;
+    void StartCollectingJumps() override;
+    void RedrawViews() override;
+
+    //----- the jump pane joins here: a factory of its view for the document;
+    // without one there is no docking pane.
+    void SetJumpViewFactory(std::function<QWidget *(COrvinDoc &)> factory) { m_jumpViewFactory = std::move(factory); }
+
+    //----- commands: a handler makes the command's menu entry and button
+    // usable; commands without one stay disabled.
+    void SetCommandHandler(unsigned command, std::function<void()> handler);
+    bool OnCmdMsg(unsigned command);
+    bool IsCommandEnabled(unsigned command) const;
+    QAction *CommandAction(unsigned command) const;
+
+    // The tool bar switch between the small (128) and large (129) buttons.
+    void OnToolBarSwitch();
+    int ToolBarResource() const { return m_toolBarResource; }
+
+    // Writes the placement, the pane's sizes and the bars' visibility into
+    // the application profile (done when the window closes).
+    void SaveFrameState();
+
+    CRkMainWnd *TabWindow() const { return m_tabWindow; }
+    COrvinPageWidget *PageView() const { return m_pageView; }
+    CDockableViewSite *JumpPane() const { return m_jumpPane; }
+    QToolBar *ToolBar() const { return m_toolBar; }
+    QLabel *StatusPane(int pane) const;
+    const std::vector<std::string> &RecentFiles() const { return m_recentFiles; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    IProfile *AppProfile() const;
+    void RestorePlacement();
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateMenus();
+    bool OnCreateClient(COrvinDoc &doc);
+    void ApplyToolBarSize();
+    void UpdateRecentMenu();
+    void OpenFile(const std::string &pathCp932);
+    void OnFileOpen();
+    QAction *MakeAction(unsigned command, const char8_t *textUtf8);
+
+    COrvinApp *m_app = nullptr;
+    COrvinDoc *m_doc = nullptr;
+    bool m_created = false;
+    int m_toolBarResource = 128;
+    int m_waitDepth = 0;
+    int m_recentMax = 0;
+    std::vector<std::string> m_recentFiles;
+
+    CRkMainWnd *m_tabWindow = nullptr;
+    COrvinPageWidget *m_pageView = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    CDockableViewSite *m_jumpPane = nullptr;
+    std::vector<QLabel *> m_statusPanes;
+    QMenu *m_recentMenu = nullptr;
+
+    std::map<unsigned, QAction *> m_actions;
+    std::map<unsigned, std::function<void()>> m_handlers;
+    std::function<QWidget *(COrvinDoc &)> m_jumpViewFactory;
+};
