@@ -6,7 +6,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
-#include <QPainter>
+#include "platform/dc/WidgetDc.h"
 #include <QScrollBar>
 #include <QStyle>
 
@@ -2100,8 +2100,7 @@ void CGrid::paintEvent(QPaintEvent *event)
         m_pendingInvalid |= event->rect();
         return;
     }
-    QPainter painter(this);
-    DrawDc dc(painter, DeviceFacts::forWidget(*this));
+    WidgetDc dc(*this);
     const QRect all = rect();
     const ColorRef frame = sysColorWindowText();
     fill(dc, Rect{0, 0, all.width(), kBorder}, frame);

@@ -1,7 +1,7 @@
 #include "calc/ui/CGridList.h"
 
 #include <QMouseEvent>
-#include <QPainter>
+#include "platform/dc/WidgetDc.h"
 #include <QScrollBar>
 #include <QStyle>
 
@@ -179,8 +179,7 @@ void CGridList::PageSelection(int direction)
 
 void CGridList::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    DrawDc dc(painter, DeviceFacts::forWidget(*this));
+    WidgetDc dc(*this);
     dc.fillSolidRect(Rect{0, 0, width(), height()}, sysColorWindowText());
     dc.fillSolidRect(Rect{1, 1, width() - 1, height() - 1}, sysColorWindow());
     dc.setViewportOrg({1, 1});

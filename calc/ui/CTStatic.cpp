@@ -1,7 +1,7 @@
 #include "calc/ui/CTStatic.h"
 
 #include <QEvent>
-#include <QPainter>
+#include "platform/dc/WidgetDc.h"
 #include <algorithm>
 #include <cstdlib>
 
@@ -141,8 +141,7 @@ void CTStatic::DrawText(platform::dc::DrawDc &dc, int x, int y, const std::strin
 void CTStatic::paintEvent(QPaintEvent *)
 {
     // The widget's painter only carries the device; drawing goes through it.
-    QPainter painter(this);
-    platform::dc::DrawDc dc(painter, platform::dc::DeviceFacts::forWidget(*this));
+    platform::dc::WidgetDc dc(*this);
     if (isEnabled()) {
         DrawText(dc, 0, 0, m_text);
     } else {

@@ -4,7 +4,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPainter>
+#include "platform/dc/WidgetDc.h"
 #include <QUrl>
 #include <cmath>
 
@@ -85,8 +85,7 @@ void CURLStatic::mouseReleaseEvent(QMouseEvent *event)
 
 void CURLStatic::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    platform::dc::DrawDc dc(painter, platform::dc::DeviceFacts::forWidget(*this));
+    platform::dc::WidgetDc dc(*this);
     dc.selectFont(m_font);
     dc.setTextColor(CurrentColor());
     dc.setBkMode(platform::dc::BkMode::Transparent);

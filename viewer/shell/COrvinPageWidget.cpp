@@ -2,14 +2,13 @@
 
 #include "viewer/layout/CTableFigurePainter.h"
 
-#include "platform/dc/DrawDc.h"
+#include "platform/dc/WidgetDc.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/IProfile.h"
 #include "viewer/shell/ReportSettings.h"
 
-#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -153,10 +152,9 @@ void COrvinPageWidget::scrollContentsBy(int, int)
 
 void COrvinPageWidget::paintEvent(QPaintEvent *)
 {
-    QPainter painter(viewport());
-    const platform::dc::ColorRef window = platform::dc::sysColorWindow();
-    painter.fillRect(viewport()->rect(), QColor(platform::dc::redOf(window), platform::dc::greenOf(window),
-                                                platform::dc::blueOf(window)));
+    platform::dc::WidgetDc dc(*viewport());
+    dc.fillSolidRect(platform::dc::Rect{0, 0, viewport()->width(), viewport()->height()},
+                     platform::dc::sysColorWindow());
     m_problems.clear();
     if (m_printing || !m_doc || m_doc->GetPageTables().currentPage <= 0)
         return;
@@ -164,7 +162,6 @@ void COrvinPageWidget::paintEvent(QPaintEvent *)
     PaintMessageRecorder recorder;
     {
         platform::ScopedMessageSink guard(&recorder);
-        platform::dc::DrawDc dc(painter, platform::dc::DeviceFacts::forWidget(*viewport()));
         dc.setMapMode(platform::dc::MapMode::LoEnglish);
         dc.setViewportOrg({-horizontalScrollBar()->value(), -verticalScrollBar()->value()});
         CPageRenderer renderer(*m_doc, m_doc->Settings());
