@@ -28,7 +28,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 
 using platform::sjis::toQString;
 
@@ -589,10 +588,6 @@ void CMainFrame::RedrawViews()
     const ReportSettings &settings = m_app->m_settings;
     const int size = settings.defaultFont.GetSize() > 0 ? settings.defaultFont.GetSize() : 15;
     m_pageView->SetPageState(m_doc->GetEndMarker(), size, size / 2 + settings.page.Dx, m_app->m_leftMargin);
-    const PageTables &pages = m_doc->GetPageTables();
-    char text[32];
-    std::snprintf(text, sizeof text, "%d/%d", pages.currentPage, pages.PageCount());
-    SetStatusPaneText(5, pages.PageCount() > 0 ? text : "");
     m_pageView->viewport()->update();
 }
 
