@@ -178,8 +178,12 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
     const bool showJump = profile ? profile->GetInt(kJumpWindow, "Show", 1) != 0 : true;
     const bool showToolBar = profile ? profile->GetInt(kToolBar, "Show", 1) != 0 : true;
     const bool showStatusBar = profile ? profile->GetInt(kStatusBar, "Show", 1) != 0 : true;
-    if (m_jumpPane)
+    if (m_jumpPane) {
         m_jumpPane->setVisible(showJump);
+        CommandAction(OrvinCommand::HeadingWindow)->setChecked(showJump);
+    }
+    connect(m_tabWindow, &QTabWidget::currentChanged, this, [this] { UpdateCommandStates(); });
+    UpdateCommandStates();
     m_toolBar->setVisible(showToolBar);
     statusBar()->setVisible(showStatusBar);
     m_created = true;
@@ -251,7 +255,8 @@ void CMainFrame::CreateMenus()
     view->addAction(MakeAction(NextPage, u8"次のページ"));
     view->addAction(MakeAction(LastPage, u8"最終ページ"));
     view->addSeparator();
-    view->addAction(MakeAction(ToolBarSwitch, u8"ツールバーの切り替え(&B)"));
+    view->addAction(MakeAction(HeadingWindow, u8"見出しウィンドウ(&J)"));
+    view->addAction(MakeAction(ToolBarSwitch, u8"ツールバーの拡大/縮小"));
     view->addAction(MakeAction(Refresh, u8"再描画(&D)"));
 
     QMenu *help = menuBar()->addMenu(qs(u8"ヘルプ(&H)"));
@@ -264,6 +269,7 @@ void CMainFrame::CreateMenus()
             m_doc->UpdateAllViews();
     });
     SetCommandHandler(ToolBarSwitch, [this] { OnToolBarSwitch(); });
+    SetCommandHandler(ViewLink, [this] { OnViewLink(); });
     SetCommandHandler(AppExit, [this] { close(); });
 }
 
@@ -325,6 +331,12 @@ void CMainFrame::CreateToolBar()
         action->setStatusTip(qs(slot.text));
         m_toolBar->addAction(action);
     }
+    QAction *link = CommandAction(ViewLink);
+    link->setCheckable(true);
+    link->setChecked(m_app && m_app->m_bSourceLink);
+    link->setToolTip(qs(u8"ビューのリンク"));
+    link->setStatusTip(qs(u8"標準ビューとソースビューをリンクします。"));
+    CommandAction(HeadingWindow)->setCheckable(true);
     ApplyToolBarSize();
 }
 
@@ -387,6 +399,10 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
                 ? Qt::RightDockWidgetArea
                 : Qt::LeftDockWidgetArea;
             addDockWidget(area, m_jumpPane);
+            connect(m_jumpPane, &QDockWidget::visibilityChanged, this, [this] {
+                CommandAction(OrvinCommand::HeadingWindow)->setChecked(!m_jumpPane->isHidden());
+            });
+            SetCommandHandler(OrvinCommand::HeadingWindow, [this] { OnHeadingWindow(); });
         }
     }
 
@@ -603,8 +619,41 @@ void CMainFrame::SetCommandHandler(unsigned command, std::function<void()> handl
         action->setEnabled(IsCommandEnabled(command));
 }
 
+IOrvinCommandTarget *CMainFrame::ActiveTarget() const
+{
+    if (!m_tabWindow)
+        return nullptr;
+    return dynamic_cast<IOrvinCommandTarget *>(m_tabWindow->TabView(m_tabWindow->ActiveTab()));
+}
+
+void CMainFrame::UpdateCommandStates()
+{
+    for (const auto &[command, action] : m_actions)
+        action->setEnabled(IsCommandEnabled(command));
+}
+
+void CMainFrame::OnHeadingWindow()
+{
+    if (!m_jumpPane)
+        return;
+    m_jumpPane->setVisible(m_jumpPane->isHidden());
+    CommandAction(OrvinCommand::HeadingWindow)->setChecked(!m_jumpPane->isHidden());
+}
+
+void CMainFrame::OnViewLink()
+{
+    if (!m_app)
+        return;
+    // In memory only; the options sheet stores the setting.
+    m_app->m_bSourceLink = !m_app->m_bSourceLink;
+    CommandAction(OrvinCommand::ViewLink)->setChecked(m_app->m_bSourceLink);
+}
+
 bool CMainFrame::OnCmdMsg(unsigned command)
 {
+    if (IOrvinCommandTarget *target = ActiveTarget())
+        if (target->HandlesCommand(command) && target->OnCmdMsg(command))
+            return true;
     auto found = m_handlers.find(command);
     if (found == m_handlers.end())
         return false;
@@ -616,6 +665,9 @@ bool CMainFrame::OnCmdMsg(unsigned command)
 
 bool CMainFrame::IsCommandEnabled(unsigned command) const
 {
+    if (const IOrvinCommandTarget *target = ActiveTarget())
+        if (target->HandlesCommand(command))
+            return true;
     return m_handlers.count(command) != 0;
 }
 

@@ -55,6 +55,16 @@ constexpr unsigned Zoom100 = 32844;
 constexpr int kTabWindowId = 0x1245;
 constexpr int kFirstTabViewId = 0x3508;
 
+// A tab's view that takes commands: the frame offers every command to the
+// view of the active tab first.
+class IOrvinCommandTarget {
+public:
+    virtual ~IOrvinCommandTarget() = default;
+    virtual bool HandlesCommand(unsigned command) const = 0;
+    // True when the view carried the command out.
+    virtual bool OnCmdMsg(unsigned command) = 0;
+};
+
 // The tab window: one hosted view per tab. Switching tabs is where the page
 // view and the source editor follow each other.
 class CRkMainWnd : public QTabWidget {
@@ -141,6 +151,8 @@ public:
     void SetCommandHandler(unsigned command, std::function<void()> handler);
     bool OnCmdMsg(unsigned command);
     bool IsCommandEnabled(unsigned command) const;
+    // Enables the menu entries and buttons by who handles them now.
+    void UpdateCommandStates();
     QAction *CommandAction(unsigned command) const;
 
     // The tool bar switch between the small (128) and large (129) buttons.
@@ -175,6 +187,9 @@ private:
     void OpenFile(const std::string &pathCp932);
     void OnFileOpen();
     QAction *MakeAction(unsigned command, const char8_t *textUtf8);
+    IOrvinCommandTarget *ActiveTarget() const;
+    void OnHeadingWindow();
+    void OnViewLink();
 
     COrvinApp *m_app = nullptr;
     COrvinDoc *m_doc = nullptr;

@@ -25,11 +25,13 @@ int main(int argc, char *argv[])
     for (int i = 0; i < argc; ++i)
         arguments.push_back(platform::path::fromOsName(argv[i]));
 
-    if (!app.InitInstance(arguments))
-        return app.ExitInstance();
-    frame.show();
-    const int result = application.exec();
+    int result = 0;
+    if (app.InitInstance(arguments)) {
+        frame.show();
+        result = application.exec();
+    }
     const int exitCode = app.ExitInstance();
+    // The frame goes before the application, which closes the document.
     app.SetFrame(nullptr);
     return result != 0 ? result : exitCode;
 }

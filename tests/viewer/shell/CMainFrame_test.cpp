@@ -173,6 +173,81 @@ TEST_F(MainFrameTest, ToolBarHasItsSlotsAndCommandsWithoutHandlerStayDisabled)
     EXPECT_FALSE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
 }
 
+namespace {
+
+// A tab view that takes the next-page command.
+class TargetView : public QWidget, public IOrvinCommandTarget {
+public:
+    bool HandlesCommand(unsigned command) const override { return command == OrvinCommand::NextPage; }
+    bool OnCmdMsg(unsigned) override
+    {
+        ++calls;
+        return true;
+    }
+    int calls = 0;
+};
+
+}
+
+TEST_F(MainFrameTest, CommandsGoToTheActiveTabsViewFirst)
+{
+    auto run = start(false);
+    CMainFrame &frame = run->frame;
+    int frameCalls = 0;
+    frame.SetCommandHandler(OrvinCommand::NextPage, [&frameCalls] { ++frameCalls; });
+    auto *view = new TargetView;
+    ASSERT_EQ(frame.TabWindow()->AddViewTab(sj(u8"ソース"), view), 1);
+    EXPECT_EQ(view->property("orvinViewId").toInt(), 0x3509);
+    EXPECT_EQ(frame.TabWindow()->ActiveTab(), 0);
+    EXPECT_TRUE(frame.OnCmdMsg(OrvinCommand::NextPage));
+    EXPECT_EQ(frameCalls, 1);
+    EXPECT_EQ(view->calls, 0);
+
+    frame.TabWindow()->SetActiveTab(1);
+    EXPECT_TRUE(frame.OnCmdMsg(OrvinCommand::NextPage));
+    EXPECT_EQ(view->calls, 1);
+    EXPECT_EQ(frameCalls, 1);
+    // Only the frame handles the others.
+    EXPECT_FALSE(frame.OnCmdMsg(OrvinCommand::LastPage));
+    frame.SetCommandHandler(OrvinCommand::NextPage, nullptr);
+    EXPECT_TRUE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
+    frame.TabWindow()->SetActiveTab(0);
+    EXPECT_FALSE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
+    EXPECT_EQ(frame.TabWindow()->AddViewTab("x", nullptr), -1);
+    EXPECT_EQ(frame.TabWindow()->count(), 2);
+}
+
+TEST_F(MainFrameTest, ViewLinkTogglesSourceLinkInMemoryAndHeadingWindowTogglesThePane)
+{
+    auto run = start(false);
+    CMainFrame &frame = run->frame;
+    QAction *link = frame.CommandAction(OrvinCommand::ViewLink);
+    EXPECT_EQ(link->toolTip(), qs(u8"ビューのリンク"));
+    EXPECT_EQ(link->statusTip(), qs(u8"標準ビューとソースビューをリンクします。"));
+    ASSERT_TRUE(run->app.m_bSourceLink);
+    EXPECT_TRUE(link->isChecked());
+    link->trigger();
+    EXPECT_FALSE(run->app.m_bSourceLink);
+    EXPECT_FALSE(link->isChecked());
+    EXPECT_EQ(appProfile().GetInt("Source", "Link", -1), 1);
+    // No pane: nothing to show.
+    EXPECT_FALSE(frame.CommandAction(OrvinCommand::HeadingWindow)->isEnabled());
+
+    Run withPane;
+    withPane.frame.SetJumpViewFactory([](COrvinDoc &) { return new QLabel(QStringLiteral("jumps")); });
+    withPane.app.SetProgramFolder(program);
+    ASSERT_TRUE(withPane.app.InitInstance({"orvin", "-ini" + settings}));
+    QAction *heading = withPane.frame.CommandAction(OrvinCommand::HeadingWindow);
+    ASSERT_TRUE(heading->isEnabled());
+    EXPECT_TRUE(heading->isChecked());
+    heading->trigger();
+    EXPECT_TRUE(withPane.frame.JumpPane()->isHidden());
+    EXPECT_FALSE(heading->isChecked());
+    heading->trigger();
+    EXPECT_FALSE(withPane.frame.JumpPane()->isHidden());
+    EXPECT_TRUE(heading->isChecked());
+}
+
 TEST_F(MainFrameTest, ToolBarSwitchTogglesTheButtonSizeAndStoresIt)
 {
     struct Case {
