@@ -12,6 +12,7 @@
 #include "viewer/layout/WorkFile.h"
 #include "viewer/typeset/CTextbox.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class MeasureDc;
 
 class COrvinApp;
 class COrvinView;
+class IRkSourceEditor;
+class IStickyNoteList;
 class CRkEditView;
 class CRkJumpView;
 class CRkTextParser;
@@ -208,4 +211,64 @@ private:
     bool m_bTemplateApplied = false;
     bool m_bEndMarker = false;
     int m_returnPage = 1;
+
+    //=====================================================================
+    // The shell's side, continued: saving a report as its source or as a
+    // compressed report, sending it by mail, the question before it is
+    // replaced, the refresh from the editor, and the sticky-note file.
+    // Defined in viewer/shell.
+    //=====================================================================
+public:
+    // Starts a program (UTF-8) with an argument list; true when started.
+    using ProgramStarter = std::function<bool(const std::string &, const std::vector<std::string> &)>;
+    struct SaveLinks {
+        IRkSourceEditor *editor = nullptr;   // the source editor
+        IStickyNoteList *stickyNotes = nullptr; // the jump pane's sticky-note list
+        ProgramStarter mailStarter;          // empty: the mail client is started detached
+    };
+    void SetSaveLinks(const SaveLinks &links) { m_saveLinks = links; }
+    const SaveLinks &GetSaveLinks() const { return m_saveLinks; }
+
+    // Save (57603), Save As (57604), save selected text (57611), send (57612).
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnSaveSelectedText();
+    void OnFileSendMail();
+    bool CanSaveSelectedText() const;
+
+    // Before the report is replaced or the program ends: false keeps it.
+    bool SaveModified();
+    bool SaveAsOnClose();
+    // The framework's save entry: always a compressed report.
+    bool OnSaveDocument(const std::string &path);
+    // 0 when written; 1 without the archiver.
+    int SaveCompressed(const std::string &path, bool relayout);
+    bool SavePlain(const std::string &path);
+    // Packs the report into path; 0 when the archive was written.
+    int WriteCompressedReport(const std::string &path);
+
+    // The layout again from the editor's text, at the current page; false
+    // when the question was cancelled.
+    bool Refresh(bool ask);
+    // The editor's text changed since the last layout.
+    bool HasEditorChanges() const;
+
+    // The sticky-note file in the temporary folder; its path, empty when it
+    // could not be written.
+    std::string WriteStickyNoteFile();
+    // The notes of the first ".RKF" file of folder into the list and the
+    // page tables' sticky flags.
+    bool ReadStickyNoteFile(const std::string &folder);
+
+    // The path of the last mail attachment made by sending.
+    const std::string &GetLastMailAttachment() const { return m_lastMailAttachment; }
+
+private:
+    void RelayoutAtCurrentPage();
+    void TitleFromPath(const std::string &path);
+    bool CommandLineDocumentIsOpen();
+
+    SaveLinks m_saveLinks;
+    bool m_bSaving = false;
+    std::string m_lastMailAttachment;
 };
