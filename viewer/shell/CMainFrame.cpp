@@ -55,59 +55,21 @@ constexpr int kLastPaneWidth = 52;
 
 //===== CRkMainWnd
 
-CRkMainWnd::CRkMainWnd(QWidget *parent) : QTabWidget(parent)
+CRkMainWnd::CRkMainWnd(QWidget *parent) : TVisualTabWindow(parent)
 {
     setObjectName(QStringLiteral("tab window"));
-    setDocumentMode(false);
-    connect(this, &QTabWidget::currentChanged, this, &CRkMainWnd::OnCurrentChanged);
 }
 
-int CRkMainWnd::AddViewTab(const std::string &captionCp932, QWidget *view)
+void CRkMainWnd::CreateTabs(QWidget *pageView)
 {
-    if (!view)
-        return -1;
-    const int n = count();
-    view->setProperty("orvinViewId", kFirstTabViewId + n);
-    const QSignalBlocker block(this);
-    addTab(view, toQString(captionCp932));
-    if (n == 0) {
-        m_previous = view;
-        setCurrentIndex(0);
-    }
-    return n;
+    AddViewTab(sj(u8"標準"), pageView);
+    // The source editor's tab "ソース" is added here when the editor exists.
 }
 
-void CRkMainWnd::SetActiveTab(int n)
+void CRkMainWnd::OnTabChanged(QWidget *oldView, QWidget *newView)
 {
-    if (n < 0 || n >= count() || n == currentIndex())
-        return;
-    setCurrentIndex(n);
-}
-
-bool CRkMainWnd::CanChangeTab(QWidget *, QWidget *)
-{
-    return true;
-}
-
-void CRkMainWnd::OnCurrentChanged(int index)
-{
-    if (m_reverting)
-        return;
-    QWidget *next = index >= 0 ? widget(index) : nullptr;
-    if (next == m_previous)
-        return;
-    if (!CanChangeTab(m_previous, next)) {
-        m_reverting = true;
-        setCurrentIndex(indexOf(m_previous));
-        m_reverting = false;
-        return;
-    }
-    QWidget *old = m_previous;
-    m_previous = next;
-    if (next)
-        next->setFocus();
     if (onTabChanged)
-        onTabChanged(old, next);
+        onTabChanged(oldView, newView);
 }
 
 //===== CDockableViewSite
@@ -182,7 +144,7 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
         m_jumpPane->setVisible(showJump);
         CommandAction(OrvinCommand::HeadingWindow)->setChecked(showJump);
     }
-    connect(m_tabWindow, &QTabWidget::currentChanged, this, [this] { UpdateCommandStates(); });
+    connect(m_tabWindow, &TVisualTabWindow::tabChanged, this, [this] { UpdateCommandStates(); });
     UpdateCommandStates();
     m_toolBar->setVisible(showToolBar);
     statusBar()->setVisible(showStatusBar);
@@ -417,8 +379,7 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
             platform::messageSink().show(platform::sjis::fromQString(text), "Orvin", platform::MsgButtons::Ok,
                                          platform::MsgIcon::Warning);
     });
-    m_tabWindow->AddViewTab(sj(u8"標準"), m_pageView);
-    // The source editor's tab "ソース" is added here when the editor exists.
+    m_tabWindow->CreateTabs(m_pageView);
     setCentralWidget(m_tabWindow);
     return true;
 }
@@ -623,7 +584,7 @@ IOrvinCommandTarget *CMainFrame::ActiveTarget() const
 {
     if (!m_tabWindow)
         return nullptr;
-    return dynamic_cast<IOrvinCommandTarget *>(m_tabWindow->TabView(m_tabWindow->ActiveTab()));
+    return dynamic_cast<IOrvinCommandTarget *>(m_tabWindow->GetTabWindow(m_tabWindow->GetActiveTab()));
 }
 
 void CMainFrame::UpdateCommandStates()

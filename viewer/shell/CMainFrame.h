@@ -6,10 +6,10 @@
 #pragma once
 
 #include "viewer/shell/COrvinAppFrame.h"
+#include "viewer/shell/TVisualTabWindow.h"
 
 #include <QDockWidget>
 #include <QMainWindow>
-#include <QTabWidget>
 
 #include <functional>
 #include <map>
@@ -53,7 +53,6 @@ constexpr unsigned Zoom100 = 32844;
 
 // Child window identifiers.
 constexpr int kTabWindowId = 0x1245;
-constexpr int kFirstTabViewId = 0x3508;
 
 // A tab's view that takes commands: the frame offers every command to the
 // view of the active tab first.
@@ -65,31 +64,20 @@ public:
     virtual bool OnCmdMsg(unsigned command) = 0;
 };
 
-// The tab window: one hosted view per tab. Switching tabs is where the page
-// view and the source editor follow each other.
-class CRkMainWnd : public QTabWidget {
+// The tab window of the frame: the page view's tab "標準" (and the source
+// editor's when it exists). Switching tabs is where the two follow each
+// other.
+class CRkMainWnd : public TVisualTabWindow {
     Q_OBJECT
 
 public:
     explicit CRkMainWnd(QWidget *parent = nullptr);
 
-    // Appends a view tab; its identifier is 0x3508 + its index. A null view
-    // adds no tab (the view could not be created); returns the index or -1.
-    int AddViewTab(const std::string &captionCp932, QWidget *view);
-    // Index of the active tab, -1 when there is none.
-    int ActiveTab() const { return currentIndex(); }
-    void SetActiveTab(int n);
-    QWidget *TabView(int n) const { return widget(n); }
-
-    // Whether the change from the old view to the new may happen (always).
-    virtual bool CanChangeTab(QWidget *oldView, QWidget *newView);
+    // Adds the view tabs; the first is active.
+    void CreateTabs(QWidget *pageView);
+    void OnTabChanged(QWidget *oldView, QWidget *newView) override;
     // Hook after a change; the source editor joins here.
     std::function<void(QWidget *oldView, QWidget *newView)> onTabChanged;
-
-private:
-    void OnCurrentChanged(int index);
-    QWidget *m_previous = nullptr;
-    bool m_reverting = false;
 };
 
 // The docking pane that hosts one view, with its sizes in the application

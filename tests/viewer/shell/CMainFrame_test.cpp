@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QStatusBar>
 #include <QToolBar>
@@ -107,10 +108,10 @@ TEST_F(MainFrameTest, AppBuildsTheFrameAndThePageViewShowsPageOne)
     ASSERT_NE(frame.TabWindow(), nullptr);
     EXPECT_EQ(frame.centralWidget(), frame.TabWindow());
     EXPECT_EQ(frame.TabWindow()->property("orvinViewId").toInt(), 0x1245);
-    ASSERT_EQ(frame.TabWindow()->count(), 1);
-    EXPECT_EQ(frame.TabWindow()->tabText(0), qs(u8"標準"));
-    EXPECT_EQ(frame.TabWindow()->ActiveTab(), 0);
-    EXPECT_EQ(frame.TabWindow()->TabView(0), frame.PageView());
+    ASSERT_EQ(frame.TabWindow()->TabCount(), 1);
+    EXPECT_EQ(frame.TabWindow()->Item(0).caption, sj(u8"標準"));
+    EXPECT_EQ(frame.TabWindow()->GetActiveTab(), 0);
+    EXPECT_EQ(frame.TabWindow()->GetTabWindow(0), frame.PageView());
     EXPECT_EQ(frame.PageView()->property("orvinViewId").toInt(), 0x3508);
     EXPECT_EQ(frame.PageView()->Document(), run->app.Document());
     // No jump view: no docking pane.
@@ -198,7 +199,7 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveTabsViewFirst)
     auto *view = new TargetView;
     ASSERT_EQ(frame.TabWindow()->AddViewTab(sj(u8"ソース"), view), 1);
     EXPECT_EQ(view->property("orvinViewId").toInt(), 0x3509);
-    EXPECT_EQ(frame.TabWindow()->ActiveTab(), 0);
+    EXPECT_EQ(frame.TabWindow()->GetActiveTab(), 0);
     EXPECT_TRUE(frame.OnCmdMsg(OrvinCommand::NextPage));
     EXPECT_EQ(frameCalls, 1);
     EXPECT_EQ(view->calls, 0);
@@ -214,7 +215,7 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveTabsViewFirst)
     frame.TabWindow()->SetActiveTab(0);
     EXPECT_FALSE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
     EXPECT_EQ(frame.TabWindow()->AddViewTab("x", nullptr), -1);
-    EXPECT_EQ(frame.TabWindow()->count(), 2);
+    EXPECT_EQ(frame.TabWindow()->TabCount(), 2);
 }
 
 TEST_F(MainFrameTest, ViewLinkTogglesSourceLinkInMemoryAndHeadingWindowTogglesThePane)
@@ -350,4 +351,74 @@ TEST_F(MainFrameTest, JumpPaneFromItsFactoryIsDockedByTheStoredAlignmentAndSaved
         run->frame.close();
     }
     EXPECT_EQ(appProfile().GetInt("JumpWindow", "Align", 0), 0x1400);
+}
+
+TEST(TabWindowTest, TabsHitTestSwitchAndHostedPlacement)
+{
+    TVisualTabWindow tabs;
+    tabs.resize(400, 300);
+    auto *first = new QWidget;
+    auto *second = new QWidget;
+    // A caption wider than the cap.
+    ASSERT_EQ(tabs.AddViewTab(sj(u8"標準"), first), 0);
+    ASSERT_EQ(tabs.AddViewTab(std::string(80, 'W'), second), 1);
+    EXPECT_EQ(second->property("orvinViewId").toInt(), 0x3509);
+    EXPECT_TRUE(second->isHidden());
+    EXPECT_FALSE(second->isEnabled());
+    tabs.LayoutTabs();
+    const TVisualTabItem &a = tabs.Item(0);
+    const TVisualTabItem &b = tabs.Item(1);
+    EXPECT_EQ(a.left, 0);
+    EXPECT_GT(a.right, 17 + 10);
+    EXPECT_LE(a.right, 200 + 17);
+    EXPECT_EQ(b.left, a.right);
+    EXPECT_EQ(b.right - b.left, 200 + 17);
+
+    struct Case {
+        int x, y, tab;
+    };
+    const Case cases[] = {
+        {3, 5, -1},               // above the active tab
+        {3, 6, 0},                // the active tab reaches up to y 6
+        {a.right, 10, 0},         // the shared column belongs to the left tab
+        {a.right + 1, 7, -1},     // an inactive tab starts at y 8
+        {a.right + 1, 8, 1},
+        {b.right, 28, 1},
+        {b.right + 1, 20, -1},    // right of the last tab
+        {3, 29, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(tabs.HitTest(c.x, c.y), c.tab) << c.x << "," << c.y;
+
+    tabs.show();
+    QApplication::processEvents();
+    EXPECT_EQ(first->geometry(), QRect(1, 33, 398, 266));
+    EXPECT_EQ(second->geometry(), QRect(1, 33, 398, 266));
+
+    const QImage image = tabs.grab().toImage();
+    const QPalette &pal = tabs.palette();
+    EXPECT_EQ(image.pixelColor(0, 32).rgb(), pal.color(QPalette::Dark).rgb());
+    EXPECT_EQ(image.pixelColor(1, 33).rgb(), QColor(Qt::black).rgb());
+    // The band line runs right of the active tab, not across it.
+    EXPECT_EQ(image.pixelColor(b.right + 5, 27).rgb(), QColor(Qt::black).rgb());
+    EXPECT_NE(image.pixelColor(a.left + 10, 27).rgb(), QColor(Qt::black).rgb());
+    // The active tab's top outline is black at y 6.
+    EXPECT_EQ(image.pixelColor(a.left + 10, 6).rgb(), QColor(Qt::black).rgb());
+
+    int changes = 0;
+    QObject::connect(&tabs, &TVisualTabWindow::tabChanged, [&changes](int) { ++changes; });
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(a.right + 20, 15), QPointF(a.right + 20, 15),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&tabs, &release);
+    EXPECT_EQ(tabs.GetActiveTab(), 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(first->isHidden());
+    EXPECT_FALSE(first->isEnabled());
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->isEnabled());
+    // A click in the band above the tabs, or on the active tab, changes nothing.
+    tabs.SetActiveTab(tabs.HitTest(3, 2));
+    tabs.SetActiveTab(1);
+    EXPECT_EQ(tabs.GetActiveTab(), 1);
+    EXPECT_EQ(changes, 1);
 }
