@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -19,8 +20,8 @@ using platform::sjis::fromUtf8;
 
 const std::string &S(const char8_t *utf8Key)
 {
-    // Cache of converted literals; keys are the literals' addresses.
-    static thread_local std::vector<std::pair<const char8_t *, std::string>> cache;
+    // Converted literals keyed by address; a deque keeps earlier references valid.
+    static thread_local std::deque<std::pair<const char8_t *, std::string>> cache;
     for (const auto &e : cache)
         if (e.first == utf8Key)
             return e.second;
