@@ -291,7 +291,9 @@ void CPageRenderer::Draw(DrawDc &dc, const PageViewState &state)
         char buf[48];
         std::snprintf(buf, sizeof buf, "%9d/%-9d", pages.currentPage, pages.PageCount());
         std::string status = buf;
-        TrimChar(status, ' ');
+        // TrimChar takes one blank from each end; the pane shows none.
+        while (TrimChar(status, ' ') > 0) {
+        }
         SetStatusText(5, status);
     }
     dc.restore(saved);

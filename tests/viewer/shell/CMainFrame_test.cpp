@@ -130,7 +130,7 @@ TEST_F(MainFrameTest, AppBuildsTheFrameAndThePageViewShowsPageOne)
     EXPECT_EQ(frame.StatusPane(6), nullptr);
     EXPECT_EQ(frame.StatusPane(0)->text(), qs(u8"レディ"));
     // The page view writes the page display.
-    EXPECT_EQ(frame.StatusPane(5)->text().trimmed(), QStringLiteral("1/2"));
+    EXPECT_EQ(frame.StatusPane(5)->text(), QStringLiteral("1/2")); // no blanks either side
     EXPECT_EQ(frame.StatusPane(5)->width(), 52);
     run->app.setStatusPaneText(0, sj(u8"テンポラリファイル作成中..."));
     EXPECT_EQ(frame.StatusPane(0)->text(), qs(u8"テンポラリファイル作成中..."));
