@@ -28,16 +28,68 @@ std::string cp(const std::string &osPath)
     return platform::path::fromOsName(osPath);
 }
 
-std::string bytesOf(const std::string &cp932)
-{
-    return TestPaths::readBytes(platform::path::toOsName(cp932));
-}
-
 class NoteList : public IStickyNoteList {
 public:
     std::vector<std::string> texts;
     std::vector<std::string> StickyTexts() const override { return texts; }
     void AddSticky(const std::string &text) override { texts.push_back(text); }
+};
+
+// The source editor: records what the document asks of it.
+class Editor : public IRkSourceEditor {
+public:
+    std::vector<std::string> calls;
+    std::string text = "edited text\r\n";
+    bool changed = true;
+    void StampTimeLines() override { calls.push_back("stamp"); }
+    void SaveToWorkCopies() override { calls.push_back("save"); }
+    bool WriteText(const std::string &path) override
+    {
+        calls.push_back("write " + path);
+        TestPaths::writeBytes(platform::path::toOsName(path), text);
+        return true;
+    }
+    bool WriteSelectedText(const std::string &path) override
+    {
+        calls.push_back("selection " + path);
+        return true;
+    }
+    bool HasSelection() const override { return true; }
+    void ScanTitles() override { calls.push_back("titles"); }
+    bool ChangedSinceLayout() const override { return changed; }
+    void ClearChangedSinceLayout() override { changed = false; }
+    std::string CollectReferencedFiles() override { return {}; }
+};
+
+// A main frame of which only the editor's unsaved state and the status texts matter.
+class Frame : public IOrvinAppFrame {
+public:
+    bool CreateMainFrame(COrvinApp &, COrvinDoc &) override { return true; }
+    bool HasMainWindow() const override { return true; }
+    void *MainWindow() override { return nullptr; }
+    void SetStatusPaneText(int pane, const std::string &text) override
+    {
+        if (pane == 0)
+            status.push_back(text);
+    }
+    std::string LoadResourceString(unsigned) const override { return "idle"; }
+    void LoadStdProfileSettings(int) override {}
+    void AddToRecentFileList(const std::string &path) override { recent.push_back(path); }
+    void DragAcceptFiles() override {}
+    void BeginWaitCursor() override { ++waits; }
+    void EndWaitCursor() override { --waits; }
+    bool PrintDocument(COrvinDoc &, const CCommandLineInfo &) override { return true; }
+    void PostViewCommand(unsigned) override {}
+    void SetScrollSizes(int, int) override {}
+    void ClearDxfCache() override {}
+    bool EditorHasUnsavedEdits() const override { return unsavedEdits; }
+    void ReloadEditor() override {}
+    void StartCollectingJumps() override { ++jumpCollects; }
+    void RedrawViews() override {}
+
+    bool unsavedEdits = false;
+    int waits = 0, jumpCollects = 0;
+    std::vector<std::string> status, recent;
 };
 
 // Answers the save dialog with a path and filter, or cancels.
@@ -277,4 +329,64 @@ TEST_F(DocSave, TheQuestionOfAModifiedCompressedReport)
     ASSERT_EQ(sink.entries.size(), 3u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"ask.RKB への変更を保存しますか?"));
     EXPECT_TRUE(app->m_unlha.IsArchive(runner.path));
+}
+
+TEST_F(DocSave, ClosingWithUnsavedEditsAsksAndSavesThroughTheEditor)
+{
+    Frame frame;
+    app->SetFrame(&frame);
+    ASSERT_TRUE(start(report + "/sample.OUT"));
+    Editor editor;
+    COrvinDoc::SaveLinks links = doc().GetSaveLinks();
+    links.editor = &editor;
+    doc().SetSaveLinks(links);
+    frame.unsavedEdits = true;
+
+    sink.answers.push_back(platform::MsgAnswer::Cancel);
+    EXPECT_FALSE(doc().SaveModified());
+    EXPECT_EQ(sink.entries.back().text, sj(u8"編集されているドキュメントを保存しますか？"));
+    sink.answers.push_back(platform::MsgAnswer::No);
+    EXPECT_TRUE(doc().SaveModified());
+    // Yes, then the dialog cancelled: the report stays.
+    sink.answers.push_back(platform::MsgAnswer::Yes);
+    runner.cancel = true;
+    EXPECT_FALSE(doc().SaveModified());
+    EXPECT_EQ(runner.proposed, cp(report) + "/sample.RKB");
+    EXPECT_TRUE(runner.folder.empty());
+
+    // Yes and a source name: the editor's text is written there.
+    sink.answers.push_back(platform::MsgAnswer::Yes);
+    runner.cancel = false;
+    runner.path = cp(report) + "/closed.OUT";
+    runner.filter = 2;
+    frame.status.clear();
+    EXPECT_TRUE(doc().SaveModified());
+    EXPECT_EQ(TestPaths::readBytes(report + "/closed.OUT"), editor.text);
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"stamp", "save", "write " + runner.path}));
+    ASSERT_GE(frame.status.size(), 1u);
+    EXPECT_EQ(frame.status.front(), sj(u8"ソースチェック中..."));
+    EXPECT_EQ(frame.waits, 0);
+    EXPECT_EQ(doc().GetTitle(), "closed.OUT");
+    app->SetFrame(nullptr);
+}
+
+TEST_F(DocSave, RefreshAndTheSelectionGoThroughTheEditor)
+{
+    ASSERT_TRUE(start(report + "/sample.OUT"));
+    Editor editor;
+    COrvinDoc::SaveLinks links = doc().GetSaveLinks();
+    links.editor = &editor;
+    doc().SetSaveLinks(links);
+
+    EXPECT_TRUE(doc().HasEditorChanges());
+    EXPECT_TRUE(doc().Refresh(true));
+    EXPECT_EQ(editor.calls, (std::vector<std::string>{"save", "titles"}));
+    EXPECT_FALSE(doc().HasEditorChanges());
+    EXPECT_EQ(doc().GetReturnPage(), 1);
+
+    EXPECT_TRUE(doc().CanSaveSelectedText());
+    runner.path = cp(report) + "/part.RKB";
+    doc().OnSaveSelectedText();
+    EXPECT_EQ(editor.calls.back(), "selection " + runner.path);
+    EXPECT_EQ(runner.proposed, cp(report) + "/sample.RKB");
 }
