@@ -65,6 +65,15 @@ std::string TemplateFolder(const IProfile *appProfile, const std::string &fallba
     return fallbackFolder;
 }
 
+std::string TemplateSaveProposal(const IProfile *appProfile, const std::string &reportBaseName,
+                                 const std::string &reportFolder)
+{
+    std::string folder = TemplateFolder(appProfile, reportFolder);
+    if (!folder.empty() && !EndsWithSeparator(folder))
+        folder += '/';
+    return folder + reportBaseName + ".RKT";
+}
+
 void RememberTemplateFolder(IProfile *appProfile, const std::string &path)
 {
     const std::string folder = FolderOf(path);

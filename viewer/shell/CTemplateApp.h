@@ -26,6 +26,10 @@ public:
 // The remembered template folder: application profile "Folder"/"Template"
 // with its trailing separator; else the documents folder, else fallback.
 std::string TemplateFolder(const IProfile *appProfile, const std::string &fallbackFolder);
+// The name the save command offers: the report's base name and ".RKT" in
+// the remembered template folder.
+std::string TemplateSaveProposal(const IProfile *appProfile, const std::string &reportBaseName,
+                                 const std::string &reportFolder);
 // The folder of path, with its trailing separator, into "Folder"/"Template".
 void RememberTemplateFolder(IProfile *appProfile, const std::string &path);
 

@@ -124,4 +124,13 @@ TEST_F(TemplateAppTest, OkChecksChoiceFileAndAsksAboutPageBreaks)
     EXPECT_EQ(app->GetString("Folder", "Template", ""), folder + "/");
 }
 
+TEST_F(TemplateAppTest, SaveProposalUsesRememberedFolderElseDocuments)
+{
+    EXPECT_EQ(TemplateSaveProposal(app.get(), "rep", "/r/"), folder + "/rep.RKT");
+    app->WriteString("Folder", std::string("Template"), std::nullopt);
+    const std::string proposal = TemplateSaveProposal(app.get(), "rep", "/r/");
+    EXPECT_EQ(proposal.substr(proposal.size() - 8), "/rep.RKT");
+    EXPECT_NE(proposal, folder + "/rep.RKT");
+}
+
 } // namespace
