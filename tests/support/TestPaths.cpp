@@ -22,6 +22,8 @@ std::string makeRunFolder()
     fs::create_directories(fs::path(tmpl) / "home/.config");
     fs::create_directories(fs::path(tmpl) / "tmp");
     fs::create_directories(fs::path(tmpl) / "machine");
+    fs::create_directories(fs::path(tmpl) / "runtime");
+    fs::permissions(fs::path(tmpl) / "runtime", fs::perms::owner_all, fs::perm_options::replace);
     return tmpl;
 }
 

@@ -16,6 +16,7 @@ int main(int argc, char **argv)
     setenv("HOME", (root + "/home").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/home/.config").c_str(), 1);
     setenv("TMPDIR", (root + "/tmp").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (root + "/runtime").c_str(), 1);
     setenv("ORVIN_REGISTRY_USER", (root + "/home/.config/current-user.reg").c_str(), 1);
     setenv("ORVIN_REGISTRY_MACHINE", (root + "/machine/local-machine.reg").c_str(), 1);
     if (!getenv("QT_QPA_PLATFORM"))

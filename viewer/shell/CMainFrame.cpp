@@ -395,7 +395,13 @@ void CMainFrame::SetStatusPaneText(int pane, const std::string &textCp932)
 {
     if (QLabel *label = StatusPane(pane)) {
         label->setText(toQString(textCp932));
-        label->repaint();
+        // Shown at once for long operations; a text set while the page view
+        // paints (its page pane) waits for the next paint instead.
+        COrvinPageWidget *view = PageView();
+        if (view && view->IsPainting())
+            label->update();
+        else
+            label->repaint();
     }
 }
 

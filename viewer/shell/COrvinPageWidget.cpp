@@ -160,6 +160,7 @@ void COrvinPageWidget::paintEvent(QPaintEvent *)
         return;
 
     PaintMessageRecorder recorder;
+    m_painting = true;
     {
         platform::ScopedMessageSink guard(&recorder);
         dc.setMapMode(platform::dc::MapMode::LoEnglish);
@@ -176,6 +177,7 @@ void COrvinPageWidget::paintEvent(QPaintEvent *)
         renderer.Draw(dc, m_state);
         m_problems = renderer.Problems();
     }
+    m_painting = false;
     m_problems.insert(m_problems.end(), recorder.texts.begin(), recorder.texts.end());
     if (!m_problems.empty()) {
         QStringList texts;

@@ -65,6 +65,8 @@ public:
     // Set while a print job has other pages loaded: the screen draws nothing.
     void SetPrinting(bool printing);
     bool IsPrinting() const { return m_printing; }
+    // True while the page is being painted.
+    bool IsPainting() const { return m_painting; }
 
     //----- scroll sizes
 
@@ -95,6 +97,7 @@ private:
     IContentsPainter *m_contentsPainter = &m_ownContents;
     PageViewState m_state;
     bool m_printing = false;
+    bool m_painting = false;
     int m_printableWidth = 785;
     int m_printableHeight = 1125;
     std::unique_ptr<platform::dc::MeasureDc> m_measure;
