@@ -1,5 +1,6 @@
 #include "viewer/layout/COrvinAccGrpCmd.h"
 
+#include "viewer/layout/CommandLine.h"
 #include "viewer/layout/ContentsList.h"
 #include "viewer/layout/DeviceHelpers.h"
 #include "viewer/layout/Helpers.h"
@@ -19,48 +20,17 @@
 
 namespace {
 
-bool begins(const std::string &line, const char *keyword)
-{
-    return line.compare(0, std::strlen(keyword), keyword) == 0;
-}
-
-// The part of the line before "Text=" (the whole line without one).
-std::string headOf(const std::string &line)
-{
-    const size_t pos = line.find("Text=");
-    return pos == std::string::npos ? line : line.substr(0, pos);
-}
-
-int paramInt(const std::string &line, const char *key, int fallback)
-{
-    int value = fallback;
-    GetParamInt(line, key, value);
-    return value;
-}
-
-std::string paramText(const std::string &line, const char *key, const std::string &fallback)
-{
-    std::string value = fallback;
-    GetParam(line, key, value);
-    return value;
-}
-
-bool isRelative(const std::string &value)
-{
-    return value.empty() || value[0] == '+' || value[0] == '-';
-}
+using commandline::begins;
+using commandline::headOf;
+using commandline::isRelative;
+using commandline::paramInt;
+using commandline::paramText;
+using commandline::withoutLineEnd;
 
 std::string ensureLineEnd(std::string line)
 {
     if (line.empty() || line.back() != '\n')
         line += '\n';
-    return line;
-}
-
-std::string withoutLineEnd(std::string line)
-{
-    if (!line.empty() && line.back() == '\n')
-        line.pop_back();
     return line;
 }
 
