@@ -2,6 +2,7 @@
 
 #include "platform/dc/MeasureDc.h"
 #include "viewer/layout/Helpers.h"
+#include "viewer/layout/MarkupText.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/shell/ReportSettings.h"
 #include "viewer/typeset/CRKEquations.h"
@@ -77,25 +78,6 @@ std::string lowered(std::string s)
 int clampRows(long long rows)
 {
     return static_cast<int>(std::clamp<long long>(rows, 0, kMaxItemRows));
-}
-
-// Inline markup characters of a cell's literal text, escaped so that the
-// parser keeps them as text.
-std::string escapeMarkup(const std::string &text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadByte(text, i)) {
-            out += text.substr(i, 2);
-            ++i;
-            continue;
-        }
-        const char c = text[i];
-        if (c == ';' || c == '@' || c == '{' || c == '}')
-            out += '@';
-        out += c;
-    }
-    return out;
 }
 
 // Table VAlign (0 bottom, 1 centre, 2 top) as a text box code (0 top,
@@ -841,7 +823,7 @@ void COrvinDoc::BuildRowCells(platform::dc::MeasureDc &dc, const TableArrays &ta
             if (cell.empty()) {
                 row.emplace_back();
             } else if (FindFrom(cell, "{@Grap=", 0) >= 0) {
-                row.emplace_back(ParseBox(&dc, escapeMarkup(cell)));
+                row.emplace_back(ParseBox(&dc, EscapeMarkup(cell)));
             } else {
                 int span = 1, h = -1, rowSpan = 1, v = -1;
                 ParseCellSuffix(cell, span, h, rowSpan, v);

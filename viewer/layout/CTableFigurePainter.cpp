@@ -6,6 +6,7 @@
 #include "viewer/layout/CChartBorderSelecter.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/DeviceHelpers.h"
+#include "viewer/layout/MarkupText.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/shell/ReportSettings.h"
 #include "viewer/typeset/CDxfAccess.h"
@@ -36,25 +37,6 @@ const std::string &placeholderHead(bool centred)
     static const std::string left =
         platform::sjis::fromUtf8(u8"@Underline;@Face=ＭＳ ゴシック;@Size=9pt;@Align=left;");
     return centred ? centre : left;
-}
-
-// The path as literal text of the markup: ";", "@", "{" and "}" outside a
-// double-byte character get an "@" before them.
-std::string literalText(const std::string &text)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (IsLeadByte(text, i)) {
-            out += text.substr(i, 2);
-            ++i;
-            continue;
-        }
-        const char c = text[i];
-        if (c == ';' || c == '@' || c == '{' || c == '}')
-            out += '@';
-        out += c;
-    }
-    return out;
 }
 
 // The "@Grap=" value of a figure cell, without the group's closing brace
@@ -374,7 +356,7 @@ bool CTableFigurePainter::DrawDxfFigure(DrawDc &dc, const std::string &path, con
 void CTableFigurePainter::DrawPlaceholder(DrawDc &dc, const std::string &path, bool centred, const LogRect &rect)
 {
     CRkTextParser &parser = m_doc.GetPageLinks().parser ? *m_doc.GetPageLinks().parser : AppTextParser();
-    std::unique_ptr<CTextbox> box(parser.Parse(m_measure ? m_measure : &dc, placeholderHead(centred) + literalText(path)));
+    std::unique_ptr<CTextbox> box(parser.Parse(m_measure ? m_measure : &dc, placeholderHead(centred) + EscapeMarkup(path)));
     if (box) {
         box->m_verticalAlign = CTextbox::AlignCenter;
         box->Draw(dc, rect);
