@@ -1,5 +1,6 @@
 #include "viewer/layout/TableRows.h"
 
+#include "viewer/layout/CChartBorderSelecter.h"
 #include "viewer/layout/Helpers.h"
 
 #include <algorithm>
@@ -121,17 +122,7 @@ std::string GetCommaField(const std::string &line, int n)
 std::map<int, std::string> ParseWidthList(const std::string &text)
 {
     std::map<int, std::string> widths;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = text.find(',', start);
-        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const size_t colon = item.find(':');
-        if (colon != std::string::npos && colon > 0)
-            widths[CAtoi(item.substr(0, colon))] = item.substr(colon + 1);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
+    CChartBorderSelecter::ParseWidthList(text, widths);
     return widths;
 }
 
