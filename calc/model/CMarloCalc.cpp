@@ -35,6 +35,18 @@ int loadCount(const CInputData &in, int kind)
     return std::clamp(in.m_loadCount[kind], 0, 3);
 }
 
+// Back and front water depths of a case's water level (1 to 3); false for a
+// case without water.
+bool waterDepths(const CInputData &in, int kind, int index, double &back, double &front)
+{
+    const int w = in.m_condition[index].m_waterCase;
+    if (w < 1 || w > 3)
+        return false;
+    back = in.m_water.m_level[kind == 0 ? CWater::BackDepthNormal : CWater::BackDepthSeismic][w - 1];
+    front = in.m_water.m_level[kind == 0 ? CWater::FrontDepthNormal : CWater::FrontDepthSeismic][w - 1];
+    return true;
+}
+
 // A triangle of a converted surcharge: corners apex, bottom right, bottom left.
 CBlock soilTriangle(CDoublePoint apex, CDoublePoint right, CDoublePoint left, double width, double height,
                     double unitWeight)
@@ -1475,14 +1487,9 @@ void CMarloCalc::CalcWaterPressure()
     for (int kind = 0; kind < 2; ++kind) {
         for (int i = 0; i < caseCount(m_in, kind); ++i) {
             const int index = 3 * kind + i;
-            const int w = m_in.m_condition[index].m_waterCase;
-            if (w < 1 || w > 3)
-                continue;
             CWaterPressure &wp = m_out.m_caseData[index].m_waterPressure;
-            wp.m_backDepth = m_in.m_water.m_level[kind == 0 ? CWater::BackDepthNormal : CWater::BackDepthSeismic][w - 1];
-            wp.m_frontDepth =
-                m_in.m_water.m_level[kind == 0 ? CWater::FrontDepthNormal : CWater::FrontDepthSeismic][w - 1];
-            SetWaterPressure(wp);
+            if (waterDepths(m_in, kind, index, wp.m_backDepth, wp.m_frontDepth))
+                SetWaterPressure(wp);
         }
     }
 }
@@ -1504,14 +1511,9 @@ void CMarloCalc::CalcUplift()
     for (int kind = 0; kind < 2; ++kind) {
         for (int i = 0; i < caseCount(m_in, kind); ++i) {
             const int index = 3 * kind + i;
-            const int w = m_in.m_condition[index].m_waterCase;
-            if (w < 1 || w > 3)
-                continue;
             CUpLift &u = m_out.m_caseData[index].m_upLift;
-            u.m_backDepth = m_in.m_water.m_level[kind == 0 ? CWater::BackDepthNormal : CWater::BackDepthSeismic][w - 1];
-            u.m_frontDepth =
-                m_in.m_water.m_level[kind == 0 ? CWater::FrontDepthNormal : CWater::FrontDepthSeismic][w - 1];
-            SetUplift(u);
+            if (waterDepths(m_in, kind, index, u.m_backDepth, u.m_frontDepth))
+                SetUplift(u);
         }
     }
 }
