@@ -107,12 +107,12 @@ MapMode MeasureDc::setMapMode(MapMode mode)
     return previous;
 }
 
-Size MeasureDc::setWindowExt(Size ext)
+Size MeasureDc::setExtent(Size &target, Size ext)
 {
-    Size previous = m_state.windowExt;
+    Size previous = target;
     if ((m_state.mapMode == MapMode::Isotropic || m_state.mapMode == MapMode::Anisotropic) && ext.cx != 0
         && ext.cy != 0) {
-        m_state.windowExt = ext;
+        target = ext;
         if (m_state.mapMode == MapMode::Isotropic)
             makeIsotropic(m_state.windowExt, m_state.viewportExt);
         m_realized.reset();
@@ -120,17 +120,14 @@ Size MeasureDc::setWindowExt(Size ext)
     return previous;
 }
 
+Size MeasureDc::setWindowExt(Size ext)
+{
+    return setExtent(m_state.windowExt, ext);
+}
+
 Size MeasureDc::setViewportExt(Size ext)
 {
-    Size previous = m_state.viewportExt;
-    if ((m_state.mapMode == MapMode::Isotropic || m_state.mapMode == MapMode::Anisotropic) && ext.cx != 0
-        && ext.cy != 0) {
-        m_state.viewportExt = ext;
-        if (m_state.mapMode == MapMode::Isotropic)
-            makeIsotropic(m_state.windowExt, m_state.viewportExt);
-        m_realized.reset();
-    }
-    return previous;
+    return setExtent(m_state.viewportExt, ext);
 }
 
 Point MeasureDc::setWindowOrg(Point org)

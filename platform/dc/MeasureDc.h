@@ -140,6 +140,9 @@ protected:
     std::vector<State> m_saved;
 
 private:
+    // Sets the window or viewport extent (target is one of m_state's).
+    Size setExtent(Size &target, Size ext);
+
     mutable std::shared_ptr<const RealizedFont> m_realized;
 };
 
