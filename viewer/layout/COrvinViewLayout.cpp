@@ -56,13 +56,7 @@ void COrvinView::CalcPageRect(int &printableWidth, int &printableHeight, platfor
         return;
     }
     // No printer measured: the built-in paper sizes.
-    PaperRecords records;
-    const int codes[kPaperRecordCount][2] = {{9, 1}, {9, 2}, {8, 1}, {8, 2}, {9, 1}};
-    for (int i = 0; i < kPaperRecordCount; ++i) {
-        records.paper[i].paperCode = codes[i][0];
-        records.paper[i].orientation = codes[i][1];
-        records.paper[i].SetDefaults(codes[i][0], codes[i][1]);
-    }
+    const PaperRecords records = DefaultPaperRecords();
     ::CalcPageRect(records, m_margins, dc, printableWidth, printableHeight, pageRect, paperCode, orientation);
 }
 

@@ -18,13 +18,7 @@ int ContentsPainter::PageWidth(platform::dc::MeasureDc &dc, int leftMargin, int 
     if (m_papers) {
         CalcPageRect(*m_papers, margins, dc, printableWidth, printableHeight, rect, paperCode, orientation);
     } else {
-        PaperRecords records;
-        const int codes[kPaperRecordCount][2] = {{9, 1}, {9, 2}, {8, 1}, {8, 2}, {9, 1}};
-        for (int i = 0; i < kPaperRecordCount; ++i) {
-            records.paper[i].paperCode = codes[i][0];
-            records.paper[i].orientation = codes[i][1];
-            records.paper[i].SetDefaults(codes[i][0], codes[i][1]);
-        }
+        const PaperRecords records = DefaultPaperRecords();
         CalcPageRect(records, margins, dc, printableWidth, printableHeight, rect, paperCode, orientation);
     }
     return rect.width();

@@ -87,6 +87,18 @@ int PaperRecords::ChooseIndex(int paperCode, int orientation)
     return kPaperCurrent;
 }
 
+PaperRecords DefaultPaperRecords()
+{
+    PaperRecords records;
+    const int codes[kPaperRecordCount][2] = {{9, 1}, {9, 2}, {8, 1}, {8, 2}, {9, 1}};
+    for (int i = 0; i < kPaperRecordCount; ++i) {
+        records.paper[i].paperCode = codes[i][0];
+        records.paper[i].orientation = codes[i][1];
+        records.paper[i].SetDefaults(codes[i][0], codes[i][1]);
+    }
+    return records;
+}
+
 void UpdatePaperInfo(PaperRecords &records, platform::print::PrinterSource &printer)
 {
     PaperInfo *p = records.paper;

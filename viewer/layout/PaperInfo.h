@@ -70,6 +70,11 @@ struct PaperRecords {
     const PaperInfo &Choose(int paperCode, int orientation) const { return paper[ChooseIndex(paperCode, orientation)]; }
 };
 
+// The five records at their built-in sizes, each with its own paper code and
+// orientation (the current paper as A4 portrait): the papers of a view that
+// has no measured printer.
+PaperRecords DefaultPaperRecords();
+
 // Measures the papers on the printer: without one every record takes its
 // defaults; else the current paper is measured when the printer or its
 // paper changed, and the four fixed papers when the printer changed.
