@@ -2,7 +2,6 @@
 
 #include "calc/model/CCommandPoster.h"
 #include "calc/model/CMarloDoc.h"
-#include "calc/model/CalcTexts.h"
 #include "calc/model/MarloCommands.h"
 #include "calc/model/MemberSteps.h"
 #include "calc/model/ModelTexts.h"
@@ -117,7 +116,7 @@ void CMarloDoc::OnCalculate()
 void CMarloCalc::OnCalculate()
 {
     if (m_in.m_shape.MissingDimension() != 0 || m_in.m_soilShape.MissingDimension() != 0) {
-        platform::messageSink().show(calctexts::shapeIncomplete(), modeltexts::caption(), platform::MsgButtons::Ok,
+        platform::messageSink().show(modeltexts::shapeIncomplete(), modeltexts::caption(), platform::MsgButtons::Ok,
                                      platform::MsgIcon::Error);
         CCommandPoster::Post(marlocmd::InputShape);
         return;
@@ -147,7 +146,7 @@ void CMarloCalc::OnCalculate()
         if (step)
             step(m_doc);
 
-    platform::messageSink().show(calctexts::calculationDone(), modeltexts::caption(), platform::MsgButtons::Ok,
+    platform::messageSink().show(modeltexts::calculationDone(), modeltexts::caption(), platform::MsgButtons::Ok,
                                  platform::MsgIcon::Warning);
     // SetModifiedFlag(true) clears the calculated state, so it comes first.
     m_doc.SetModifiedFlag(true);
@@ -1143,7 +1142,7 @@ bool CMarloCalc::CalcEarthPressureValues()
             prepareWedges(cd, 1);
             SearchTrialWedge(*sp[0].m_tryWedge, *sp[1].m_tryWedge, d, m_in.m_condition[3 + i]);
             if (sp[0].m_tryWedge->m_angle == 0 || sp[1].m_tryWedge->m_angle == 0) {
-                platform::messageSink().show(calctexts::cohesionTooLarge(), modeltexts::caption(),
+                platform::messageSink().show(modeltexts::cohesionTooLarge(), modeltexts::caption(),
                                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
                 return false;
             }
@@ -1574,7 +1573,7 @@ void CMarloCalc::CalcLoadTables()
     const bool verticalForce = m_in.m_calcCondition.m_verticalPressure != 0;
 
     CTotal bodyRow;
-    bodyRow.m_name = calctexts::rowBodyWeight();
+    bodyRow.m_name = modeltexts::rowBodyWeight();
     bodyRow.m_v = body.m_weight;
     bodyRow.m_x = body.m_centroid.m_x;
     bodyRow.m_mx = body.m_mx;
@@ -1592,7 +1591,7 @@ void CMarloCalc::CalcLoadTables()
             const CSoilWeight &sw = cd.m_soilWeight;
 
             CTotal soilRow;
-            soilRow.m_name = calctexts::rowSoilWeight();
+            soilRow.m_name = modeltexts::rowSoilWeight();
             soilRow.m_v = sw.m_weight;
             soilRow.m_x = sw.m_centroid.m_x;
             soilRow.m_mx = sw.m_mx;
@@ -1602,21 +1601,21 @@ void CMarloCalc::CalcLoadTables()
             soilRow.m_hasV = soilRow.m_hasX = soilRow.m_hasMx = 1;
 
             CTotal backRow;
-            backRow.m_name = calctexts::rowBackWater();
+            backRow.m_name = modeltexts::rowBackWater();
             backRow.m_h = cd.m_waterPressure.m_backForce;
             backRow.m_y = cd.m_waterPressure.m_backArm;
             backRow.m_my = backRow.m_h * backRow.m_y;
             backRow.m_hasH = backRow.m_hasY = backRow.m_hasMy = 1;
 
             CTotal frontRow;
-            frontRow.m_name = calctexts::rowFrontWater();
+            frontRow.m_name = modeltexts::rowFrontWater();
             frontRow.m_h = -cd.m_waterPressure.m_frontForce;
             frontRow.m_y = cd.m_waterPressure.m_frontArm;
             frontRow.m_my = -(cd.m_waterPressure.m_frontForce * cd.m_waterPressure.m_frontArm);
             frontRow.m_hasH = frontRow.m_hasY = frontRow.m_hasMy = 1;
 
             CTotal upliftRow;
-            upliftRow.m_name = calctexts::rowUplift();
+            upliftRow.m_name = modeltexts::rowUplift();
             upliftRow.m_v = -cd.m_upLift.m_force;
             upliftRow.m_x = cd.m_upLift.m_arm;
             upliftRow.m_mx = -(cd.m_upLift.m_force * cd.m_upLift.m_arm);
@@ -1685,10 +1684,10 @@ void CMarloCalc::CalcLoadTables()
                     earth.push_back(row);
                 }
                 if (earth.size() == 2) {
-                    earth[0].m_name = calctexts::rowEarthPressureUpper();
-                    earth[1].m_name = calctexts::rowEarthPressureLower();
+                    earth[0].m_name = modeltexts::rowEarthPressureUpper();
+                    earth[1].m_name = modeltexts::rowEarthPressureLower();
                 } else if (earth.size() == 1) {
-                    earth[0].m_name = calctexts::rowEarthPressure();
+                    earth[0].m_name = modeltexts::rowEarthPressure();
                 }
                 rows.insert(rows.end(), earth.begin(), earth.end());
             }
@@ -1703,7 +1702,7 @@ void CMarloCalc::CalcLoadTables()
             }
             if (cond.AnySurcharge(loadCount(m_in, kind))) {
                 CTotal row;
-                row.m_name = calctexts::rowSurcharge();
+                row.m_name = modeltexts::rowSurcharge();
                 row.m_v = cd.m_overLoad[3].m_load;
                 row.m_x = cd.m_overLoad[3].m_arm;
                 row.m_mx = cd.m_overLoad[3].m_moment;

@@ -4,7 +4,6 @@
 
 #include "calc/model/CDialogRunner.h"
 #include "calc/model/CLoadContext.h"
-#include "calc/model/DocumentTexts.h"
 #include "calc/model/MarloCommands.h"
 #include "calc/model/ModelTexts.h"
 #include "platform/msgbox/MessageBox.h"
@@ -91,10 +90,10 @@ bool CMarloDoc::OnOpenDocument(const QString &path)
         if (CDesignFile::Load(ar, m_inputData, m_calcData, context) == CDesignFile::LoadResult::Refused)
             return false;
     } catch (const platform::ArchiveException &) {
-        showMessage(withFileName(documenttexts::openFailed(), path), platform::MsgIcon::Error);
+        showMessage(withFileName(modeltexts::openFailed(), path), platform::MsgIcon::Error);
         return false;
     } catch (const std::bad_alloc &) {
-        showMessage(withFileName(documenttexts::openFailed(), path), platform::MsgIcon::Error);
+        showMessage(withFileName(modeltexts::openFailed(), path), platform::MsgIcon::Error);
         return false;
     }
     SelectUnitTexts();
@@ -110,7 +109,7 @@ bool CMarloDoc::OnSaveDocument(const QString &path)
     try {
         ar.writeToFile(path.toStdString());
     } catch (const platform::ArchiveException &) {
-        showMessage(withFileName(documenttexts::saveFailed(), path), platform::MsgIcon::Error);
+        showMessage(withFileName(modeltexts::saveFailed(), path), platform::MsgIcon::Error);
         return false;
     }
     m_pathName = path;
@@ -129,7 +128,7 @@ void CMarloDoc::SetModifiedFlag(bool modified)
 std::string CMarloDoc::GetTitle() const
 {
     if (m_pathName.isEmpty())
-        return documenttexts::untitled();
+        return modeltexts::untitled();
     return platform::sjis::fromQString(QFileInfo(m_pathName).fileName());
 }
 
@@ -184,7 +183,7 @@ void CMarloDoc::OnUnitSystem()
     m_unitString.SetUnitSystem(m_inputData.m_unitSystem);
     m_inputData.Init(false);
     SetModifiedFlag(true);
-    showMessage(documenttexts::unitSystemChanged(), platform::MsgIcon::Warning);
+    showMessage(modeltexts::unitSystemChanged(), platform::MsgIcon::Warning);
 }
 
 void CMarloDoc::OnInputShape()

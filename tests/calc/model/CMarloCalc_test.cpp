@@ -1,9 +1,9 @@
+#include "calc/model/ModelTexts.h"
 #include "calc/model/CMarloCalc.h"
 
 #include "calc/model/CCommandPoster.h"
 #include "calc/model/CDialogRunner.h"
 #include "calc/model/CMarloDoc.h"
-#include "calc/model/CalcTexts.h"
 #include "calc/model/MarloCommands.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
@@ -387,7 +387,7 @@ TEST_F(CalcTest, DesignWithBearingAndSeismicCase)
     ASSERT_TRUE(doc.IsCalculated());
     EXPECT_TRUE(doc.IsModified());
     ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, calctexts::calculationDone());
+    EXPECT_EQ(sink.entries[0].text, modeltexts::calculationDone());
     EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Warning);
 
     const CCaseData &normal = doc.m_calcData.m_caseData[0];
@@ -409,8 +409,8 @@ TEST_F(CalcTest, DesignWithBearingAndSeismicCase)
     EXPECT_NEAR(a.m_strength.m_upperPoint.m_y, ex("A.case1.y1"), 1e-9);
     EXPECT_EQ(a.m_strength.m_seismic, 1);
     // Back water with Coulomb: two earth-pressure rows.
-    EXPECT_EQ(normal.m_total[2].m_name, calctexts::rowEarthPressureUpper());
-    EXPECT_EQ(normal.m_total[3].m_name, calctexts::rowEarthPressureLower());
+    EXPECT_EQ(normal.m_total[2].m_name, modeltexts::rowEarthPressureUpper());
+    EXPECT_EQ(normal.m_total[3].m_name, modeltexts::rowEarthPressureLower());
     // |e| < B/6 in the normal case, a triangle in the seismic one.
     EXPECT_EQ(normal.m_stable.m_distribution, 1);
     EXPECT_EQ(seismic.m_stable.m_distribution, 3);
@@ -515,7 +515,7 @@ TEST_F(CalcTest, TrialWedgeOnDryHorizontalFillMatchesCoulomb)
     EXPECT_NEAR(w0.m_actionPoint.m_y, 4.6 / 3, 1e-12);
     EXPECT_NEAR(w0.m_ph, w0.m_p * std::cos(30 * std::atan(1.0) / 45), 1e-9);
     // One earth row, vertical component always counted.
-    EXPECT_EQ(cd.m_total[2].m_name, calctexts::rowEarthPressure());
+    EXPECT_EQ(cd.m_total[2].m_name, modeltexts::rowEarthPressure());
     EXPECT_EQ(cd.m_total[2].m_hasV, 1);
 }
 
@@ -558,7 +558,7 @@ TEST_F(CalcTest, SeismicTrialWedgeWithTooLargeCohesionStops)
     doc.SetModifiedFlag(false);
     doc.OnCalculate();
     ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text, calctexts::cohesionTooLarge());
+    EXPECT_EQ(sink.entries[0].text, modeltexts::cohesionTooLarge());
     EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Error);
     EXPECT_FALSE(doc.IsCalculated());
     EXPECT_FALSE(doc.IsModified());
@@ -904,7 +904,7 @@ TEST_F(CalcTest, SeismicRestOnADryLevelFill)
     EXPECT_EQ(r.m_lowerPoint.m_y, 0);
     // One earth row at rest: H = PoE1, no vertical part.
     const CTotal &row = doc.m_calcData.m_caseData[3].m_total[2];
-    EXPECT_EQ(row.m_name, calctexts::rowEarthPressure());
+    EXPECT_EQ(row.m_name, modeltexts::rowEarthPressure());
     EXPECT_NEAR(row.m_h, r.m_upperForce, 1e-12);
     EXPECT_EQ(row.m_hasV, 0);
 }

@@ -1,7 +1,6 @@
 #include "calc/model/CMarloDoc.h"
 
 #include "calc/model/CDialogRunner.h"
-#include "calc/model/DocumentTexts.h"
 #include "calc/model/MarloCommands.h"
 #include "calc/model/ModelTexts.h"
 #include "platform/msgbox/MessageBox.h"
@@ -115,7 +114,7 @@ TEST_F(MarloDocTest, NewDocumentIsSiNotModifiedNotCalculated)
     EXPECT_FALSE(doc.IsCalculated());
     EXPECT_FALSE(doc.OnUpdateCalculated());
     EXPECT_EQ(0.0, doc.m_calcData.m_bodyWeight.m_weight);
-    EXPECT_EQ(documenttexts::untitled(), doc.GetTitle());
+    EXPECT_EQ(modeltexts::untitled(), doc.GetTitle());
 }
 
 TEST_F(MarloDocTest, ModifiedFlagClearsCalculatedOnlyWhenSet)
@@ -320,7 +319,7 @@ TEST_F(MarloDocTest, UnitCommand)
     EXPECT_TRUE(doc.IsModified());
     EXPECT_FALSE(doc.IsCalculated());
     ASSERT_EQ(1u, sink.entries.size());
-    EXPECT_EQ(documenttexts::unitSystemChanged(), sink.entries[0].text);
+    EXPECT_EQ(modeltexts::unitSystemChanged(), sink.entries[0].text);
     EXPECT_EQ(platform::MsgIcon::Warning, sink.entries[0].icon);
     EXPECT_EQ(platform::MsgButtons::Ok, sink.entries[0].buttons);
 
