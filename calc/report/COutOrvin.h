@@ -32,7 +32,7 @@ public:
     // Chapter 2: self weight and soil weights; the earth-pressure, water,
     // uplift and surcharge sections are not written yet.
     void WriteLoadCalculation();
-    // Chapters 3 and 4 are not written yet: they add nothing to the report.
+    // Chapter 3 (COutOrvinStability.cpp) and chapter 4 (COutOrvinMembers.cpp).
     void WriteStability();
     void WriteMemberCalculation();
 
@@ -46,6 +46,31 @@ public:
     void WriteWeightTable(const CBodyWeight &weight);
     std::string DrawBodyFigure(const std::string &folder, const std::string &fileName);
     std::string DrawSoilFigure(const std::string &folder, const std::string &fileName, const CSoilWeight &soil);
+
+    //----- chapter 3: stability (COutOrvinStability.cpp)
+
+    void WriteLoadTable(const CCaseData &data);
+    void WriteEccentricity(const CStable &stable, int check);
+    void WriteOverturningCheck(const CStable &stable);
+    void WriteSliding(const CStable &stable);
+    void WriteBearing(const CStable &stable, int check);
+    void WriteOverhangLoads(const CCenter &center);
+    void WriteStabilitySummary();
+    // The uniform subgrade reaction with the culvert section (method 2).
+    void WriteBoxReaction(const CCalcReaction &reaction);
+    std::string DrawBoxFigure(const std::string &folder, const std::string &fileName);
+
+    //----- chapter 4: members (COutOrvinMembers.cpp)
+
+    void WriteMemberCases();
+    void WriteWallSection(const CTatekabe &wall, int scope);
+    void WriteToeSection(const CFront &toe, int scope);
+    void WriteHeelSection(const CHeel &heel, int scope);
+    // A section's load table: the stability table's layout, fixed formats.
+    void WriteMemberLoadTable(int count, const CTotal *rows);
+    void WriteStressBlock(const CCalcStress &stress);
+    void WriteStressTable(const CCalcStress &stress);
+    void WriteStressSummary();
 
     //----- helpers shared by the chapters
 
