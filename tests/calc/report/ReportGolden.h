@@ -98,7 +98,7 @@ inline void expectGolden(const std::string &fixture, const std::string &bytes)
         if (w != g)
             break;
     }
-    EXPECT_EQ(golden, bytes) << fixture;
+    EXPECT_TRUE(golden == bytes) << fixture << ": the bytes differ";
 }
 
 inline bool anyLine(const std::string &bytes, const char *utf8)
