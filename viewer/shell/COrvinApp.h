@@ -7,14 +7,14 @@
 #pragma once
 
 #include "viewer/layout/ContentsList.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/layout/PaperInfo.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/shell/COrvinAppFrame.h"
 #include "viewer/shell/COrvinCommandLineInfo.h"
 #include "viewer/shell/COrvinUnlha32.h"
-#include "viewer/shell/CProfile.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/CProfile.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <memory>
 #include <string>
