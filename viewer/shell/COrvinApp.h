@@ -51,6 +51,7 @@ public:
     // Folder of the installed "Orvin.org", "Orvin.syb" and the manual, with
     // its trailing separator; by default the share folder beside the program.
     void SetProgramFolder(const std::string &folder) { m_programFolder = folder; }
+    const std::string &ProgramFolder() const { return m_programFolder; }
     // A legacy profile file read by the first-run migration (empty: none,
     // every value takes its default).
     void SetLegacyProfile(const std::string &path) { m_legacyProfilePath = path; }
