@@ -1,5 +1,5 @@
 #include "viewer/layout/GroupTables.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include "platform/dc/LayoutDc.h"
 #include "support/TestPaths.h"
