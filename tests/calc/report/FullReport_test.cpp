@@ -215,6 +215,15 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
     const int pages = doc.GetPageTables().PageCount();
     EXPECT_GT(pages, 40);
     COrvinView &layout = *app().StandardView();
+    // Pages to look at: the summaries.
+    std::map<int, std::string> shots;
+    for (int i = 0; i < app().m_contents.used; ++i) {
+        const std::string text = utf8(app().m_contents.items[i].text);
+        if (text.find("安定照査結果一覧表") != std::string::npos)
+            shots[app().m_contents.items[i].page] = "full_report_stability_summary";
+        if (text.find("応力度照査結果一覧表") != std::string::npos)
+            shots[app().m_contents.items[i].page] = "full_report_stress_summary";
+    }
     int chartPage = 0;
     for (int page = 1; page <= pages; ++page) {
         platform::dc::LayoutDc dc;
@@ -230,8 +239,8 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
             chartPage = page;
             orvintest::grabWidget(frame(), "full_report_chart_page");
         }
-        if (page == 2)
-            orvintest::grabWidget(frame(), "full_report_page2");
+        if (shots.count(page))
+            orvintest::grabWidget(frame(), shots[page]);
     }
     view.SetObjectPainter(nullptr);
     EXPECT_GT(chartPage, 0);
