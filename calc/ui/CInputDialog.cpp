@@ -144,11 +144,16 @@ void CInputDialog::SetDialogFont(const char8_t *face, int points)
 
 QRect CInputDialog::DialogRect(int x, int y, int width, int height) const
 {
-    // The dialog base units: average width of the Latin letters, and the
-    // font's height.
-    const QFontMetrics metrics(font());
+    return DialogRectOf(font(), x, y, width, height);
+}
+
+QRect CInputDialog::DialogRectOf(const QFont &font, int x, int y, int width, int height)
+{
+    const QFontMetrics metrics(font);
+    // The dialog base units as the system takes them: the average width of
+    // the 52 Latin letters rounded to whole pixels, and the font's height.
     const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const double baseX = metrics.horizontalAdvance(letters) / 52.0;
+    const double baseX = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
     const double baseY = metrics.height();
     auto px = [](double units, double base, int div) { return int(std::lround(units * base / div)); };
     return QRect(px(x, baseX, 4), px(y, baseY, 8), px(width, baseX, 4), px(height, baseY, 8));

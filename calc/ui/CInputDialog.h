@@ -76,6 +76,10 @@ public:
     // Sets that prompt as the field's status-bar help.
     static void SetRangeHelp(CEnterNum &field, const std::string &format, double upper);
 
+    // Dialog units of a font to pixels: the average width of the Latin
+    // letters over 4 across, the font's height over 8 down.
+    static QRect DialogRectOf(const QFont &font, int x, int y, int width, int height);
+
     // Adds help texts (UTF-8 literals) of the dialog's own controls to the
     // status bar's string table.
     static void AddHelpStrings(std::initializer_list<std::pair<int, const char8_t *>> entries);
