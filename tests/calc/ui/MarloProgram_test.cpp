@@ -270,3 +270,73 @@ TEST_F(MarloProgram, AboutBoxShowsProductVersionAndNotice)
                  dialog.accept();
              });
 }
+
+// The viewer's start is recorded instead of made (a test cannot watch a
+// second program's window); the recorded command line is then opened by the
+// viewer's own start-up and layout in the check program.
+TEST_F(MarloProgram, ReportCommandStartsTheBuiltViewer_StartRecordedAndOpenedByTheViewerCheck)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string working;
+    run.app.SetProcessStarter([&](const std::string &p, const std::vector<std::string> &a, const std::string &w) {
+        program = p;
+        arguments = a;
+        working = w;
+        platform::shell::StartResult result;
+        result.started = true;
+        return result;
+    });
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    frame.CommandAction(marlocmd::ReportOutput)->trigger();
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(program)).canonicalFilePath(),
+              QFileInfo(marlotest::buildFolder() + QStringLiteral("Orvin")).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(working)).canonicalFilePath(),
+              QFileInfo(marlotest::buildFolder()).canonicalFilePath());
+    ASSERT_EQ(arguments.size(), 1u);
+    const QFileInfo report(QString::fromStdString(arguments[0]));
+    EXPECT_EQ(report.fileName(), QStringLiteral("sample.out"));
+    EXPECT_TRUE(report.dir().exists(QStringLiteral("Graph.bmp")));
+    EXPECT_TRUE(report.dir().exists(QStringLiteral("Orvin.ini")));
+    EXPECT_EQ(platform::path::toOsName(run.frame().View()->LastReportPath()), arguments[0]);
+
+    // Figures the report names.
+    const std::string source = TestPaths::readBytes(arguments[0]);
+    int figureLines = 0;
+    for (size_t at = source.find("@Grap="); at != std::string::npos; at = source.find("@Grap=", at + 1))
+        ++figureLines;
+    EXPECT_GT(figureLines, 0);
+
+    QProcess check;
+    check.start(QStringLiteral(ORVIN_REPORT_CHECK), {QString::fromStdString(program), report.filePath()});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    ASSERT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    int pages = 0;
+    int contents = 0;
+    int drawn = 0;
+    QStringList placeholders;
+    for (const QString &line : QString::fromUtf8(check.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words[0] == QStringLiteral("pages"))
+            pages = words.value(1).toInt();
+        else if (words[0] == QStringLiteral("contents")) {
+            ++contents;
+            EXPECT_GT(words.value(2).toInt(), 0) << line.toStdString();
+        } else if (words[0] == QStringLiteral("figure")) {
+            if (words.value(2) == QStringLiteral("drawn"))
+                ++drawn;
+            else
+                placeholders << line;
+        }
+    }
+    EXPECT_GT(pages, 3);
+    EXPECT_GT(contents, 3);
+    EXPECT_EQ(drawn, figureLines);
+    EXPECT_TRUE(placeholders.isEmpty()) << placeholders.join(QLatin1Char('\n')).toStdString();
+}

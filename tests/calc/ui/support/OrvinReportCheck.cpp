@@ -88,14 +88,18 @@ int main(int argc, char *argv[])
             image.fill(Qt::white);
             bool drawn = false;
             {
+                // Page units (0.01 in, y up), the figure's box from the top left corner.
                 platform::dc::DrawDc dc(image);
+                dc.setMapMode(platform::dc::MapMode::LoEnglish);
                 if (platform::path::exists(path))
-                    drawn = painter.DrawImageFile(dc, path, 0, 0, 400, 300) ||
+                    drawn = painter.DrawImageFile(dc, path, 0, 0, 400, -300) ||
                             painter.DrawDxfFigure(dc, path, object->penWidths, object->drawMode, object->faceName, 0,
-                                                  0, 400, 300, object->align, object->verticalAlign);
+                                                  0, 400, -300, object->align, object->verticalAlign);
             }
-            drawn = drawn && hasInk(image);
-            std::printf("figure %d %s %s\n", page, drawn ? "drawn" : "placeholder", utf8(object->fileName).c_str());
+            const bool ink = hasInk(image);
+            std::printf("figure %d %s %s (%s%s)\n", page, drawn && ink ? "drawn" : "placeholder",
+                        utf8(object->fileName).c_str(), platform::path::exists(path) ? "found" : "missing",
+                        drawn ? (ink ? "" : ", no ink") : ", not read");
         }
     }
     std::fflush(stdout);
