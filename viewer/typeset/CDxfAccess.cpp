@@ -1,5 +1,6 @@
 #include "viewer/typeset/CDxfAccess.h"
 
+#include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 
 #include <QFile>
@@ -117,7 +118,8 @@ bool CDxfAccess::OpenDxf(const std::string &path, unsigned openMode)
         return false;
     Close();
     m_path = path;
-    QFile file(platform::sjis::toQString(path));
+    // The name as reports give it (CP932, "\" separators), resolved on disk.
+    QFile file(QString::fromStdString(platform::path::resolveOsName(path)));
     if (openMode == kOpenRead) {
         if (file.open(QIODevice::ReadOnly)) {
             QByteArray bytes = file.readAll();
