@@ -257,6 +257,17 @@ std::vector<std::string> reportLines(const std::function<void(COutOrvin &)> &cha
     return out;
 }
 
+// The lines of the first chapter only (the load chapter follows it).
+std::vector<std::string> firstChapter(std::vector<std::string> ls)
+{
+    for (size_t i = 0; i < ls.size(); ++i)
+        if (ls[i].find("Section=1;Text=作用荷重の計算;") != std::string::npos) {
+            ls.resize(i);
+            break;
+        }
+    return ls;
+}
+
 bool anyContains(const std::vector<std::string> &ls, const std::string &utf8)
 {
     for (const std::string &l : ls)
@@ -286,23 +297,23 @@ TEST(COutOrvin, ConditionalSectionsOfTheFirstChapter)
 
     // Coulomb with a calculated angle and the trial wedge when seismic: no K0,
     // no failure angle, the cohesion line; kh' only when entered.
-    r = reportLines([](COutOrvin &o) {
+    r = firstChapter(reportLines([](COutOrvin &o) {
         o.m_inputData.m_soilData.m_normalMethod = 1;
         o.m_inputData.m_soilData.m_angleSource = 1;
         o.m_inputData.m_soilData.m_seismicMethod = 2;
         o.m_inputData.m_intensity.m_underMethod = 1;
-    });
+    }));
     EXPECT_FALSE(anyContains(r, "K@_{0}"));
     EXPECT_FALSE(anyContains(r, "主働崩壊角"));
     EXPECT_TRUE(anyContains(r, "背面土砂の粘着力                C@_{ }      =   5.00 kN/m@^{2}"));
     EXPECT_FALSE(anyContains(r, "k@_{h}'"));
 
     // Coulomb with the angle entered, seismic active: ω only, no K0, no cohesion.
-    r = reportLines([](COutOrvin &o) {
+    r = firstChapter(reportLines([](COutOrvin &o) {
         o.m_inputData.m_soilData.m_seismicMethod = 1;
         o.m_inputData.m_soilData.m_normalMethod = 1;
         o.m_inputData.m_soilData.m_angleSource = 0;
-    });
+    }));
     EXPECT_FALSE(anyContains(r, "K@_{0}"));
     EXPECT_TRUE(anyContains(r, "ω@_{ }     =     45°(常時)"));
     EXPECT_FALSE(anyContains(r, "粘着力"));
