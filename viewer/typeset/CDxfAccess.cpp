@@ -1,5 +1,6 @@
 #include "viewer/typeset/CDxfAccess.h"
 
+#include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 
 #include <QFile>
@@ -117,7 +118,9 @@ bool CDxfAccess::OpenDxf(const std::string &path, unsigned openMode)
         return false;
     Close();
     m_path = path;
-    QFile file(platform::sjis::toQString(path));
+    // Report names are CP932 with "\" separators, as the layout resolves them.
+    QFile file(QString::fromStdString(openMode == kOpenRead ? platform::path::resolveOsName(path)
+                                                            : platform::path::toOsName(path)));
     if (openMode == kOpenRead) {
         if (file.open(QIODevice::ReadOnly)) {
             QByteArray bytes = file.readAll();
