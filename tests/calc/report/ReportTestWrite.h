@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace reporttest {
@@ -17,9 +18,12 @@ struct WrittenReport {
     std::string folder;
     std::string path;
     std::string bytes;
+    CCalcData calcData; // the document's results the report was written from
 };
 
-inline WrittenReport writeDesignReport(void (*design)(CInputData &), const std::string &prefix)
+// change, when given, edits the report's copies after the calculation.
+inline WrittenReport writeDesignReport(void (*design)(CInputData &), const std::string &prefix,
+                                       const std::function<void(COutOrvin &)> &change = {})
 {
     platform::RecordingMessageSink sink;
     platform::ScopedMessageSink guard(&sink);
@@ -35,7 +39,10 @@ inline WrittenReport writeDesignReport(void (*design)(CInputData &), const std::
     report.m_calcData = doc.m_calcData;
     report.m_unitString = doc.m_unitString;
     report.m_unitString.ToReportForm();
+    if (change)
+        change(report);
     WrittenReport w;
+    w.calcData = doc.m_calcData;
     w.folder = TestPaths::freshFolder(prefix);
     w.path = report.WriteReport("Wall1.out", w.folder);
     if (!w.path.empty())
