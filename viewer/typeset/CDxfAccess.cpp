@@ -118,8 +118,9 @@ bool CDxfAccess::OpenDxf(const std::string &path, unsigned openMode)
         return false;
     Close();
     m_path = path;
-    // The name as reports give it (CP932, "\" separators), resolved on disk.
-    QFile file(QString::fromStdString(platform::path::resolveOsName(path)));
+    // Report names are CP932 with "\" separators, as the layout resolves them.
+    QFile file(QString::fromStdString(openMode == kOpenRead ? platform::path::resolveOsName(path)
+                                                            : platform::path::toOsName(path)));
     if (openMode == kOpenRead) {
         if (file.open(QIODevice::ReadOnly)) {
             QByteArray bytes = file.readAll();
