@@ -118,7 +118,7 @@ bool CDxfAccess::OpenDxf(const std::string &path, unsigned openMode)
         return false;
     Close();
     m_path = path;
-    // Report names are CP932 with "\" separators, as the layout resolves them.
+    // Report names are CP932 with "\" separators and may differ in letter case.
     QFile file(QString::fromStdString(openMode == kOpenRead ? platform::path::resolveOsName(path)
                                                             : platform::path::toOsName(path)));
     if (openMode == kOpenRead) {
