@@ -190,9 +190,10 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
             n += s.find(text) != std::string::npos;
         return n;
     };
-    // Soil weights, stability and members: each case three times.
-    EXPECT_EQ(3, countOf("常時荷重ケース1(常時1)"));
-    EXPECT_EQ(3, countOf("地震時荷重ケース3"));
+    // Soil weights, earth pressure, water pressure, uplift, surcharge,
+    // stability and members: each case seven times.
+    EXPECT_EQ(7, countOf("常時荷重ケース1(常時1)"));
+    EXPECT_EQ(7, countOf("地震時荷重ケース3"));
     EXPECT_EQ(1, countOf("安定照査結果一覧表"));
     EXPECT_EQ(1, countOf("応力度照査結果一覧表"));
     auto endingIn = [&](const std::string &tail) {
