@@ -94,6 +94,7 @@ void (*const kDesigns[])(CInputData &) = {
     reporttest::atRestSeismicActiveDesign,
     reporttest::coulombSeismicAtRestDesign,
     reporttest::trialWedgeDesign,
+    reporttest::threePartFillDesign,
 };
 
 }
@@ -191,4 +192,4 @@ TEST_P(ReportLayout, PagesContentsAndEveryFigure)
     run->frame.close();
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, ReportLayout, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Designs, ReportLayout, ::testing::Values(0, 1, 2, 3));
