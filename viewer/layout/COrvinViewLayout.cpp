@@ -4,10 +4,10 @@
 #include "viewer/layout/OrvinLayoutPass.h"
 
 #include "viewer/layout/ContentsList.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/layout/PageTables.h"
-#include "viewer/shell/CEditViewManager.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/CEditViewManager.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,9 +5,9 @@
 
 #include "viewer/layout/COrvinAccGrpCmd.h"
 #include "viewer/layout/COrvinView.h"
-#include "viewer/layout/SourceLanguage.h"
-#include "viewer/layout/WorkFile.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/SourceLanguage.h"
+#include "viewer/report/WorkFile.h"
+#include "viewer/report/ReportSettings.h"
 
 #include "platform/dc/LayoutDc.h"
 

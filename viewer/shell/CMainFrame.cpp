@@ -4,10 +4,10 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
-#include "viewer/shell/IProfile.h"
+#include "viewer/report/IProfile.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,9 +10,9 @@
 #include "viewer/layout/COrvinTitlePageCmd.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/COrvinViewTitles.h"
-#include "viewer/shell/CEditViewManager.h"
-#include "viewer/shell/CProfileIni.h"
-#include "viewer/shell/CTitleManager.h"
+#include "viewer/report/CEditViewManager.h"
+#include "viewer/report/CProfileIni.h"
+#include "viewer/report/CTitleManager.h"
 #include "viewer/typeset/CRkTextParser.h"
 
 #include <QCoreApplication>

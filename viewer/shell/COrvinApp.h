@@ -7,14 +7,14 @@
 #pragma once
 
 #include "viewer/layout/ContentsList.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/layout/PaperInfo.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/shell/COrvinAppFrame.h"
 #include "viewer/shell/COrvinCommandLineInfo.h"
 #include "viewer/shell/COrvinUnlha32.h"
-#include "viewer/shell/CProfile.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/CProfile.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <memory>
 #include <string>
@@ -51,6 +51,7 @@ public:
     // Folder of the installed "Orvin.org", "Orvin.syb" and the manual, with
     // its trailing separator; by default the share folder beside the program.
     void SetProgramFolder(const std::string &folder) { m_programFolder = folder; }
+    const std::string &ProgramFolder() const { return m_programFolder; }
     // A legacy profile file read by the first-run migration (empty: none,
     // every value takes its default).
     void SetLegacyProfile(const std::string &path) { m_legacyProfilePath = path; }

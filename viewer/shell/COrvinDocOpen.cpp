@@ -13,10 +13,10 @@
 #include "viewer/layout/COrvinTitlePageCmd.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/COrvinViewTitles.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/layout/LayoutTableFit.h"
 #include "viewer/shell/COrvinApp.h"
-#include "viewer/shell/CTitleManager.h"
+#include "viewer/report/CTitleManager.h"
 #include "viewer/shell/CompressedReport.h"
 #include "viewer/typeset/CRkTextParser.h"
 

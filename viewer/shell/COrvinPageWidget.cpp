@@ -6,8 +6,8 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/shell/IProfile.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/IProfile.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <QScrollBar>
 #include <QTimer>

@@ -6,7 +6,7 @@
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/ContentsList.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <QCoreApplication>
 #include <QImage>
