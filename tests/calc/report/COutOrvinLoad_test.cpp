@@ -414,3 +414,44 @@ TEST(LoadChapterEdges, SeismicActiveWithoutWaterAndSurchargeWithoutConversion)
     EXPECT_EQ(0u, ref[forces + 3].find("4;P@_{1}@c;"));
     EXPECT_EQ("@Chart_End;", ref[forces + 4]);
 }
+
+namespace {
+
+void coulombWithTheAngleEntered(CInputData &in)
+{
+    reporttest::atRestSeismicActiveDesign(in);
+    in.m_soilData.m_normalMethod = 1;
+    in.m_soilData.m_angleSource = 0;
+}
+
+}
+
+TEST(LoadChapterEdges, CoulombWithTheAngleEnteredAndAWedgeOfNoKind)
+{
+    const std::vector<std::string> r = reportLines(coulombWithTheAngleEntered, {});
+    const size_t face = indexOf(r, "Text=(1) 仮想背面に作用させる場合", indexOf(r, "Text=土圧の計算;"));
+    ASSERT_LT(face + 5, r.size());
+    // No derivation of the angle: the figure, then the entered angle.
+    EXPECT_EQ(0u, r[face + 1].find("@Grap=ZuChap2_3-常時仮想背面1.dxf;Width=20;LeftMargin=4;"));
+    EXPECT_NE(std::string::npos, r[face + 2].find("LeftMargin=8;UnderLine=0;Text=ここに、"));
+    EXPECT_NE(std::string::npos, r[face + 3].find("Text=背面土砂の主働崩壊角(常時)                  ω  =  45°"));
+    EXPECT_NE(std::string::npos, r[face + 4].find("LeftMargin=8;UnderLine=0;Text=上載荷重"));
+    const size_t seismic = indexOf(r, "Section=3;Text=地震時荷重ケース1(地震時1);", face);
+    ASSERT_LT(seismic, r.size());
+    for (size_t i = face; i < seismic; ++i)
+        EXPECT_EQ(std::string::npos, r[i].find("UnderLine=0;Text=主働崩壊角")) << i;
+    // The Coulomb coefficient follows the converted surcharge's page break.
+    const size_t coefficient = indexOf(r, "LeftMargin=8;UnderLine=0;Text=土圧係数", face);
+    ASSERT_LT(coefficient, seismic);
+    EXPECT_EQ("@f;", r[coefficient - 1]);
+
+    // A wedge of no known kind shows its table only, then the face's page break.
+    const std::vector<std::string> w = reportLines(reporttest::trialWedgeDesign, [](COutOrvin &o) {
+        o.m_calcData.m_caseData[0].m_soilPressure[0].m_tryWedge->m_type = 0;
+    });
+    const size_t table = indexOf(w, "Column=4;14;14;14;14;Switch=4;");
+    ASSERT_LT(table + 6, w.size());
+    EXPECT_EQ("@Chart_End;", w[table + 4]);
+    EXPECT_EQ("@f;", w[table + 5]);
+    EXPECT_NE(std::string::npos, w[table + 6].find("Text=(2) たて壁に作用させる場合"));
+}
