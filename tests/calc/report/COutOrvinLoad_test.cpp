@@ -272,6 +272,8 @@ TEST(LoadChapterEdges, NumbersThatAreNotFiniteAndAZeroFootIntensity)
         EXPECT_EQ(std::string::npos, l.find("nan")) << l;
         EXPECT_EQ(std::string::npos, l.find("inf")) << l;
     }
+    // The diagram with a top intensity that is not a number is still drawn.
+    EXPECT_NE(nullptr, findText(figure(folder, "ZuChap2_3Doatu-常時仮想背面1.dxf"), "p1"));
     // A zero intensity at the foot leaves the diagram on its axis.
     const std::vector<Entity> es = figure(folder, "ZuChap2_3Doatu-たて壁作用1.dxf");
     ASSERT_FALSE(es.empty());
