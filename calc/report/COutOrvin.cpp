@@ -67,14 +67,6 @@ std::string COutOrvin::WriteReport(const std::string &fileName, const std::strin
     return path;
 }
 
-void COutOrvin::WriteStability()
-{
-}
-
-void COutOrvin::WriteMemberCalculation()
-{
-}
-
 //----- helpers
 
 const std::string &COutOrvin::FlagMark(int flag)

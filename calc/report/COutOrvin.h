@@ -32,7 +32,7 @@ public:
     // Chapter 2: self weight, soil weights, earth pressure, water pressure,
     // uplift and surcharge.
     void WriteLoadCalculation();
-    // Chapters 3 and 4 are not written yet: they add nothing to the report.
+    // Chapter 3 (COutOrvinStability.cpp) and chapter 4 (COutOrvinMembers.cpp).
     void WriteStability();
     void WriteMemberCalculation();
 
@@ -88,6 +88,31 @@ public:
     std::string DrawUpliftFigure(const std::string &folder, const std::string &fileName);
     void WriteSurcharge();
     void WriteSurchargeTable(const CCalcOverLoad loads[4]);
+
+    //----- chapter 3: stability (COutOrvinStability.cpp)
+
+    void WriteLoadTable(const CCaseData &data);
+    void WriteEccentricity(const CStable &stable, int check);
+    void WriteOverturningCheck(const CStable &stable);
+    void WriteSliding(const CStable &stable);
+    void WriteBearing(const CStable &stable, int check);
+    void WriteOverhangLoads(const CCenter &center);
+    void WriteStabilitySummary();
+    // The uniform subgrade reaction with the culvert section (method 2).
+    void WriteBoxReaction(const CCalcReaction &reaction);
+    std::string DrawBoxFigure(const std::string &folder, const std::string &fileName);
+
+    //----- chapter 4: members (COutOrvinMembers.cpp)
+
+    void WriteMemberCases();
+    void WriteWallSection(const CTatekabe &wall, int scope);
+    void WriteToeSection(const CFront &toe, int scope);
+    void WriteHeelSection(const CHeel &heel, int scope);
+    // A section's load table: the stability table's layout, fixed formats.
+    void WriteMemberLoadTable(int count, const CTotal *rows);
+    void WriteStressBlock(const CCalcStress &stress);
+    void WriteStressTable(const CCalcStress &stress);
+    void WriteStressSummary();
 
     //----- helpers shared by the chapters
 
