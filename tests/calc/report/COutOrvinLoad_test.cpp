@@ -100,7 +100,12 @@ TEST_P(LoadChapterGolden, MatchesTheHandWrittenReport)
     EXPECT_EQ(golden, got);
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, LoadChapterGolden, ::testing::ValuesIn(kGoldens));
+INSTANTIATE_TEST_SUITE_P(Designs, LoadChapterGolden, ::testing::ValuesIn(kGoldens),
+                         [](const ::testing::TestParamInfo<Golden> &info) {
+                             std::string name = info.param.fixture;
+                             name = name.substr(name.find('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
 
 TEST(LoadChapterFigures, ConvertedSoilOfASlopedFillOnTheVirtualBackFace)
 {
