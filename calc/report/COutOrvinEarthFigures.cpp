@@ -696,7 +696,6 @@ void COutOrvin::WritePressureTables(const CSoilStrength &st, const std::string &
     m_file.WriteBlankLines(1);
     m_file.WriteText(6, J(u8"土圧"));
     const std::string sum = Fill(J(u8" (%s+%s)×%%5.3f×0.5"), {u.m_format[9], u.m_format[9]});
-    rows.clear();
     struct Resultant {
         std::string label, formula;
         double height, force;
