@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QResizeEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -86,7 +87,28 @@ CDockableViewSite::CDockableViewSite(const std::string &titleCp932, QWidget *vie
 {
     setObjectName(QStringLiteral("JumpWindow"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setMinimumSize(kMinimumSize, kMinimumSize);
     setWidget(view);
+    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) { OnTopLevelChanged(floating); });
+}
+
+void CDockableViewSite::OnTopLevelChanged(bool floating)
+{
+    if (floating)
+        resize(std::max(m_floatX, kMinimumSize), std::max(m_floatY, kMinimumSize));
+}
+
+void CDockableViewSite::resizeEvent(QResizeEvent *event)
+{
+    QDockWidget::resizeEvent(event);
+    if (isHidden())
+        return;
+    if (isFloating()) {
+        m_floatX = std::max(width(), kMinimumSize);
+        m_floatY = std::max(height(), kMinimumSize);
+    } else {
+        m_verticalX = std::max(width(), kMinimumSize);
+    }
 }
 
 void CDockableViewSite::LoadSizes(const IProfile &profile, const std::string &section)
