@@ -340,6 +340,7 @@ void CMainFrame::CreateMenus()
         if (m_doc && m_doc->CanUseLoadedReport() && m_doc->OnFileReload())
             m_doc->UpdateAllViews();
     });
+    SetCommandUpdate(FileReload, [this] { return m_doc && m_doc->CanUseLoadedReport(); });
     SetCommandHandler(ToolBarSwitch, [this] { OnToolBarSwitch(); });
     SetCommandHandler(ViewLink, [this] { OnViewLink(); });
     SetCommandHandler(AppExit, [this] { close(); });

@@ -235,10 +235,24 @@ TEST_F(OrvinWindowJumpPane, TheMenuOfTheHeadingListSetsTheLevelAndHidesHeadings)
     EXPECT_EQ(titles().item(2)->text(), qs(u8" 第2章"));
     EXPECT_EQ(titles().item(4)->text(), qs(u8"2 第3章"));
     grabWidget(jump(), "jump-pane-hidden");
+    // With a heading hidden the refresh asks first; Cancel keeps the list.
+    sink.answers.push_back(platform::MsgAnswer::Cancel);
+    frame().CommandAction(OrvinCommand::Refresh)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"表示を更新すると、見出しウィンドウが初期化されます。"));
+    EXPECT_EQ(pages().PageCount(), 11);
+
     select(titles(), 2);
     press(1011);
     EXPECT_EQ(pages().PageCount(), 12);
     EXPECT_EQ(titles().item(2)->text(), qs(u8"2 第2章"));
+    // Without hidden headings it lays the report out again at once.
+    frame().PageCommands()->GoToPage(6);
+    sink.entries.clear();
+    frame().CommandAction(OrvinCommand::Refresh)->trigger();
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_EQ(page(), 6);
+    EXPECT_EQ(titles().count(), 24);
 }
 
 TEST_F(OrvinWindowJumpPane, StickyNotesAreSortedAndTheirPagesFlagged)
