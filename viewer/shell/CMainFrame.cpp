@@ -7,7 +7,9 @@
 #include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
+#include "viewer/shell/CAboutDlg.h"
 #include "viewer/shell/CRkJumpView.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/EditorTabSeams.h"
 #include "viewer/shell/PageViewCommands.h"
 #include "viewer/layout/COrvinView.h"
@@ -344,6 +346,10 @@ void CMainFrame::CreateMenus()
     SetCommandHandler(ToolBarSwitch, [this] { OnToolBarSwitch(); });
     SetCommandHandler(ViewLink, [this] { OnViewLink(); });
     SetCommandHandler(AppExit, [this] { close(); });
+    SetCommandHandler(AppAbout, [this] {
+        CAboutDlg about(this);
+        RunModalDialog(about);
+    });
     SetCommandHandler(ViewToolBar, [this] {
         if (m_toolBar)
             m_toolBar->setVisible(m_toolBar->isHidden());
