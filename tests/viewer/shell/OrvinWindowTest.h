@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -53,6 +54,32 @@ inline int inkInRows(const QImage &image, int top, int bottom)
             if (qGray(image.pixel(x, y)) < 128)
                 ++n;
     return n;
+}
+
+// Rows of an image whose dark pixels number at least minimum: the long
+// strokes (rules, figure lines) in a band of rows.
+inline int longStrokeRows(const QImage &image, int top, int bottom, int minimum)
+{
+    int rows = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        if (inkInRows(image, y, y + 1) >= minimum)
+            ++rows;
+    return rows;
+}
+
+// Separate bands of rows with ink between top and bottom: the text lines
+// a column of text shows.
+inline int inkBands(const QImage &image, int top, int bottom)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+        const bool dark = inkInRows(image, y, y + 1) > 0;
+        if (dark && !inBand)
+            ++bands;
+        inBand = dark;
+    }
+    return bands;
 }
 
 // The widget as it looks now; also saved under ORVIN_GRAB_DIR (or
@@ -98,6 +125,12 @@ protected:
     {
         TestPaths::writeBytes(reportFolder + "/" + name, bytes);
         return platform::path::fromOsName(reportFolder + "/" + name);
+    }
+
+    // A shipped example report's CP932 path.
+    static std::string example(const char *name)
+    {
+        return platform::path::fromOsName(std::string(TEST_EXAMPLES_DIR "/") + name);
     }
 
     COrvinApp &app() { return program->App(); }
