@@ -1,5 +1,7 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "viewer/shell/CRkJumpView.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QSocketNotifier>
@@ -25,6 +27,8 @@ extern "C" void onTerminationSignal(int)
 COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
+    // The docking pane's view: the jump pane.
+    m_frame.SetJumpViewFactory([this](COrvinDoc &doc) { return new CRkJumpView(m_app, doc, m_frame); });
 }
 
 COrvinProgram::~COrvinProgram()

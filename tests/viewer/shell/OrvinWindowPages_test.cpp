@@ -21,12 +21,14 @@ protected:
     COrvinDoc &doc() { return *app().Document(); }
     int pageCount() { return doc().GetPageTables().PageCount(); }
 
-    // What the page buttons do: the page is loaded and shown, no layout.
+    // Page n as the paging commands show it, the window tall enough for a page.
     QImage page(int n, const std::string &name)
     {
         frame().resize(900, 1250);
-        doc().GetPageTables().SetPageToShow(n);
-        doc().UpdateAllViews();
+        EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::FirstPage));
+        for (int i = 1; i < n; ++i)
+            EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::NextPage));
+        EXPECT_EQ(doc().GetPageTables().currentPage, n);
         return grabWidget(*frame().PageView()->viewport(), name);
     }
 
@@ -142,6 +144,7 @@ TEST_F(OrvinWindowPages, CulvertReportDrawsItsFiguresTablesAndCreationTime)
     }
     EXPECT_TRUE(sink.entries.empty());
     EXPECT_EQ(pageCount(), 3);
+    grabWidget(frame(), "pages-culvert-window");
 }
 
 TEST_F(OrvinWindowPages, FiguresNamedAsReportsNameThemAreFound)
