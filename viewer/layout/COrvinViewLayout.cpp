@@ -413,6 +413,7 @@ void OrvinLayoutPass::titlePageKeys(std::string &line, const char *keyword) cons
     size_t at = std::strlen(keyword);
     if (at < line.size() && line[at] == ';')
         ++at;
+    m_links.titlePage->InsertPresets(line, at);
     m_links.titlePage->InsertKeys(line, at);
 }
 

@@ -98,7 +98,7 @@ TEST(LayoutFontLines, AHeadingIsMeasuredWithItsLineEnd)
     EXPECT_EQ(out[1], "x=634;y=0;height=15;external=0;interval=0");
 }
 
-TEST(LayoutTitlePage, ItsFaceAndUnderlineReachEquationBlocksAndTables)
+TEST(LayoutTitlePage, ItsFaceUnderlineAndSizeReachEquationBlocksAndTables)
 {
     LayoutRun run;
     COrvinTitlePageCmd titlePage(DefaultFaceName(), 0);
@@ -116,11 +116,15 @@ TEST(LayoutTitlePage, ItsFaceAndUnderlineReachEquationBlocksAndTables)
                 return line;
         return std::string();
     };
-    EXPECT_EQ(find("@equation_Begin").rfind("@equation_Begin;FontName=" + face + ";Underline=1;LeftMargin=2;", 0), 0u)
-        << find("@equation_Begin");
-    // A table's own face stays; the underline is added.
-    EXPECT_EQ(find("@Chart_Begin"), "@Chart_Begin;Underline=1;FontName=A;");
-    EXPECT_EQ(find("@Hyou_Begin"), "@Hyou_Begin;FontName=" + face + ";Underline=1;");
+    // The face and underline first, then the size where the line has none;
+    // the line's own margin stays.
+    const std::string equation = find("@equation_Begin");
+    EXPECT_EQ(equation.rfind("@equation_Begin;FontName=" + face + ";Underline=1;FontSize=10;LeftMargin=2;", 0), 0u)
+        << equation;
+    EXPECT_NE(equation.find(";fontheight=13;"), std::string::npos) << equation;
+    // A table's own face stays; the underline and size are added.
+    EXPECT_EQ(find("@Chart_Begin"), "@Chart_Begin;Underline=1;FontSize=10;FontName=A;");
+    EXPECT_EQ(find("@Hyou_Begin"), "@Hyou_Begin;FontName=" + face + ";Underline=1;FontSize=10;");
 }
 
 }
