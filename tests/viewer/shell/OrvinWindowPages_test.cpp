@@ -5,6 +5,7 @@
 
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/PageObject.h"
+#include "viewer/report/CProfile.h"
 #include "viewer/shell/COrvinPageWidget.h"
 
 #include <QAction>
@@ -75,6 +76,29 @@ TEST_F(OrvinWindowPages, SampleShowsItsTextAtTheReportFontsPitchOnFourPages)
     // Fifteen units a line: the first 150 units hold ten lines of text.
     EXPECT_GE(inkBands(body, 0, px(150)), 9);
     EXPECT_LE(inkBands(body, 0, px(150)), 11);
+    // Its 20 lines end 300 units down.
+    EXPECT_GE(lowestInkRow(body), px(290));
+    EXPECT_LE(lowestInkRow(body), px(300));
+}
+
+TEST_F(OrvinWindowPages, TheUsersReportFontSetsThePitchAndTheTitlePagesFace)
+{
+    {
+        CProfile store(COrvinApp::kAppProfileKey, kProfileRootCurrentUser);
+        store.WriteInt("Font", "Height", -20);
+        store.WriteString("Font", std::string("FaceName"), sj(u8"ＭＳ ゴシック"));
+    }
+    ASSERT_TRUE(start({example("sample.OUT")}));
+    EXPECT_EQ(app().m_settings.defaultFont.GetSize(), 20);
+    const QImage body = page(3, "pages-sample-3-size20");
+    // Twenty units a line: the page's 20 lines (headings, text, the
+    // equation's three, the tables' seven) end 400 units down.
+    EXPECT_GE(lowestInkRow(body), px(390));
+    EXPECT_LE(lowestInkRow(body), px(400));
+    // The title page's lines take the report face.
+    EXPECT_NE(TestPaths::readBytes(platform::path::toOsName(app().m_workFile))
+                  .find(sj(u8"@Font;Name=ＭＳ ゴシック;Underline=0;Text=擁壁")),
+              std::string::npos);
 }
 
 TEST_F(OrvinWindowPages, ContentsPageListsItsEntriesAlsoAfterReload)

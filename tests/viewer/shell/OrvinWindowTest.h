@@ -83,6 +83,15 @@ inline int inkBands(const QImage &image, int top, int bottom)
     return bands;
 }
 
+// The lowest row with ink, or -1 for an empty image.
+inline int lowestInkRow(const QImage &image)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        if (inkInRows(image, y, y + 1) > 0)
+            return y;
+    return -1;
+}
+
 // The widget as it looks now; also saved under ORVIN_GRAB_DIR (or
 // $TMPDIR/grabs) as name.png, for looking at.
 inline QImage grabWidget(QWidget &widget, const std::string &name)
