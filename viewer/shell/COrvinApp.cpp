@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -349,10 +350,16 @@ bool COrvinApp::OnFileNew()
     return true;
 }
 
-bool COrvinApp::OpenDocumentFile(const std::string &path)
+bool COrvinApp::OpenDocumentFile(const std::string &typedPath)
 {
     if (!OnFileNew())
         return false;
+    // Kept absolute: reloading and the recent-file list must not depend on
+    // the folder the program was started in.
+    std::string path = typedPath;
+    const QFileInfo info(QString::fromStdString(platform::path::toOsName(typedPath)));
+    if (!typedPath.empty() && info.isRelative())
+        path = platform::path::fromOsName(QDir::cleanPath(info.absoluteFilePath()).toStdString());
     if (!m_doc->OnOpenDocument(path))
         return false;
     if (m_frame)

@@ -2,6 +2,28 @@
 
 #include "viewer/shell/CRkJumpView.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The write end of the pipe that turns a signal into an event.
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void onTerminationSignal(int)
+{
+    const char byte = 1;
+    if (g_signalPipe[1] >= 0)
+        [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+}
+
 COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
@@ -13,10 +35,21 @@ COrvinProgram::~COrvinProgram()
 {
     if (!m_finished)
         Finish(0);
+    if (m_signalNotifier) {
+        std::signal(SIGTERM, SIG_DFL);
+        std::signal(SIGINT, SIG_DFL);
+        m_signalNotifier.reset();
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    }
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
 }
 
 bool COrvinProgram::Start(const std::vector<std::string> &arguments)
 {
+    LoadQtTranslations(QLocale::system());
     return m_app.InitInstance(arguments);
 }
 
@@ -26,4 +59,51 @@ int COrvinProgram::Finish(int loopResult)
     const int exitCode = m_app.ExitInstance();
     m_app.SetFrame(nullptr);
     return loopResult != 0 ? loopResult : exitCode;
+}
+
+bool COrvinProgram::LoadQtTranslations(const QLocale &locale)
+{
+    if (locale.language() != QLocale::Japanese || !QCoreApplication::instance())
+        return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    m_qtTranslator = std::move(translator);
+    QCoreApplication::installTranslator(m_qtTranslator.get());
+    return true;
+}
+
+void COrvinProgram::EndOnTerminationSignals()
+{
+    if (m_signalNotifier || g_signalPipe[0] >= 0)
+        return;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+        return;
+    }
+    m_signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated, [this] { OnTerminationSignal(); });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+}
+
+void COrvinProgram::OnTerminationSignal()
+{
+    char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    // As the user closing the window: the frame keeps its placement; then
+    // the event loop ends and Finish and the destructors remove the work
+    // files.
+    m_terminationRequested = true;
+    if (m_frame.isVisible())
+        m_frame.close();
+    QCoreApplication::quit();
 }

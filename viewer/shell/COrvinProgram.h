@@ -6,8 +6,14 @@
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
 
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
 #include <string>
 #include <vector>
+
+class QSocketNotifier;
 
 class COrvinProgram {
 public:
@@ -24,11 +30,25 @@ public:
     // application closes the document. The process's exit status.
     int Finish(int loopResult);
 
+    // Qt's own texts (its dialogs and buttons) in Japanese when the locale
+    // is Japanese; true when a translation was installed.
+    bool LoadQtTranslations(const QLocale &locale);
+    // SIGTERM and SIGINT end the run as closing the window does, so that
+    // the work files are removed. Call before Start; a signal taken before
+    // the event loop runs shows in TerminationRequested.
+    void EndOnTerminationSignals();
+    bool TerminationRequested() const { return m_terminationRequested; }
+
     COrvinApp &App() { return m_app; }
     CMainFrame &Frame() { return m_frame; }
 
 private:
+    void OnTerminationSignal();
+
     COrvinApp m_app;
     CMainFrame m_frame;
     bool m_finished = false;
+    bool m_terminationRequested = false;
+    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
 };
