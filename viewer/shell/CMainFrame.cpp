@@ -7,6 +7,7 @@
 #include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
+#include "viewer/shell/CRkEditView.h"
 #include "viewer/report/IProfile.h"
 
 #include <QAction>
@@ -60,10 +61,10 @@ CRkMainWnd::CRkMainWnd(QWidget *parent) : TVisualTabWindow(parent)
     setObjectName(QStringLiteral("tab window"));
 }
 
-void CRkMainWnd::CreateTabs(QWidget *pageView)
+void CRkMainWnd::CreateTabs(QWidget *pageView, QWidget *editView)
 {
     AddViewTab(sj(u8"標準"), pageView);
-    // The source editor's tab "ソース" is added here when the editor exists.
+    AddViewTab(sj(u8"ソース"), editView);
 }
 
 void CRkMainWnd::OnTabChanged(QWidget *oldView, QWidget *newView)
@@ -379,8 +380,11 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
             platform::messageSink().show(platform::sjis::fromQString(text), "Orvin", platform::MsgButtons::Ok,
                                          platform::MsgIcon::Warning);
     });
-    m_tabWindow->CreateTabs(m_pageView);
+    m_editView = new CRkEditView(*m_app, doc, m_tabWindow);
+    m_tabWindow->CreateTabs(m_pageView, m_editView);
     setCentralWidget(m_tabWindow);
+    if (m_clientCreated)
+        m_clientCreated(doc);
     return true;
 }
 
@@ -553,11 +557,15 @@ void CMainFrame::ClearDxfCache()
 
 bool CMainFrame::EditorHasUnsavedEdits() const
 {
-    return false; // no source editor in this frame
+    return m_editView && m_editView->HasUnsavedEdits();
 }
 
 void CMainFrame::ReloadEditor()
 {
+    if (m_editView)
+        m_editView->OnInitialUpdate();
+    if (m_editorLoaded)
+        m_editorLoaded();
 }
 
 void CMainFrame::StartCollectingJumps()
@@ -676,5 +684,11 @@ void CMainFrame::SaveFrameState()
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     SaveFrameState();
+    // Unsaved edits are saved or let go before the window closes; Cancel
+    // keeps it open.
+    if (m_doc && m_doc->IsLoaded() && !m_doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }

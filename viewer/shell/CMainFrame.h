@@ -17,6 +17,7 @@
 #include <vector>
 
 class COrvinPageWidget;
+class CRkEditView;
 class IProfile;
 class QAction;
 class QLabel;
@@ -73,8 +74,9 @@ class CRkMainWnd : public TVisualTabWindow {
 public:
     explicit CRkMainWnd(QWidget *parent = nullptr);
 
-    // Adds the view tabs; the first is active.
-    void CreateTabs(QWidget *pageView);
+    // Adds the view tabs "標準" and "ソース" (when there is an editor); the
+    // first is active.
+    void CreateTabs(QWidget *pageView, QWidget *editView = nullptr);
     void OnTabChanged(QWidget *oldView, QWidget *newView) override;
     // Hook after a change; the source editor joins here.
     std::function<void(QWidget *oldView, QWidget *newView)> onTabChanged;
@@ -133,6 +135,10 @@ public:
     //----- the jump pane joins here: a factory of its view for the document;
     // without one there is no docking pane.
     void SetJumpViewFactory(std::function<QWidget *(COrvinDoc &)> factory) { m_jumpViewFactory = std::move(factory); }
+    // Called once the views exist (the source editor among them), before
+    // the first report opens; and after the editor loaded a report's text.
+    void SetClientCreatedHook(std::function<void(COrvinDoc &)> hook) { m_clientCreated = std::move(hook); }
+    void SetEditorLoadedHook(std::function<void()> hook) { m_editorLoaded = std::move(hook); }
 
     //----- commands: a handler makes the command's menu entry and button
     // usable; commands without one stay disabled.
@@ -153,6 +159,7 @@ public:
 
     CRkMainWnd *TabWindow() const { return m_tabWindow; }
     COrvinPageWidget *PageView() const { return m_pageView; }
+    CRkEditView *EditView() const { return m_editView; }
     CDockableViewSite *JumpPane() const { return m_jumpPane; }
     QToolBar *ToolBar() const { return m_toolBar; }
     QLabel *StatusPane(int pane) const;
@@ -189,6 +196,7 @@ private:
 
     CRkMainWnd *m_tabWindow = nullptr;
     COrvinPageWidget *m_pageView = nullptr;
+    CRkEditView *m_editView = nullptr;
     QToolBar *m_toolBar = nullptr;
     CDockableViewSite *m_jumpPane = nullptr;
     std::vector<QLabel *> m_statusPanes;
@@ -197,4 +205,6 @@ private:
     std::map<unsigned, QAction *> m_actions;
     std::map<unsigned, std::function<void()>> m_handlers;
     std::function<QWidget *(COrvinDoc &)> m_jumpViewFactory;
+    std::function<void(COrvinDoc &)> m_clientCreated;
+    std::function<void()> m_editorLoaded;
 };
