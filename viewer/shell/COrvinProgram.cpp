@@ -3,6 +3,7 @@
 COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
+    m_docCommands.Install();
 }
 
 COrvinProgram::~COrvinProgram()
