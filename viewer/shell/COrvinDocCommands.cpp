@@ -241,7 +241,7 @@ void COrvinDocCommands::OnSaveSettings()
     box.setAcceptMode(QFileDialog::AcceptSave);
     box.setOption(QFileDialog::DontUseNativeDialog, true);
     box.setDefaultSuffix(QStringLiteral("RKT"));
-    box.setNameFilter(toQString(sj(u8"Orvinテンプレートファイル(*.RKT)")) + QStringLiteral(" (*.RKT)"));
+    box.setNameFilter(toQString(sj(u8"Orvinテンプレートファイル(*.RKT)")));
     if (!folder.empty())
         box.setDirectory(QString::fromStdString(platform::path::toOsName(folder)));
     box.selectFile(toQString(name));

@@ -119,7 +119,8 @@ std::optional<std::string> CTemplateAppDialog::ChooseFile(const std::string &tit
     const QStringList parts = toQString(filterCp932).split(QLatin1Char('|'), Qt::SkipEmptyParts);
     QStringList filters;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+        filters << (parts[i].endsWith(QLatin1Char(')')) ? parts[i]
+                                                         : parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')'));
     box.setNameFilters(filters);
     if (!initialFolder.empty())
         box.setDirectory(QString::fromStdString(platform::path::toOsName(initialFolder)));
