@@ -18,7 +18,10 @@
 
 class COrvinPageWidget;
 class CRkEditView;
+class CPageViewCommands;
+class CRkJumpView;
 class IProfile;
+class IRkEditorTab;
 class QAction;
 class QLabel;
 class QMenu;
@@ -128,9 +131,9 @@ class CRkMainWnd : public TVisualTabWindow {
 public:
     explicit CRkMainWnd(QWidget *parent = nullptr);
 
-    // Adds the view tabs "標準" and "ソース" (when there is an editor); the
+    // Adds the view tabs "標準" and, when there is an editor, "ソース"; the
     // first is active.
-    void CreateTabs(QWidget *pageView, QWidget *editView = nullptr);
+    void CreateTabs(QWidget *pageView, QWidget *editorView = nullptr);
     void OnTabChanged(QWidget *oldView, QWidget *newView) override;
     // Hook after a change; the source editor joins here.
     std::function<void(QWidget *oldView, QWidget *newView)> onTabChanged;
@@ -185,14 +188,34 @@ public:
     void ReloadEditor() override;
     void StartCollectingJumps() override;
     void RedrawViews() override;
+    void InitialUpdateViews() override;
 
     //----- the jump pane joins here: a factory of its view for the document;
     // without one there is no docking pane.
     void SetJumpViewFactory(std::function<QWidget *(COrvinDoc &)> factory) { m_jumpViewFactory = std::move(factory); }
+    // The source editor joins here: a factory of its view for the document,
+    // shown in the tab "ソース"; the view implements IRkEditorTab. Without
+    // one there is no "ソース" tab.
+    void SetEditorViewFactory(std::function<QWidget *(COrvinDoc &)> factory) { m_editorViewFactory = std::move(factory); }
+
+    //----- the panes and tabs
+    CPageViewCommands *PageCommands() const { return m_pageCommands; }
+    // The jump pane's view when it is a CRkJumpView.
+    CRkJumpView *JumpView() const;
+    QWidget *EditorView() const { return m_editorView; }
+    IRkEditorTab *EditorTab() const;
+    // The page view is the active tab's window.
+    bool PageViewIsActive() const;
+    void FocusActiveTab();
+    // The page view shows the loaded page again, without a layout.
+    void RedrawPageView();
+    // The title: the report's name (with its " *" mark) and the program's.
+    void UpdateFrameTitle();
     // Called once the views exist (the source editor among them), before
-    // the first report opens; and after the editor loaded a report's text.
+    // the first report opens.
     void SetClientCreatedHook(std::function<void(COrvinDoc &)> hook) { m_clientCreated = std::move(hook); }
-    void SetEditorLoadedHook(std::function<void()> hook) { m_editorLoaded = std::move(hook); }
+    // The source editor of the tab "ソース", when there is one.
+    CRkEditView *EditView() const;
 
     //----- commands: a handler makes the command's menu entry and button
     // usable; commands without one stay disabled.
@@ -218,7 +241,6 @@ public:
 
     CRkMainWnd *TabWindow() const { return m_tabWindow; }
     COrvinPageWidget *PageView() const { return m_pageView; }
-    CRkEditView *EditView() const { return m_editView; }
     CDockableViewSite *JumpPane() const { return m_jumpPane; }
     QToolBar *ToolBar() const { return m_toolBar; }
     QLabel *StatusPane(int pane) const;
@@ -244,6 +266,7 @@ private:
     IOrvinCommandTarget *ActiveTarget() const;
     void OnHeadingWindow();
     void OnViewLink();
+    void OnTabChanged(QWidget *oldView, QWidget *newView);
 
     COrvinApp *m_app = nullptr;
     COrvinDoc *m_doc = nullptr;
@@ -255,7 +278,6 @@ private:
 
     CRkMainWnd *m_tabWindow = nullptr;
     COrvinPageWidget *m_pageView = nullptr;
-    CRkEditView *m_editView = nullptr;
     QToolBar *m_toolBar = nullptr;
     CDockableViewSite *m_jumpPane = nullptr;
     std::vector<QLabel *> m_statusPanes;
@@ -266,6 +288,8 @@ private:
     std::map<unsigned, std::function<bool()>> m_enabledWhen;
     std::map<unsigned, std::function<bool()>> m_checkedWhen;
     std::function<QWidget *(COrvinDoc &)> m_jumpViewFactory;
+    std::function<QWidget *(COrvinDoc &)> m_editorViewFactory;
+    QWidget *m_editorView = nullptr;
+    CPageViewCommands *m_pageCommands = nullptr;
     std::function<void(COrvinDoc &)> m_clientCreated;
-    std::function<void()> m_editorLoaded;
 };

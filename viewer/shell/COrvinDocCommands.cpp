@@ -113,7 +113,9 @@ void COrvinDocCommands::Install()
     using namespace OrvinCommand;
     CMainFrame &frame = m_frame;
 
-    // The editor joins the document once the views exist.
+    // The source editor in the tab "ソース"; it joins the document once the
+    // views exist.
+    frame.SetEditorViewFactory([this](COrvinDoc &doc) { return new CRkEditView(m_app, doc); });
     frame.SetClientCreatedHook([&frame](COrvinDoc &doc) {
         doc.OnChangedViewList(doc.GetStandardView(), doc.GetJumpView(), frame.EditView());
         COrvinDoc::SaveLinks links = doc.GetSaveLinks();

@@ -1,8 +1,12 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "viewer/shell/CRkJumpView.h"
+
 COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
+    // The docking pane's view: the jump pane.
+    m_frame.SetJumpViewFactory([this](COrvinDoc &doc) { return new CRkJumpView(m_app, doc, m_frame); });
     m_docCommands.Install();
 }
 

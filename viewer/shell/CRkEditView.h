@@ -9,6 +9,7 @@
 
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/CRkTemplateDoc.h"
+#include "viewer/shell/EditorTabSeams.h"
 #include "viewer/shell/SaveSeams.h"
 
 #include <QPlainTextEdit>
@@ -24,6 +25,7 @@ class QMenu;
 class CRkEditView : public QPlainTextEdit,
                     public IRkSourceEditor,
                     public IRkTemplateEditor,
+                    public IRkEditorTab,
                     public IOrvinCommandTarget {
     Q_OBJECT
 
@@ -48,9 +50,9 @@ public:
 
     //----- going to lines
 
-    void GoToLaidOutLine(int laidOutLine);
-    void GoToSourceLine(int sourceLine);
-    int GetSnapshotSourceLine(int laidOutLine) const;
+    void GoToLaidOutLine(int laidOutLine) override;
+    void GoToSourceLine(int sourceLine) override;
+    int GetSnapshotSourceLine(int laidOutLine) const override;
 
     //----- IRkSourceEditor
     void StampTimeLines() override;
@@ -70,10 +72,11 @@ public:
     // Deletes line l with its line end when it is a page-break line ("1",
     // "@f;..." or a line with a form feed); true when it was one.
     bool DeletePageBreak(int sourceLine);
-    bool DeletePageBreakAtLaidOutLine(int laidOutLine);
+    bool DeletePageBreakAtLaidOutLine(int laidOutLine) override;
     // Empties every "@f;" line not bound to a contents block or title page.
-    void RemoveAllPageBreaks();
-    int GetTextLength() const;
+    void RemoveAllPageBreaks() override;
+    int GetTextLength() const override;
+    std::vector<std::string> GetLines() const override { return Lines(); }
 
     //----- writing the text
 

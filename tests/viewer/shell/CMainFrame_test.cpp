@@ -7,7 +7,6 @@
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
-#include "viewer/shell/CRkEditView.h"
 #include "viewer/report/CProfile.h"
 
 #include <QAction>
@@ -109,10 +108,8 @@ TEST_F(MainFrameTest, AppBuildsTheFrameAndThePageViewShowsPageOne)
     ASSERT_NE(frame.TabWindow(), nullptr);
     EXPECT_EQ(frame.centralWidget(), frame.TabWindow());
     EXPECT_EQ(frame.TabWindow()->property("orvinViewId").toInt(), 0x1245);
-    ASSERT_EQ(frame.TabWindow()->TabCount(), 2);
+    ASSERT_EQ(frame.TabWindow()->TabCount(), 1);
     EXPECT_EQ(frame.TabWindow()->Item(0).caption, sj(u8"標準"));
-    EXPECT_EQ(frame.TabWindow()->Item(1).caption, sj(u8"ソース"));
-    EXPECT_EQ(frame.TabWindow()->GetTabWindow(1), static_cast<QWidget *>(frame.EditView()));
     EXPECT_EQ(frame.TabWindow()->GetActiveTab(), 0);
     EXPECT_EQ(frame.TabWindow()->GetTabWindow(0), frame.PageView());
     EXPECT_EQ(frame.PageView()->property("orvinViewId").toInt(), 0x3508);
@@ -166,6 +163,11 @@ TEST_F(MainFrameTest, ToolBarHasItsSlotsAndCommandsWithoutHandlerStayDisabled)
     }
 
     EXPECT_TRUE(frame.CommandAction(OrvinCommand::FileOpen)->isEnabled());
+    // Without a report the page view's next page is not usable; taken away
+    // from the page view, the command's handler alone decides.
+    EXPECT_FALSE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
+    frame.SetCommandHandler(OrvinCommand::NextPage, nullptr);
+    frame.SetCommandUpdate(OrvinCommand::NextPage, {});
     EXPECT_FALSE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
     EXPECT_FALSE(frame.OnCmdMsg(OrvinCommand::NextPage));
     int calls = 0;
@@ -198,16 +200,18 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveTabsViewFirst)
     auto run = start(false);
     CMainFrame &frame = run->frame;
     int frameCalls = 0;
+    frame.SetCommandUpdate(OrvinCommand::NextPage, {});
+    frame.SetCommandHandler(OrvinCommand::LastPage, nullptr);
     frame.SetCommandHandler(OrvinCommand::NextPage, [&frameCalls] { ++frameCalls; });
     auto *view = new TargetView;
-    ASSERT_EQ(frame.TabWindow()->AddViewTab(sj(u8"ソース"), view), 2);
-    EXPECT_EQ(view->property("orvinViewId").toInt(), 0x350A);
+    ASSERT_EQ(frame.TabWindow()->AddViewTab(sj(u8"ソース"), view), 1);
+    EXPECT_EQ(view->property("orvinViewId").toInt(), 0x3509);
     EXPECT_EQ(frame.TabWindow()->GetActiveTab(), 0);
     EXPECT_TRUE(frame.OnCmdMsg(OrvinCommand::NextPage));
     EXPECT_EQ(frameCalls, 1);
     EXPECT_EQ(view->calls, 0);
 
-    frame.TabWindow()->SetActiveTab(2);
+    frame.TabWindow()->SetActiveTab(1);
     EXPECT_TRUE(frame.OnCmdMsg(OrvinCommand::NextPage));
     EXPECT_EQ(view->calls, 1);
     EXPECT_EQ(frameCalls, 1);
@@ -218,7 +222,7 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveTabsViewFirst)
     frame.TabWindow()->SetActiveTab(0);
     EXPECT_FALSE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
     EXPECT_EQ(frame.TabWindow()->AddViewTab("x", nullptr), -1);
-    EXPECT_EQ(frame.TabWindow()->TabCount(), 3);
+    EXPECT_EQ(frame.TabWindow()->TabCount(), 2);
 }
 
 TEST_F(MainFrameTest, ViewLinkTogglesSourceLinkInMemoryAndHeadingWindowTogglesThePane)

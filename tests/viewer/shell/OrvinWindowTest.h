@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,6 +85,8 @@ protected:
     bool start(const std::vector<std::string> &arguments)
     {
         program = std::make_unique<COrvinProgram>();
+        if (beforeStart)
+            beforeStart(*program);
         std::vector<std::string> all = {"orvin"};
         all.insert(all.end(), arguments.begin(), arguments.end());
         if (!program->Start(all))
@@ -103,6 +106,8 @@ protected:
     COrvinApp &app() { return program->App(); }
     CMainFrame &frame() { return program->Frame(); }
 
+    // Runs on the program before it starts (panes a test puts in place).
+    std::function<void(COrvinProgram &)> beforeStart;
     platform::RecordingMessageSink sink;
     platform::ScopedMessageSink guard{&sink};
     std::string reportFolder;
