@@ -8,11 +8,15 @@
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/report/Helpers.h"
 #include "viewer/report/IProfile.h"
+#include "viewer/shell/CFind.h"
 #include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/COrvinDocCommands.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontDialog>
@@ -27,6 +31,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTimer>
+#include <QUrl>
 
 #include <cerrno>
 #include <cmath>
@@ -62,6 +68,9 @@ constexpr unsigned kEditPaste = 57637;
 constexpr unsigned kEditSelectAll = 57642;
 constexpr unsigned kEditUndo = 57643;
 constexpr unsigned kSaveSelectedText = 57611;
+constexpr unsigned kEditFind = 57636;
+constexpr unsigned kFindUp = 32774;
+constexpr unsigned kFindDown = 32779;
 
 IRkFontDialogRunner *g_fontRunner = nullptr;
 
@@ -382,13 +391,23 @@ void CRkEditView::inputMethodEvent(QInputMethodEvent *event)
 
 bool CRkEditView::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source && source->hasText();
+    return source && (source->hasText() || source->hasUrls());
 }
 
 void CRkEditView::insertFromMimeData(const QMimeData *source)
 {
+    if (!source)
+        return;
+    // A dropped file is opened as a report (after the drop has ended, since
+    // the open loads this editor again).
+    const std::string dropped = DroppedFile(source);
+    if (!dropped.empty()) {
+        COrvinApp *app = &m_app;
+        QTimer::singleShot(0, this, [app, dropped] { app->OpenDocumentFile(dropped); });
+        return;
+    }
     // Plain text only; every character must be one CP932 holds.
-    if (!source || !source->hasText())
+    if (!source->hasText())
         return;
     const QString text = normalizeLineEnds(source->text());
     if (!AcceptInsertedText(text))
@@ -396,6 +415,44 @@ void CRkEditView::insertFromMimeData(const QMimeData *source)
     // As CP932 keeps it (e.g. a wave dash reads back as the full-width tilde).
     textCursor().insertText(toQString(fromQString(text)));
     ensureCursorVisible();
+}
+
+std::string CRkEditView::DroppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return {};
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile())
+            return platform::path::fromOsName(url.toLocalFile().toStdString());
+    return {};
+}
+
+void CRkEditView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!DroppedFile(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QPlainTextEdit::dragEnterEvent(event);
+}
+
+void CRkEditView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (!DroppedFile(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+        return;
+    }
+    QPlainTextEdit::dragMoveEvent(event);
+}
+
+void CRkEditView::dropEvent(QDropEvent *event)
+{
+    if (!DroppedFile(event->mimeData()).empty()) {
+        event->acceptProposedAction();
+        insertFromMimeData(event->mimeData());
+        return;
+    }
+    QPlainTextEdit::dropEvent(event);
 }
 
 void CRkEditView::resizeEvent(QResizeEvent *event)
@@ -474,7 +531,11 @@ bool CRkEditView::HandlesCommand(unsigned command) const
     case kEditPaste:
         return isEnabled() && !isReadOnly() && canPaste();
     case kEditSelectAll:
+    case kEditFind:
         return isEnabled();
+    case kFindUp:
+    case kFindDown:
+        return isEnabled() && !m_findText.isEmpty();
     default:
         return false;
     }
@@ -509,11 +570,52 @@ bool CRkEditView::OnCmdMsg(unsigned command)
     case kEditSelectAll:
         selectAll();
         break;
+    case kEditFind:
+        OnEditFind();
+        break;
+    case kFindUp:
+    case kFindDown:
+        FindAgain(command == kFindDown);
+        break;
     default:
         return false;
     }
     setFocus();
     return true;
+}
+
+void CRkEditView::OnEditFind()
+{
+    CFind dialog(this);
+    // The selection, or the last text looked for, is offered.
+    const QString selected = textCursor().selectedText();
+    dialog.m_text = fromQString(selected.isEmpty() || selected.contains(QChar(QChar::ParagraphSeparator))
+                                    ? m_findText
+                                    : selected);
+    dialog.m_matchCase = m_findCase;
+    dialog.m_direction = m_findDown ? 1 : 0;
+    if (ExecOrvinDialog(dialog) != QDialog::Accepted || dialog.m_text.empty())
+        return;
+    m_findText = toQString(dialog.m_text);
+    m_findCase = dialog.m_matchCase;
+    m_findDown = dialog.m_direction != 0;
+    FindAgain(m_findDown);
+}
+
+bool CRkEditView::FindAgain(bool down)
+{
+    if (m_findText.isEmpty())
+        return false;
+    QTextDocument::FindFlags flags;
+    if (m_findCase)
+        flags |= QTextDocument::FindCaseSensitively;
+    if (!down)
+        flags |= QTextDocument::FindBackward;
+    if (find(m_findText, flags))
+        return true;
+    ++m_notFound;
+    QApplication::beep();
+    return false;
 }
 
 //----- going to lines

@@ -111,6 +111,12 @@ public:
     // The pop-up menu 157 (built on first use).
     QMenu *ContextMenu();
 
+    // Find (57636) with the find dialog, and the search again down or up;
+    // a search that finds nothing beeps. True when the text was found.
+    void OnEditFind();
+    bool FindAgain(bool down);
+    int NotFoundCount() const { return m_notFound; }
+
 signals:
     // The text changed (after the change tracking ran).
     void sourceChanged();
@@ -125,6 +131,9 @@ protected:
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
     void resizeEvent(QResizeEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void OnTextChanged();
@@ -134,6 +143,8 @@ private:
     // Text from outside (keys, input method, clipboard): true when CP932
     // holds all of it; otherwise the user is told which character is refused.
     bool AcceptInsertedText(const QString &text);
+    // The first local file of dropped data, CP932; empty when none.
+    static std::string DroppedFile(const QMimeData *data);
     QString BlockText(int index) const;
     void ReplaceBlock(int index, const QString &text);
     bool WriteFileAtomically(const std::string &path, const std::string &bytes) const;
@@ -153,6 +164,10 @@ private:
     bool m_unsaved = false;
     bool m_loading = false;
     QMenu *m_contextMenu = nullptr;
+    QString m_findText;
+    bool m_findCase = false;
+    bool m_findDown = true;
+    int m_notFound = 0;
 };
 
 // The dialog that ChooseFont runs (tests answer it; null: the desktop's).

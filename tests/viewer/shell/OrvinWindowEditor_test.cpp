@@ -5,10 +5,15 @@
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/shell/CDlgRkFile.h"
+#include "viewer/shell/CFind.h"
+#include "viewer/shell/COrvinDocCommands.h"
 #include "viewer/shell/CRkEditView.h"
 
 #include <QAction>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QUrl>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
@@ -368,4 +373,52 @@ TEST_F(OrvinWindowEditor, TimeLinesAreStampedWhenSaved)
     EXPECT_EQ(editor().GetLine(0), "@Time;Format=%Y;IniSaveData=" + year + ";");
     EXPECT_EQ(editor().GetLine(1), "@Time;Switch=1;");
     EXPECT_EQ(editor().GetLine(2), "@Time;IniSaveData=99;");
+}
+
+TEST_F(OrvinWindowEditor, FindInTheSourceTabAndBeepWhenNothingIsFound)
+{
+    ASSERT_TRUE(start({report}));
+    showSourceTab();
+    editor().moveCursor(QTextCursor::Start);
+    SetOrvinDialogExec([](QDialog &dialog) {
+        auto &find = dynamic_cast<CFind &>(dialog);
+        find.show();
+        grabWidget(find, "editor-find-dialog");
+        find.TextField()->setText(QStringLiteral("title"));
+        find.accept();
+        return find.result();
+    });
+    // The frame gives the find command to the editor while its tab is active.
+    ASSERT_TRUE(trigger(OrvinCommand::EditFind));
+    SetOrvinDialogExec(nullptr);
+    EXPECT_EQ(editor().textCursor().selectedText(), QStringLiteral("Title"));
+    EXPECT_EQ(editor().textCursor().blockNumber(), 0);
+    ASSERT_TRUE(trigger(OrvinCommand::FindDown));
+    EXPECT_EQ(editor().textCursor().blockNumber(), 3);
+    EXPECT_EQ(editor().NotFoundCount(), 0);
+    ASSERT_TRUE(trigger(OrvinCommand::FindDown));
+    EXPECT_EQ(editor().NotFoundCount(), 1);
+    EXPECT_EQ(editor().textCursor().blockNumber(), 3);
+    ASSERT_TRUE(trigger(OrvinCommand::FindUp));
+    EXPECT_EQ(editor().textCursor().blockNumber(), 0);
+    EXPECT_TRUE(sink.entries.empty());
+}
+
+TEST_F(OrvinWindowEditor, AFileDroppedOnTheEditorIsOpened)
+{
+    const std::string other = writeReport("dropped.OUT", "dropped report\r\n");
+    ASSERT_TRUE(start({report}));
+    showSourceTab();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(platform::path::toOsName(other)))});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor().viewport(), &enter);
+    QDragMoveEvent move(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor().viewport(), &move);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(editor().viewport(), &drop);
+    QApplication::processEvents();
+    EXPECT_EQ(app().m_documentPath, other);
+    EXPECT_EQ(editor().GetLine(0), "dropped report");
+    EXPECT_EQ(bytesOf(report), source);
 }
