@@ -8,6 +8,7 @@
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/CAboutDlg.h"
+#include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CRkJumpView.h"
 #include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/EditorTabSeams.h"
@@ -519,6 +520,8 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
     setCentralWidget(m_tabWindow);
     m_pageCommands = new CPageViewCommands(*this, *m_app, doc, *m_pageView);
     m_pageCommands->Install();
+    if (m_clientCreated)
+        m_clientCreated(doc);
     return true;
 }
 
@@ -691,11 +694,14 @@ void CMainFrame::ClearDxfCache()
 
 bool CMainFrame::EditorHasUnsavedEdits() const
 {
-    return false; // no source editor in this frame
+    const CRkEditView *editor = EditView();
+    return editor && editor->HasUnsavedEdits();
 }
 
 void CMainFrame::ReloadEditor()
 {
+    if (CRkEditView *editor = EditView())
+        editor->OnInitialUpdate();
 }
 
 void CMainFrame::StartCollectingJumps()
@@ -732,6 +738,11 @@ void CMainFrame::InitialUpdateViews()
 CRkJumpView *CMainFrame::JumpView() const
 {
     return m_jumpPane ? dynamic_cast<CRkJumpView *>(m_jumpPane->widget()) : nullptr;
+}
+
+CRkEditView *CMainFrame::EditView() const
+{
+    return qobject_cast<CRkEditView *>(m_editorView);
 }
 
 IRkEditorTab *CMainFrame::EditorTab() const
@@ -911,5 +922,11 @@ void CMainFrame::SaveFrameState()
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     SaveFrameState();
+    // Unsaved edits are saved or let go before the window closes; Cancel
+    // keeps it open.
+    if (m_doc && m_doc->IsLoaded() && !m_doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }

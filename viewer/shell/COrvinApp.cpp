@@ -360,11 +360,20 @@ bool COrvinApp::OpenDocumentFile(const std::string &typedPath)
     const QFileInfo info(QString::fromStdString(platform::path::toOsName(typedPath)));
     if (!typedPath.empty() && info.isRelative())
         path = platform::path::fromOsName(QDir::cleanPath(info.absoluteFilePath()).toStdString());
-    if (!m_doc->OnOpenDocument(path))
+    // The report shown goes only when its unsaved edits are saved or let go.
+    if (m_doc->IsLoaded() && !m_doc->SaveModified())
         return false;
+    if (!m_doc->OnOpenDocument(path)) {
+        if (m_frame && !m_doc->IsLoaded())
+            m_frame->ReloadEditor();
+        return false;
+    }
     if (m_frame)
         m_frame->AddToRecentFileList(path);
     m_doc->UpdateAllViews();
+    // The editor loads the layout's input after the layout.
+    if (m_frame)
+        m_frame->ReloadEditor();
     return true;
 }
 

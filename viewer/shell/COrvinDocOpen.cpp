@@ -329,11 +329,15 @@ bool COrvinDoc::OnFileReload()
     }
     m_pApp->m_unlha.RemoveExtractionFolder();
     const std::string path = m_pApp->m_documentPath;
-    if (!OnOpenDocument(path))
+    if (!OnOpenDocument(path)) {
+        if (frame && !m_bLoaded)
+            frame->ReloadEditor();
         return false;
+    }
+    UpdateAllViews();
+    // After the layout, which may have written the edited copy.
     if (frame)
         frame->ReloadEditor();
-    UpdateAllViews();
     return true;
 }
 

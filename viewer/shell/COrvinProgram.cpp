@@ -29,6 +29,7 @@ COrvinProgram::COrvinProgram()
     m_app.SetFrame(&m_frame);
     // The docking pane's view: the jump pane.
     m_frame.SetJumpViewFactory([this](COrvinDoc &doc) { return new CRkJumpView(m_app, doc, m_frame); });
+    m_docCommands.Install();
 }
 
 COrvinProgram::~COrvinProgram()

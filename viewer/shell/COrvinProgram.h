@@ -5,6 +5,7 @@
 
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/COrvinDocCommands.h"
 
 #include <QLocale>
 #include <QTranslator>
@@ -41,12 +42,14 @@ public:
 
     COrvinApp &App() { return m_app; }
     CMainFrame &Frame() { return m_frame; }
+    COrvinDocCommands &DocCommands() { return m_docCommands; }
 
 private:
     void OnTerminationSignal();
 
     COrvinApp m_app;
     CMainFrame m_frame;
+    COrvinDocCommands m_docCommands{m_app, m_frame};
     bool m_finished = false;
     bool m_terminationRequested = false;
     std::unique_ptr<QTranslator> m_qtTranslator;
