@@ -221,6 +221,15 @@ void CMainFrame::CreateMenus()
     view->addAction(MakeAction(ToolBarSwitch, u8"ツールバーの拡大/縮小"));
     view->addAction(MakeAction(Refresh, u8"再描画(&D)"));
 
+    QMenu *settings = menuBar()->addMenu(qs(u8"設定(&T)"));
+    QMenu *fonts = settings->addMenu(qs(u8"フォント(&F)"));
+    fonts->addAction(MakeAction(32776, u8"標準ビュー(&N)..."));
+    settings->addAction(MakeAction(32786, u8"ページ設定(&P)..."));
+    settings->addAction(MakeAction(32790, u8"オプション(&O)..."));
+    settings->addSeparator();
+    settings->addAction(MakeAction(32800, u8"設定を規定値に戻す"));
+    file->insertAction(CommandAction(AppExit), MakeAction(57606, u8"プリンタの設定(&R)..."));
+
     QMenu *help = menuBar()->addMenu(qs(u8"ヘルプ(&H)"));
     help->addAction(MakeAction(AppAbout, u8"バージョン情報(&A)..."));
 

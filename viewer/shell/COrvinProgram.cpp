@@ -1,8 +1,11 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "viewer/shell/OrvinSettingsCommands.h"
+
 COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
+    InstallSettingsCommands(m_frame, m_app);
 }
 
 COrvinProgram::~COrvinProgram()
