@@ -17,11 +17,13 @@
 
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QGroupBox>
 #include <QPrintDialog>
 #include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -255,9 +257,15 @@ void COrvinDoc::OnStandardViewFont()
         return;
     COrvinApp &app = *m_pApp;
     const CFormatedFont &format = app.m_settings.defaultFont;
-    // Heights are hundredths of an inch on the report's device.
-    QFont initial(platform::sjis::toQString(format.GetFaceName()));
-    const int size = format.GetSize() > 0 ? format.GetSize() : 15;
+    // The face and size the standard view draws with: the Font section that
+    // the default character format is made from. Heights are hundredths of
+    // an inch on the report's device.
+    const FontSettings stored = ReportSettings::LoadFont(*app.m_userStore);
+    const std::string face = stored.FaceName.empty() ? DefaultFaceName() : stored.FaceName;
+    const QString faceName = platform::sjis::toQString(face);
+    // A report face stands for an installed one; the dialog lists that.
+    QFont initial(QFont::substitute(faceName));
+    const int size = stored.Height != 0 ? std::abs(stored.Height) : 15;
     initial.setPointSizeF(size * 72.0 / 100.0);
     initial.setWeight(format.IsBold() ? QFont::Bold : QFont::Normal);
     initial.setItalic(format.IsItalic());
@@ -268,9 +276,13 @@ void COrvinDoc::OnStandardViewFont()
     dialog.setObjectName(QStringLiteral("standard view font"));
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     dialog.setOption(QFontDialog::ScalableFonts);
+    const QString shownFamily = dialog.currentFont().family();
     // No underline or strike-out choice: they keep the default format's.
-    for (QCheckBox *effect : dialog.findChildren<QCheckBox *>())
+    for (QCheckBox *effect : dialog.findChildren<QCheckBox *>()) {
+        if (auto *box = qobject_cast<QGroupBox *>(effect->parentWidget()))
+            box->hide();
         effect->hide();
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
@@ -281,7 +293,8 @@ void COrvinDoc::OnStandardViewFont()
     font.Weight = chosen.weight();
     font.Italic = chosen.italic() ? 1 : 0;
     font.OutPrecision = 3;
-    font.FaceName = platform::sjis::fromQString(chosen.family());
+    // The face kept when the user left the listed stand-in chosen.
+    font.FaceName = chosen.family() == shownFamily ? face : platform::sjis::fromQString(chosen.family());
     ReportSettings::WriteFont(*app.m_userStore, font);
     RelayoutAtCurrentPage();
     MarkCompressedReportModified();

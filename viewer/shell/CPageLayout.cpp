@@ -31,6 +31,7 @@ CPageLayout::CPageLayout(ReportSettings &settings, IProfile *userStore, const IP
         s.list->setObjectName(QStringLiteral("%1Scale").arg(QLatin1String(names[i])));
         s.list->setEditable(true);
         s.list->setInsertPolicy(QComboBox::NoInsert);
+        s.list->setMinimumWidth(s.list->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 48);
         s.list->addItems({QStringLiteral("90%"), QStringLiteral("80%"), QStringLiteral("70%"), QStringLiteral("60%"),
                           QStringLiteral("50%")});
         s.list->lineEdit()->installEventFilter(this);
