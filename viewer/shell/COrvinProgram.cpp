@@ -1,10 +1,12 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "viewer/shell/OrvinAppCommands.h"
 #include "viewer/shell/OrvinSettingsCommands.h"
 
 COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
+    m_app.SetAlertDialog(&m_alertDialog);
     InstallSettingsCommands(m_frame, m_app);
 }
 
@@ -16,7 +18,11 @@ COrvinProgram::~COrvinProgram()
 
 bool COrvinProgram::Start(const std::vector<std::string> &arguments)
 {
-    return m_app.InitInstance(arguments);
+    if (!m_app.InitInstance(arguments))
+        return false;
+    // After the frame made its own handlers.
+    InstallAppCommands(m_frame, m_app);
+    return true;
 }
 
 int COrvinProgram::Finish(int loopResult)

@@ -5,6 +5,7 @@
 
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/CDlgAlertStart.h"
 
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ public:
     CMainFrame &Frame() { return m_frame; }
 
 private:
+    AlertStartDialog m_alertDialog;
     COrvinApp m_app;
     CMainFrame m_frame;
     bool m_finished = false;

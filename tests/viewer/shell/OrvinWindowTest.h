@@ -94,8 +94,12 @@ inline void whenModal(std::function<void(QWidget *)> fn)
         timer->stop();
         timer->deleteLater();
         fn(w);
-        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible())
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible()) {
             dialog->reject();
+            // A dialog that refuses Escape.
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        }
     });
     timer->start();
 }
