@@ -39,6 +39,9 @@ protected:
 TEST_F(OrvinSettingsCommands, StandardViewFontWritesTheChosenFontToTheFontSection)
 {
     bool shown = false;
+    QString chosen;
+    bool italic = false;
+    int weight = 0;
     whenModal([&](QWidget *w) {
         auto *dialog = qobject_cast<QFontDialog *>(w);
         ASSERT_NE(dialog, nullptr);
@@ -46,19 +49,25 @@ TEST_F(OrvinSettingsCommands, StandardViewFontWritesTheChosenFontToTheFontSectio
         grabWidget(*dialog, "standard-view-font");
         // It opens on the Font section's size: 15 hundredths of an inch.
         EXPECT_NEAR(dialog->currentFont().pointSizeF(), 10.8, 0.5);
-        QFont font(QStringLiteral("IPAGothic"));
+        // A face other than the one the dialog opened on.
+        chosen = dialog->currentFont().family() == QStringLiteral("DejaVu Sans") ? QStringLiteral("IPAGothic")
+                                                                                 : QStringLiteral("DejaVu Sans");
+        QFont font(chosen);
         font.setPointSize(18);
         dialog->setCurrentFont(font);
+        // The face's own styles decide what the dialog settles on.
+        italic = dialog->currentFont().italic();
+        weight = dialog->currentFont().weight();
         dialog->accept();
     });
     trigger(OrvinCommand::StandardViewFont);
     ASSERT_TRUE(shown);
     const FontSettings font = ReportSettings::LoadFont(user());
     EXPECT_EQ(font.Height, 25); // 18 points in hundredths of an inch
-    EXPECT_EQ(font.Weight, 400);
-    EXPECT_EQ(font.Italic, 0);
+    EXPECT_EQ(font.Weight, weight);
+    EXPECT_EQ(font.Italic, italic ? 1 : 0);
     EXPECT_EQ(font.OutPrecision, 3);
-    EXPECT_EQ(font.FaceName, "IPAGothic");
+    EXPECT_EQ(font.FaceName, chosen.toStdString());
 }
 
 TEST_F(OrvinSettingsCommands, CancelWritesNothingAndOkKeepsTheReportFaceItStandsFor)
