@@ -159,6 +159,11 @@ TEST_F(OrvinHeadingPage, OkWritesEveryLevelAndTheLevelShownCancelWritesNothing)
     EXPECT_EQ(settings().heading[1].Text, "&1.&2");
     EXPECT_EQ(settings().heading[2].Text, "(&3)");
     EXPECT_EQ(settings().contentsLevelsLeftOut, 2);
+    // The contents now list level 1 only.
+    const ContentsList &contents = app().m_contents;
+    ASSERT_GT(contents.used, 0);
+    for (int i = 0; i < contents.used; ++i)
+        EXPECT_EQ(contents.items[static_cast<size_t>(i)].level, 1) << i;
     EXPECT_EQ(app().m_userStore->GetString(ReportSections::Heading(2), "Text", ""), "&1.&2");
     EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Heading(2), "Indent", 0), 100);
 

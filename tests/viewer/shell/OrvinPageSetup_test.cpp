@@ -273,3 +273,21 @@ TEST_F(OrvinPageSetup, LogoPagePlacesItsMarkAndTakesTheChosenFile)
     EXPECT_EQ(settings().logo.Align, 0);
     EXPECT_EQ(user().GetString(ReportSections::Logo(), "BitmapFile", ""), platform::path::fromOsName(image));
 }
+
+TEST_F(OrvinPageSetup, SettingsChangedInACompressedReportMarkItModified)
+{
+    if (!app().m_unlha.IsBound())
+        GTEST_SKIP() << "the archiver module is not beside the program";
+    const std::string packed = platform::path::fromOsName(reportFolder + "/packed.RKB");
+    ASSERT_EQ(doc().SaveCompressed(packed, false), 0);
+    ASSERT_TRUE(app().OpenDocumentFile(packed));
+    ASSERT_TRUE(app().m_unlha.IsExtracted());
+    // As after saving it.
+    doc().SetModifiedMark(false);
+    runSheet(kPage, [&](QWidget *page) { child<QLineEdit>(page, "Tab")->setText(QStringLiteral("8")); }, true);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(doc().GetTitle(), "packed.RKB *");
+    // Its own settings store took the value.
+    EXPECT_EQ(app().m_userStore->GetName(), app().m_settingsFolder + "Orvin.ini");
+    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Page(), "Tab", 0), 8);
+}
