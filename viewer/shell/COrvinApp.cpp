@@ -117,7 +117,7 @@ COrvinApp *COrvinApp::Instance()
 
 int COrvinApp::ExitInstance()
 {
-    return 0;
+    return m_startExitCode;
 }
 
 //----- start-up
@@ -132,9 +132,15 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
 
     ParseCommandLine(m_cmdInfo, arguments);
     m_commandLineDocument = m_cmdInfo.m_strFileName;
-    // Embedding or automation: there are no class factories to register.
-    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
-        return true;
+    // Embedding or automation: there is no object service to register the
+    // class factories with, and a window nobody asked for would idle.
+    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
+        std::fputs("Orvin: a start for embedding or automation (-Embedding, -Automation) is not available on this "
+                   "system; the program ends.\n",
+                   stderr);
+        m_startExitCode = 2;
+        return false;
+    }
 
     if (m_programFolder.empty())
         m_programFolder = defaultProgramFolder();

@@ -1,5 +1,7 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "viewer/shell/OrvinAppCommands.h"
+#include "viewer/shell/OrvinSettingsCommands.h"
 #include "viewer/shell/CRkJumpView.h"
 
 #include <QCoreApplication>
@@ -30,6 +32,8 @@ COrvinProgram::COrvinProgram()
     // The docking pane's view: the jump pane.
     m_frame.SetJumpViewFactory([this](COrvinDoc &doc) { return new CRkJumpView(m_app, doc, m_frame); });
     m_docCommands.Install();
+    m_app.SetAlertDialog(&m_alertDialog);
+    InstallSettingsCommands(m_frame, m_app);
 }
 
 COrvinProgram::~COrvinProgram()
@@ -51,7 +55,11 @@ COrvinProgram::~COrvinProgram()
 bool COrvinProgram::Start(const std::vector<std::string> &arguments)
 {
     LoadQtTranslations(QLocale::system());
-    return m_app.InitInstance(arguments);
+    if (!m_app.InitInstance(arguments))
+        return false;
+    // After the frame made its own handlers.
+    InstallAppCommands(m_frame, m_app);
+    return true;
 }
 
 int COrvinProgram::Finish(int loopResult)

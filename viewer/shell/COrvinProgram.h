@@ -6,6 +6,7 @@
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinDocCommands.h"
+#include "viewer/shell/CDlgAlertStart.h"
 
 #include <QLocale>
 #include <QTranslator>
@@ -47,6 +48,7 @@ public:
 private:
     void OnTerminationSignal();
 
+    AlertStartDialog m_alertDialog;
     COrvinApp m_app;
     CMainFrame m_frame;
     COrvinDocCommands m_docCommands{m_app, m_frame};

@@ -9,8 +9,11 @@
 #include "viewer/shell/COrvinProgram.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -103,6 +106,38 @@ inline QImage grabWidget(QWidget &widget, const std::string &name)
     QDir().mkpath(folder);
     image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
     return image;
+}
+
+// Runs fn on the next modal window once it shows (a dialog the code under
+// test runs with exec()), one other than the modal window open now. A dialog still open after fn is rejected, so a
+// test never waits on one; without a modal window within about two seconds
+// nothing runs.
+inline void whenModal(std::function<void(QWidget *)> fn)
+{
+    auto *timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QPointer<QWidget> open = QApplication::activeModalWidget();
+    QObject::connect(timer, &QTimer::timeout, [timer, fn, ticks, open] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == open.data()) {
+            if (++*ticks > 200) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        fn(w);
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible()) {
+            dialog->reject();
+            // A dialog that refuses Escape.
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
 }
 
 class OrvinWindowTest : public ::testing::Test {
