@@ -187,6 +187,8 @@ public:
     //----- the jump pane joins here: a factory of its view for the document;
     // without one there is no docking pane.
     void SetJumpViewFactory(std::function<QWidget *(COrvinDoc &)> factory) { m_jumpViewFactory = std::move(factory); }
+    //----- the print and print-to shell commands; without it nothing is printed.
+    void SetDocumentPrinter(std::function<bool(const CCommandLineInfo &)> printer) { m_documentPrinter = std::move(printer); }
 
     //----- commands: a handler makes the command's menu entry and button
     // usable; commands without one stay disabled.
@@ -258,4 +260,5 @@ private:
     std::map<unsigned, std::function<bool()>> m_enabledWhen;
     std::map<unsigned, std::function<bool()>> m_checkedWhen;
     std::function<QWidget *(COrvinDoc &)> m_jumpViewFactory;
+    std::function<bool(const CCommandLineInfo &)> m_documentPrinter;
 };

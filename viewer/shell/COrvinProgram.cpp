@@ -3,6 +3,7 @@
 COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
+    m_printing.Install();
 }
 
 COrvinProgram::~COrvinProgram()

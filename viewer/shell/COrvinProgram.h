@@ -5,6 +5,7 @@
 
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/COrvinPrintCommands.h"
 
 #include <string>
 #include <vector>
@@ -26,9 +27,11 @@ public:
 
     COrvinApp &App() { return m_app; }
     CMainFrame &Frame() { return m_frame; }
+    COrvinPrintCommands &Printing() { return m_printing; }
 
 private:
     COrvinApp m_app;
     CMainFrame m_frame;
+    COrvinPrintCommands m_printing{m_app, m_frame};
     bool m_finished = false;
 };
