@@ -4,6 +4,7 @@ COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
     m_printing.Install();
+    m_convert.Install();
 }
 
 COrvinProgram::~COrvinProgram()

@@ -5,6 +5,7 @@
 
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/COrvinConvert.h"
 #include "viewer/shell/COrvinPrintCommands.h"
 
 #include <string>
@@ -28,10 +29,12 @@ public:
     COrvinApp &App() { return m_app; }
     CMainFrame &Frame() { return m_frame; }
     COrvinPrintCommands &Printing() { return m_printing; }
+    COrvinConvert &Convert() { return m_convert; }
 
 private:
     COrvinApp m_app;
     CMainFrame m_frame;
     COrvinPrintCommands m_printing{m_app, m_frame};
+    COrvinConvert m_convert{m_app, m_frame, m_printing};
     bool m_finished = false;
 };
