@@ -661,15 +661,9 @@ void CMainFrame::EndWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &)
+bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &info)
 {
-    // The print job belongs to the page view's print command; without its
-    // handler nothing is printed.
-    auto found = m_handlers.find(OrvinCommand::FilePrint);
-    if (found == m_handlers.end())
-        return false;
-    found->second();
-    return true;
+    return m_documentPrinter && m_documentPrinter(info);
 }
 
 void CMainFrame::PostViewCommand(unsigned command)

@@ -117,7 +117,11 @@ COrvinApp *COrvinApp::Instance()
 
 int COrvinApp::ExitInstance()
 {
-    return m_startExitCode;
+    // An embedding start ends with its own status; the print and print-to
+    // shell commands say by the exit status whether the report was printed.
+    if (m_startExitCode != 0)
+        return m_startExitCode;
+    return m_bPrintFailed ? 1 : 0;
 }
 
 //----- start-up
@@ -186,6 +190,7 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
 
     const bool printing = m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint
         || m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    m_bPrintFailed = printing;
     if (printing && !platform::path::exists(m_cmdInfo.m_strFileName)) {
         showMessage(withName(msg(u8"%s が見つかりませんでした。"), m_cmdInfo.m_strFileName),
                     platform::MsgIcon::Warning);
@@ -209,7 +214,7 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
             return false;
         // Printing belongs to the frame; the program ends after it.
         if (m_frame)
-            m_frame->PrintDocument(*m_doc, m_cmdInfo);
+            m_bPrintFailed = !m_frame->PrintDocument(*m_doc, m_cmdInfo);
         return false;
     case CCommandLineInfo::AppUnregister:
     case CCommandLineInfo::FileNothing:

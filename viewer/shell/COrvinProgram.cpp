@@ -34,6 +34,8 @@ COrvinProgram::COrvinProgram()
     m_docCommands.Install();
     m_app.SetAlertDialog(&m_alertDialog);
     InstallSettingsCommands(m_frame, m_app);
+    m_printing.Install();
+    m_convert.Install();
 }
 
 COrvinProgram::~COrvinProgram()

@@ -7,6 +7,8 @@
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinDocCommands.h"
 #include "viewer/shell/CDlgAlertStart.h"
+#include "viewer/shell/COrvinConvert.h"
+#include "viewer/shell/COrvinPrintCommands.h"
 
 #include <QLocale>
 #include <QTranslator>
@@ -44,6 +46,8 @@ public:
     COrvinApp &App() { return m_app; }
     CMainFrame &Frame() { return m_frame; }
     COrvinDocCommands &DocCommands() { return m_docCommands; }
+    COrvinPrintCommands &Printing() { return m_printing; }
+    COrvinConvert &Convert() { return m_convert; }
 
 private:
     void OnTerminationSignal();
@@ -52,6 +56,8 @@ private:
     COrvinApp m_app;
     CMainFrame m_frame;
     COrvinDocCommands m_docCommands{m_app, m_frame};
+    COrvinPrintCommands m_printing{m_app, m_frame};
+    COrvinConvert m_convert{m_app, m_frame, m_printing};
     bool m_finished = false;
     bool m_terminationRequested = false;
     std::unique_ptr<QTranslator> m_qtTranslator;
