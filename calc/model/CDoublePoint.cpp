@@ -2,12 +2,6 @@
 
 #include <cmath>
 
-CDoublePoint::CDoublePoint() : m_y(0.0), m_x(0.0) {}
-
-CDoublePoint::CDoublePoint(double x, double y) : m_y(y), m_x(x) {}
-
-CDoublePoint::CDoublePoint(const CDoublePoint &other) : m_y(other.m_y), m_x(other.m_x) {}
-
 CDoublePoint::~CDoublePoint() = default;
 
 void CDoublePoint::Serialize(platform::Archive &ar)
@@ -28,13 +22,6 @@ bool CDoublePoint::operator==(const CDoublePoint &other) const
 bool CDoublePoint::operator!=(const CDoublePoint &other) const
 {
     return !(*this == other);
-}
-
-CDoublePoint &CDoublePoint::operator=(const CDoublePoint &other)
-{
-    m_x = other.m_x;
-    m_y = other.m_y;
-    return *this;
 }
 
 platform::Archive &SerializePoint(platform::Archive &ar, CDoublePoint &point)
