@@ -6,8 +6,8 @@
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/CPageRenderer.h"
-#include "viewer/layout/WorkFile.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/WorkFile.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <QGuiApplication>
 #include <QImage>

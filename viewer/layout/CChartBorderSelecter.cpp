@@ -1,6 +1,6 @@
 #include "viewer/layout/CChartBorderSelecter.h"
 
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include "platform/dc/DrawDc.h"
 

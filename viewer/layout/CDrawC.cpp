@@ -1,7 +1,7 @@
 #include "viewer/layout/CDrawC.h"
 
 #include "platform/dc/DrawDc.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/typeset/CRkTextParser.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "viewer/layout/ContentsList.h"
-#include "viewer/typeset/CFormatedFont.h"
+#include "viewer/report/CFormatedFont.h"
 
 #include <string>
 #include <vector>

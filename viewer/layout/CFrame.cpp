@@ -1,6 +1,6 @@
 #include "viewer/layout/CFrame.h"
 
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include "platform/dc/DrawDc.h"
 

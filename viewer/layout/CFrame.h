@@ -3,7 +3,7 @@
 // settings or from the report's own "@Frame" line.
 #pragma once
 
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include "platform/dc/DcTypes.h"
 

@@ -2,7 +2,7 @@
 
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/SourcePreprocessor.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include "platform/dc/DrawDc.h"
 #include "platform/path/Path.h"

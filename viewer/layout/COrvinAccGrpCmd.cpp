@@ -2,12 +2,12 @@
 
 #include "viewer/layout/CommandLine.h"
 #include "viewer/layout/ContentsList.h"
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/layout/PageTables.h"
-#include "viewer/layout/SourceLanguage.h"
-#include "viewer/layout/WorkFile.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/SourceLanguage.h"
+#include "viewer/report/WorkFile.h"
+#include "viewer/report/ReportSettings.h"
 #include "viewer/typeset/CRKEquations.h"
 
 #include "platform/sjis/Sjis.h"

@@ -3,7 +3,7 @@
 #include "viewer/layout/COrvinAccGrpCmd.h"
 
 #include "viewer/layout/GroupTables.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "viewer/layout/COrvinContents.h"
 
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/Helpers.h"
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/WorkFile.h"
 
 #include <algorithm>
 #include <climits>

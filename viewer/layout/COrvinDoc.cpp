@@ -1,10 +1,10 @@
 #include "viewer/layout/COrvinDoc.h"
 
 #include "platform/dc/MeasureDc.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/layout/MarkupText.h"
 #include "viewer/layout/SourcePreprocessor.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 #include "viewer/typeset/CRKEquations.h"
 #include "viewer/typeset/CRkTextParser.h"
 

@@ -9,7 +9,7 @@
 #include "viewer/layout/LayoutSeams.h"
 #include "viewer/layout/PageObject.h"
 #include "viewer/layout/PageTables.h"
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/WorkFile.h"
 #include "viewer/typeset/CTextbox.h"
 
 #include <functional>

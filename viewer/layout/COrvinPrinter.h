@@ -12,7 +12,7 @@
 #include "viewer/layout/CPageDecoration.h"
 #include "viewer/layout/CPageRenderer.h"
 #include "viewer/layout/ContentsPainter.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 #include "viewer/typeset/CDxfCash.h"
 
 #include <ctime>

@@ -1,9 +1,9 @@
 #include "viewer/layout/COrvinTitlePageCmd.h"
 
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/Helpers.h"
-#include "viewer/layout/SourceLanguage.h"
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/SourceLanguage.h"
+#include "viewer/report/WorkFile.h"
 
 #include <algorithm>
 #include <charconv>

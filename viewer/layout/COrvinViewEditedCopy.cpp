@@ -2,7 +2,7 @@
 // text groups are left out before the layout reads the source.
 #include "viewer/layout/COrvinView.h"
 
-#include "viewer/layout/SourceLanguage.h"
+#include "viewer/report/SourceLanguage.h"
 
 #include <cstring>
 

@@ -3,9 +3,9 @@
 // on at the top of the next one, header rows repeated.
 #include "viewer/layout/OrvinLayoutPass.h"
 
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/Helpers.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <algorithm>
 #include <cmath>

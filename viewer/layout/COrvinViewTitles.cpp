@@ -1,7 +1,7 @@
 #include "viewer/layout/COrvinViewTitles.h"
 
-#include "viewer/shell/CTitleManager.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/CTitleManager.h"
+#include "viewer/report/ReportSettings.h"
 
 OrvinTitleListLink::OrvinTitleListLink(CTitleManager &titles, const ReportSettings &settings)
     : m_titles(titles), m_settings(settings)

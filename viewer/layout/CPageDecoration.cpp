@@ -2,7 +2,7 @@
 
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
-#include "viewer/layout/DeviceHelpers.h"
+#include "viewer/report/DeviceHelpers.h"
 #include "viewer/layout/ReportClock.h"
 
 #include "platform/dc/DrawDc.h"

@@ -11,7 +11,7 @@
 #include "viewer/layout/CLogo.h"
 #include "viewer/layout/PageTables.h"
 
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <ctime>
 #include <optional>

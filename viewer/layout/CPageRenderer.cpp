@@ -2,9 +2,9 @@
 
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/Helpers.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/ReportSettings.h"
 #include "viewer/typeset/CRKEquations.h"
 #include "viewer/typeset/CRkTextParser.h"
 

@@ -12,7 +12,7 @@
 
 #include "platform/dc/DrawDc.h"
 #include "viewer/layout/PageObject.h"
-#include "viewer/typeset/CFormatedFont.h"
+#include "viewer/report/CFormatedFont.h"
 
 #include <string>
 #include <vector>

@@ -9,7 +9,7 @@
 #pragma once
 
 #include "viewer/layout/CPageRenderer.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small readers of one report command line ("@Name key=value;... Text=..."),
 // shared by the layout pass's command handlers.
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <cstring>
 #include <string>

@@ -6,10 +6,10 @@
 // its geometry and queue through TableGroupFrame and TableGroupState.
 #pragma once
 
-#include "viewer/layout/CMyString.h"
-#include "viewer/layout/SourceLanguage.h"
+#include "viewer/report/CMyString.h"
+#include "viewer/report/SourceLanguage.h"
 #include "viewer/layout/TableRows.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include "platform/dc/MeasureDc.h"
 

@@ -1,6 +1,6 @@
 #include "viewer/layout/MarkupText.h"
 
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 std::string EscapeMarkup(const std::string &text)
 {

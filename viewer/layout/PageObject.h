@@ -3,7 +3,7 @@
 // then the page's items in file order.
 #pragma once
 
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/WorkFile.h"
 
 #include <memory>
 #include <string>

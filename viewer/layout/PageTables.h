@@ -4,7 +4,7 @@
 // from 1 to 7999; every access outside the tables reads as "no page".
 #pragma once
 
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/WorkFile.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "viewer/layout/SourcePreprocessor.h"
 
-#include "viewer/layout/Helpers.h"
-#include "viewer/layout/SourceLanguage.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/SourceLanguage.h"
 
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"

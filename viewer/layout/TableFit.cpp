@@ -1,7 +1,7 @@
 #include "viewer/layout/TableFit.h"
 
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <algorithm>
 #include <climits>

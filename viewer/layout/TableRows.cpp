@@ -1,7 +1,7 @@
 #include "viewer/layout/TableRows.h"
 
 #include "viewer/layout/CChartBorderSelecter.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -4,9 +4,9 @@
 // the row borders of "HBorder". Texts are CP932 bytes.
 #pragma once
 
-#include "viewer/layout/CMyString.h"
-#include "viewer/layout/SourceLanguage.h"
-#include "viewer/layout/WorkFile.h" // kMaxTableColumns, kMaxTablesPerPage
+#include "viewer/report/CMyString.h"
+#include "viewer/report/SourceLanguage.h"
+#include "viewer/report/WorkFile.h" // kMaxTableColumns, kMaxTablesPerPage
 
 #include <map>
 #include <string>

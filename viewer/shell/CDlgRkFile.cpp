@@ -2,7 +2,7 @@
 
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <QApplication>
 #include <QFileDialog>

@@ -4,10 +4,10 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
-#include "viewer/shell/IProfile.h"
+#include "viewer/report/IProfile.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +17,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScreen>
@@ -146,6 +148,11 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
     }
     connect(m_tabWindow, &TVisualTabWindow::tabChanged, this, [this] { UpdateCommandStates(); });
     UpdateCommandStates();
+    // The tool bar's buttons follow the states as the framework's idle
+    // update does; menus also update when they open.
+    auto *idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] { UpdateCommandStates(); });
+    idle->start(250);
     m_toolBar->setVisible(showToolBar);
     statusBar()->setVisible(showStatusBar);
     m_created = true;
@@ -195,34 +202,110 @@ QAction *CMainFrame::MakeAction(unsigned command, const char8_t *textUtf8)
 void CMainFrame::CreateMenus()
 {
     using namespace OrvinCommand;
-    QMenu *file = menuBar()->addMenu(qs(u8"ファイル(&F)"));
-    file->addAction(MakeAction(FileOpen, u8"開く(&O)..."));
-    file->addAction(MakeAction(FileReload, u8"再読み込み(&R)"));
-    file->addAction(MakeAction(FileSave, u8"上書き保存(&S)"));
+    auto addMenu = [this](const char8_t *title) {
+        QMenu *menu = menuBar()->addMenu(qs(title));
+        // States are brought up to date whenever a menu opens.
+        connect(menu, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        return menu;
+    };
+
+    QMenu *file = addMenu(u8"ファイル(&F)");
+    file->addAction(MakeAction(FileOpen, u8"開く(&O)...\tCtrl+O"));
+    file->addAction(MakeAction(FileReload, u8"再読み込み(&L)"));
+    file->addAction(MakeAction(FileSave, u8"上書き保存(&S)\tCtrl+S"));
+    file->addAction(MakeAction(FileSaveAs, u8"名前を付けて保存(&A)..."));
+    file->addAction(MakeAction(FileSaveSelectedText, u8"選択テキストの保存(&T)..."));
     file->addSeparator();
-    file->addAction(MakeAction(FilePrint, u8"印刷(&P)..."));
+    file->addAction(MakeAction(Convert, u8"コンバート(&C)..."));
+    file->addSeparator();
+    file->addAction(MakeAction(FilePrint, u8"印刷(&P)...\tCtrl+P"));
     file->addAction(MakeAction(FilePrintPreview, u8"印刷プレビュー(&V)"));
+    file->addAction(MakeAction(FilePrintSetup, u8"プリンタの設定(&R)..."));
+    file->addSeparator();
+    file->addAction(MakeAction(FileSendMail, u8"送信(&D)"));
     file->addSeparator();
     m_recentMenu = file->addMenu(qs(u8"最近使ったファイル"));
     file->addSeparator();
-    file->addAction(MakeAction(AppExit, u8"終了(&X)"));
+    file->addAction(MakeAction(AppExit, u8"アプリケーションの終了(&X)"));
 
-    QMenu *view = menuBar()->addMenu(qs(u8"表示(&V)"));
-    view->addAction(MakeAction(ZoomIn, u8"拡大(&I)"));
-    view->addAction(MakeAction(Zoom100, u8"100%(&N)"));
-    view->addAction(MakeAction(ZoomOut, u8"縮小(&O)"));
-    view->addSeparator();
-    view->addAction(MakeAction(FirstPage, u8"先頭ページ"));
-    view->addAction(MakeAction(PreviousPage, u8"前のページ"));
-    view->addAction(MakeAction(NextPage, u8"次のページ"));
-    view->addAction(MakeAction(LastPage, u8"最終ページ"));
-    view->addSeparator();
-    view->addAction(MakeAction(HeadingWindow, u8"見出しウィンドウ(&J)"));
+    QMenu *edit = addMenu(u8"編集(&E)");
+    edit->addAction(MakeAction(EditUndo, u8"元に戻す(&U)\tCtrl+Z"));
+    edit->addSeparator();
+    edit->addAction(MakeAction(EditCut, u8"切り取り(&T)\tCtrl+X"));
+    edit->addAction(MakeAction(EditCopy, u8"コピー(&C)\tCtrl+C"));
+    edit->addAction(MakeAction(EditPaste, u8"貼り付け(&P)\tCtrl+V"));
+    edit->addAction(MakeAction(EditClear, u8"削除(&D)\tDel"));
+    edit->addAction(MakeAction(EditSelectAll, u8"全て選択(&L)\tCtrl+A"));
+    edit->addSeparator();
+    edit->addAction(MakeAction(EditFind, u8"文字列の検索(&F)...\tCtrl+F"));
+    edit->addAction(MakeAction(FindDown, u8"下方向に検索"));
+    edit->addAction(MakeAction(FindUp, u8"上方向に検索"));
+    edit->addSeparator();
+    edit->addAction(MakeAction(InsertPageBreak, u8"改ページの挿入(&I)..."));
+    edit->addAction(MakeAction(DeletePageBreak, u8"改ページの削除(&R)"));
+    edit->addAction(MakeAction(DeleteStickyPageBreaks, u8"改ページを付箋位置から削除"));
+    edit->addAction(MakeAction(DeleteAllPageBreaks, u8"改ページをすべて削除(&A)"));
+
+    QMenu *view = addMenu(u8"表示(&V)");
+    view->addAction(MakeAction(ViewToolBar, u8"ツール バー(&T)"));
+    view->addAction(MakeAction(ViewStatusBar, u8"ステータス バー(&S)"));
     view->addAction(MakeAction(ToolBarSwitch, u8"ツールバーの拡大/縮小"));
-    view->addAction(MakeAction(Refresh, u8"再描画(&D)"));
+    view->addAction(MakeAction(HeadingWindow, u8"見出しウィンドウ(&J)"));
+    view->addSeparator();
+    view->addAction(MakeAction(ZoomIn, u8"ビューの拡大"));
+    view->addAction(MakeAction(ZoomOut, u8"ビューの縮小"));
+    view->addAction(MakeAction(Zoom100, u8"100%表示"));
+    view->addSeparator();
+    view->addAction(MakeAction(ViewLineNumbers, u8"行番号の表示"));
+    view->addAction(MakeAction(ViewPageBreakSymbols, u8"改ページ記号の表示"));
+    view->addSeparator();
+    view->addAction(MakeAction(Refresh, u8"表示の更新(&U)"));
 
-    QMenu *help = menuBar()->addMenu(qs(u8"ヘルプ(&H)"));
-    help->addAction(MakeAction(AppAbout, u8"バージョン情報(&A)..."));
+    QMenu *jump = addMenu(u8"ジャンプ(&J)");
+    jump->addAction(MakeAction(FirstPage, u8"最初のページ(&T)\tHome"));
+    jump->addAction(MakeAction(LastPage, u8"最後のページ(&E)\tEnd"));
+    jump->addAction(MakeAction(PreviousPage, u8"前のページ(&P)\tPageUp"));
+    jump->addAction(MakeAction(NextPage, u8"次のページﾞ(&N)\tPageDown"));
+    jump->addAction(MakeAction(TenPagesBack, u8"10ページ戻る(&p)\tUp"));
+    jump->addAction(MakeAction(TenPagesOn, u8"10ページ進む(&n)\tDown"));
+    jump->addSeparator();
+    jump->addAction(MakeAction(PageJump, u8"指定ページにジャンプ(&J)"));
+    jump->addSeparator();
+    jump->addAction(MakeAction(AddStickyNote, u8"付箋の追加(&A)"));
+
+    QMenu *settings = addMenu(u8"設定(&T)");
+    QMenu *fonts = settings->addMenu(qs(u8"フォント(&F)"));
+    fonts->addAction(MakeAction(StandardViewFont, u8"標準ビュー(&N)..."));
+    fonts->addAction(MakeAction(SourceViewFont, u8"ソースビュー(&S)..."));
+    settings->addAction(MakeAction(PageSetup, u8"ページ設定(&P)..."));
+    settings->addAction(MakeAction(Options, u8"オプション(&O)..."));
+    settings->addSeparator();
+    settings->addAction(MakeAction(LoadSettings, u8"設定の読み込み..."));
+    settings->addAction(MakeAction(SaveSettings, u8"設定の保存..."));
+    settings->addAction(MakeAction(RevertSettings, u8"設定を読み込み前に戻す"));
+    settings->addAction(MakeAction(DefaultSettings, u8"設定を規定値に戻す"));
+
+    QMenu *help = addMenu(u8"ヘルプ(&H)");
+    help->addAction(MakeAction(Manual, u8"Orvinのマニュアル(&P)"));
+    help->addSeparator();
+    help->addAction(MakeAction(ConverterManual, u8"Wordコンバータのマニュアル(&C)"));
+    help->addAction(MakeAction(ConverterVersion, u8"Wordコンバータのバージョン情報(&V)..."));
+    help->addSeparator();
+    help->addAction(MakeAction(MakerWebPage, u8"QBXのホームページ(&W)"));
+    help->addSeparator();
+    help->addAction(MakeAction(AppAbout, u8"Orvinのバージョン情報 (&A)..."));
+
+    // The accelerator table: keys that work wherever the focus is. The page
+    // view's paging keys are its own (they pass on to the editor unchanged).
+    CommandAction(FileOpen)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    CommandAction(FileSave)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    CommandAction(FilePrint)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    CommandAction(EditFind)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
+    for (unsigned command : {FileOpen, FileSave, FilePrint, EditFind})
+        addAction(CommandAction(command));
+
+    for (unsigned command : {ViewToolBar, ViewStatusBar, HeadingWindow, ViewLineNumbers, ViewPageBreakSymbols})
+        CommandAction(command)->setCheckable(true);
 
     // What the frame handles itself.
     SetCommandHandler(FileOpen, [this] { OnFileOpen(); });
@@ -233,6 +316,21 @@ void CMainFrame::CreateMenus()
     SetCommandHandler(ToolBarSwitch, [this] { OnToolBarSwitch(); });
     SetCommandHandler(ViewLink, [this] { OnViewLink(); });
     SetCommandHandler(AppExit, [this] { close(); });
+    SetCommandHandler(ViewToolBar, [this] {
+        if (m_toolBar)
+            m_toolBar->setVisible(m_toolBar->isHidden());
+    });
+    SetCommandUpdate(ViewToolBar, {}, [this] { return m_toolBar && !m_toolBar->isHidden(); });
+    SetCommandHandler(ViewStatusBar, [this] { statusBar()->setVisible(statusBar()->isHidden()); });
+    SetCommandUpdate(ViewStatusBar, {}, [this] { return !statusBar()->isHidden(); });
+}
+
+QMenu *CMainFrame::Menu(const QString &title) const
+{
+    for (QAction *action : menuBar()->actions())
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    return nullptr;
 }
 
 void CMainFrame::CreateToolBar()
@@ -586,6 +684,25 @@ void CMainFrame::SetCommandHandler(unsigned command, std::function<void()> handl
         action->setEnabled(IsCommandEnabled(command));
 }
 
+void CMainFrame::SetCommandUpdate(unsigned command, std::function<bool()> enabled, std::function<bool()> checked)
+{
+    if (enabled)
+        m_enabledWhen[command] = std::move(enabled);
+    else
+        m_enabledWhen.erase(command);
+    if (checked)
+        m_checkedWhen[command] = std::move(checked);
+    else
+        m_checkedWhen.erase(command);
+    if (QAction *action = CommandAction(command)) {
+        if (m_checkedWhen.count(command))
+            action->setCheckable(true);
+        action->setEnabled(IsCommandEnabled(command));
+        if (auto found = m_checkedWhen.find(command); found != m_checkedWhen.end())
+            action->setChecked(found->second());
+    }
+}
+
 IOrvinCommandTarget *CMainFrame::ActiveTarget() const
 {
     if (!m_tabWindow)
@@ -595,8 +712,11 @@ IOrvinCommandTarget *CMainFrame::ActiveTarget() const
 
 void CMainFrame::UpdateCommandStates()
 {
-    for (const auto &[command, action] : m_actions)
+    for (const auto &[command, action] : m_actions) {
         action->setEnabled(IsCommandEnabled(command));
+        if (auto found = m_checkedWhen.find(command); found != m_checkedWhen.end())
+            action->setChecked(found->second());
+    }
 }
 
 void CMainFrame::OnHeadingWindow()
@@ -624,9 +744,12 @@ bool CMainFrame::OnCmdMsg(unsigned command)
     auto found = m_handlers.find(command);
     if (found == m_handlers.end())
         return false;
+    if (auto when = m_enabledWhen.find(command); when != m_enabledWhen.end() && !when->second())
+        return false;
     // A copy: the handler may replace itself.
     const std::function<void()> handler = found->second;
     handler();
+    UpdateCommandStates();
     return true;
 }
 
@@ -635,7 +758,10 @@ bool CMainFrame::IsCommandEnabled(unsigned command) const
     if (const IOrvinCommandTarget *target = ActiveTarget())
         if (target->HandlesCommand(command))
             return true;
-    return m_handlers.count(command) != 0;
+    if (!m_handlers.count(command))
+        return false;
+    auto when = m_enabledWhen.find(command);
+    return when == m_enabledWhen.end() || when->second();
 }
 
 QAction *CMainFrame::CommandAction(unsigned command) const

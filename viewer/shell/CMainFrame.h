@@ -23,32 +23,86 @@ class QLabel;
 class QMenu;
 class QToolBar;
 
-// Command identifiers of the frame's menus and tool bar.
+// Command identifiers of the frame's menus, tool bar and panes. The
+// framework's standard commands keep their standard numbers.
 namespace OrvinCommand {
+// File
+constexpr unsigned FileNew = 57600;
 constexpr unsigned FileOpen = 57601;
 constexpr unsigned FileSave = 57603;
+constexpr unsigned FileSaveAs = 57604;
+constexpr unsigned FilePrintSetup = 57606;
 constexpr unsigned FilePrint = 57607;
+constexpr unsigned FilePrintDirect = 57608;
 constexpr unsigned FilePrintPreview = 57609;
-constexpr unsigned AppExit = 57665;
-constexpr unsigned AppAbout = 57664;
-constexpr unsigned EditFind = 57636;
-constexpr unsigned ToolBarSwitch = 32772;
-constexpr unsigned FindUp = 32774;
-constexpr unsigned FirstPage = 32777;
-constexpr unsigned FindDown = 32779;
-constexpr unsigned LastPage = 32780;
-constexpr unsigned NextPage = 32781;
-constexpr unsigned PreviousPage = 32782;
-constexpr unsigned TenPagesOn = 32783;
-constexpr unsigned TenPagesBack = 32784;
-constexpr unsigned HeadingWindow = 32788;
-constexpr unsigned AddStickyNote = 32789;
-constexpr unsigned Refresh = 32801;
-constexpr unsigned ViewLink = 32808;
+constexpr unsigned FileSaveSelectedText = 57611;
+constexpr unsigned FileSendMail = 57612;
+constexpr unsigned FileMruFirst = 57616;
 constexpr unsigned FileReload = 32811;
+constexpr unsigned Convert = 32834;
+constexpr unsigned AppExit = 57665;
+// Edit (the source editor's text commands, find, page breaks)
+constexpr unsigned EditClear = 57632;
+constexpr unsigned EditCopy = 57634;
+constexpr unsigned EditCut = 57635;
+constexpr unsigned EditFind = 57636;
+constexpr unsigned EditPaste = 57637;
+constexpr unsigned EditSelectAll = 57642;
+constexpr unsigned EditUndo = 57643;
+constexpr unsigned FindUp = 32774;
+constexpr unsigned FindDown = 32779;
+constexpr unsigned InsertPageBreak = 32792;
+constexpr unsigned DeletePageBreak = 32791;
+constexpr unsigned DeleteStickyPageBreaks = 32796;
+constexpr unsigned DeleteAllPageBreaks = 32793;
+// View
+constexpr unsigned ViewToolBar = 59392;
+constexpr unsigned ViewStatusBar = 59393;
+constexpr unsigned ToolBarSwitch = 32772;
+constexpr unsigned HeadingWindow = 32788;
+constexpr unsigned ViewLink = 32808; // tool bar only
 constexpr unsigned ZoomIn = 32841;
 constexpr unsigned ZoomOut = 32842;
 constexpr unsigned Zoom100 = 32844;
+constexpr unsigned ViewLineNumbers = 32832;
+constexpr unsigned ViewPageBreakSymbols = 32833;
+constexpr unsigned Refresh = 32801;
+// Jump
+constexpr unsigned FirstPage = 32777;
+constexpr unsigned LastPage = 32780;
+constexpr unsigned PreviousPage = 32782;
+constexpr unsigned NextPage = 32781;
+constexpr unsigned TenPagesBack = 32784;
+constexpr unsigned TenPagesOn = 32783;
+constexpr unsigned PageJump = 32785;
+constexpr unsigned AddStickyNote = 32789;
+// Settings
+constexpr unsigned StandardViewFont = 32776;
+constexpr unsigned SourceViewFont = 32827;
+constexpr unsigned PageSetup = 32786;
+constexpr unsigned Options = 32790;
+constexpr unsigned LoadSettings = 32828;
+constexpr unsigned SaveSettings = 32830;
+constexpr unsigned RevertSettings = 32829;
+constexpr unsigned DefaultSettings = 32800;
+// Help
+constexpr unsigned Manual = 32831;
+constexpr unsigned ConverterManual = 32836;
+constexpr unsigned ConverterVersion = 32838;
+constexpr unsigned MakerWebPage = 32778;
+constexpr unsigned AppAbout = 57664;
+// Without a menu entry, button or key
+constexpr unsigned FileAssociation = 32817;
+constexpr unsigned ConverterCommand = 32835;
+constexpr unsigned HelpIndex = 57666;
+constexpr unsigned HelpFinder = 57667;
+constexpr unsigned HelpUsing = 57668;
+// The jump pane's heading list menu
+constexpr unsigned ShowTitles = 32822;
+constexpr unsigned HideTitles = 32823;
+constexpr unsigned ShowLevel1 = 32824;
+constexpr unsigned ShowLevel2 = 32825;
+constexpr unsigned ShowLevel3 = 32826;
 }
 
 // Child window identifiers.
@@ -137,11 +191,16 @@ public:
     //----- commands: a handler makes the command's menu entry and button
     // usable; commands without one stay disabled.
     void SetCommandHandler(unsigned command, std::function<void()> handler);
+    // When the command is usable beyond having a handler (e.g. "a report is
+    // loaded"), and its check mark; empty functions: always usable, no mark.
+    void SetCommandUpdate(unsigned command, std::function<bool()> enabled, std::function<bool()> checked = {});
     bool OnCmdMsg(unsigned command);
     bool IsCommandEnabled(unsigned command) const;
     // Enables the menu entries and buttons by who handles them now.
     void UpdateCommandStates();
     QAction *CommandAction(unsigned command) const;
+    // The menu bar's menu with this title (UTF-8, with its "&" mnemonic).
+    QMenu *Menu(const QString &title) const;
 
     // The tool bar switch between the small (128) and large (129) buttons.
     void OnToolBarSwitch();
@@ -196,5 +255,7 @@ private:
 
     std::map<unsigned, QAction *> m_actions;
     std::map<unsigned, std::function<void()>> m_handlers;
+    std::map<unsigned, std::function<bool()>> m_enabledWhen;
+    std::map<unsigned, std::function<bool()>> m_checkedWhen;
     std::function<QWidget *(COrvinDoc &)> m_jumpViewFactory;
 };

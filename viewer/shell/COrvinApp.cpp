@@ -5,14 +5,12 @@
 #include "platform/print/Printer.h"
 #include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinContents.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/layout/COrvinTitlePageCmd.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/COrvinViewTitles.h"
-#include "viewer/shell/CEditViewManager.h"
-#include "viewer/shell/CProfileIni.h"
-#include "viewer/shell/CTitleManager.h"
+#include "viewer/report/CEditViewManager.h"
+#include "viewer/report/CProfileIni.h"
+#include "viewer/report/CTitleManager.h"
 #include "viewer/typeset/CRkTextParser.h"
 
 #include <QCoreApplication>
@@ -345,8 +343,6 @@ bool COrvinApp::OnFileNew()
     m_titles = std::make_unique<CTitleManager>(&m_settings);
     m_lineMap = std::make_unique<CEditViewManager>();
     m_titleLink = std::make_unique<OrvinTitleListLink>(*m_titles, m_settings);
-    m_titlePage = std::make_unique<COrvinTitlePageCmd>(DefaultFaceName(), m_settings.page.Dy);
-    m_contentsHandler = std::make_unique<COrvinContents>(m_contents);
     m_doc->OnChangedViewList(m_view.get(), nullptr, nullptr);
     if (m_frame && !m_frame->CreateMainFrame(*this, *m_doc))
         return false;

@@ -7,23 +7,21 @@
 #pragma once
 
 #include "viewer/layout/ContentsList.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/layout/PaperInfo.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/shell/COrvinAppFrame.h"
 #include "viewer/shell/COrvinCommandLineInfo.h"
 #include "viewer/shell/COrvinUnlha32.h"
-#include "viewer/shell/CProfile.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/CProfile.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 class CEditViewManager;
-class COrvinContents;
 class COrvinDoc;
-class COrvinTitlePageCmd;
 class COrvinView;
 class CRkTextParser;
 class CTitleManager;
@@ -51,6 +49,7 @@ public:
     // Folder of the installed "Orvin.org", "Orvin.syb" and the manual, with
     // its trailing separator; by default the share folder beside the program.
     void SetProgramFolder(const std::string &folder) { m_programFolder = folder; }
+    const std::string &ProgramFolder() const { return m_programFolder; }
     // A legacy profile file read by the first-run migration (empty: none,
     // every value takes its default).
     void SetLegacyProfile(const std::string &path) { m_legacyProfilePath = path; }
@@ -122,8 +121,6 @@ public:
     CTitleManager *TitleManager() const { return m_titles.get(); }
     CEditViewManager *LineMap() const { return m_lineMap.get(); }
     OrvinTitleListLink *TitleLink() const { return m_titleLink.get(); }
-    COrvinTitlePageCmd *TitlePageCmd() const { return m_titlePage.get(); }
-    COrvinContents *ContentsHandler() const { return m_contentsHandler.get(); }
 
     // The file the registry-mode start-up copies report settings from, when
     // the Font key is missing.
@@ -148,6 +145,4 @@ private:
     std::unique_ptr<CTitleManager> m_titles;
     std::unique_ptr<CEditViewManager> m_lineMap;
     std::unique_ptr<OrvinTitleListLink> m_titleLink;
-    std::unique_ptr<COrvinTitlePageCmd> m_titlePage;
-    std::unique_ptr<COrvinContents> m_contentsHandler;
 };

@@ -4,7 +4,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <cstdlib>
 #include <cstring>

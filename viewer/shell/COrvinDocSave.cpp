@@ -8,10 +8,10 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinView.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/COrvinApp.h"
-#include "viewer/shell/CTitleManager.h"
+#include "viewer/report/CTitleManager.h"
 #include "viewer/shell/CompressedReport.h"
 #include "viewer/shell/SaveSeams.h"
 

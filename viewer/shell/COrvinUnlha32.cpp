@@ -3,7 +3,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -4,8 +4,8 @@
 // Texts and paths are CP932.
 #pragma once
 
-#include "viewer/shell/IProfile.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/IProfile.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <array>
 #include <string>

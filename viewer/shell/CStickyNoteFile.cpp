@@ -1,7 +1,7 @@
 #include "viewer/shell/CStickyNoteFile.h"
 
 #include "platform/path/Path.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <QSaveFile>
 #include <QString>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "viewer/shell/CRkTemplateDoc.h"
-#include "viewer/shell/IProfile.h"
+#include "viewer/report/IProfile.h"
 
 #include <optional>
 #include <string>

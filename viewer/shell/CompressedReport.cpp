@@ -4,9 +4,9 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "platform/unlha/UnlhaApi.h"
-#include "viewer/layout/Helpers.h"
-#include "viewer/shell/CProfileIni.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/CProfileIni.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <cstdio>
 #include <cstring>

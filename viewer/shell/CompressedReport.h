@@ -3,7 +3,7 @@
 #pragma once
 
 #include "viewer/shell/COrvinUnlha32.h"
-#include "viewer/shell/CProfile.h"
+#include "viewer/report/CProfile.h"
 
 #include <memory>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/Helpers.h"
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/WorkFile.h"
 
 namespace {
 

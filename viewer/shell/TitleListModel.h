@@ -5,7 +5,7 @@
 #pragma once
 
 #include "viewer/layout/ContentsList.h"
-#include "viewer/shell/CTitleManager.h"
+#include "viewer/report/CTitleManager.h"
 
 #include <string>
 #include <vector>

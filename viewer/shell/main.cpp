@@ -1,8 +1,7 @@
 // The report viewer's entry point.
 #include "platform/dc/FontFaces.h"
 #include "platform/path/Path.h"
-#include "viewer/shell/CMainFrame.h"
-#include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/COrvinProgram.h"
 
 #include <QApplication>
 
@@ -17,21 +16,15 @@ int main(int argc, char *argv[])
     std::setlocale(LC_NUMERIC, "C");
     platform::dc::installFaceSubstitutions();
 
-    COrvinApp app;
-    CMainFrame frame;
-    app.SetFrame(&frame);
-
     std::vector<std::string> arguments;
     for (int i = 0; i < argc; ++i)
         arguments.push_back(platform::path::fromOsName(argv[i]));
 
+    COrvinProgram program;
     int result = 0;
-    if (app.InitInstance(arguments)) {
-        frame.show();
+    if (program.Start(arguments)) {
+        program.Frame().show();
         result = application.exec();
     }
-    const int exitCode = app.ExitInstance();
-    // The frame goes before the application, which closes the document.
-    app.SetFrame(nullptr);
-    return result != 0 ? result : exitCode;
+    return program.Finish(result);
 }

@@ -3,7 +3,7 @@
 #include "viewer/typeset/CDxfDBase.h"
 
 #include "platform/dc/DrawDc.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include "platform/dc/DrawDc.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/Helpers.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "viewer/layout/Helpers.h"
-#include "viewer/typeset/CParaFormat.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/CParaFormat.h"
 #include "viewer/typeset/CUniformText.h"
 
 namespace platform::dc {

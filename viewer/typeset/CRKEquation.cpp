@@ -2,7 +2,7 @@
 #include "viewer/typeset/CRKEquation.h"
 
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 
 #include "platform/dc/DrawDc.h"
 #include "platform/dc/MeasureDc.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 
 #include <algorithm>
 #include <climits>

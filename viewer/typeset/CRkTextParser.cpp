@@ -10,8 +10,8 @@
 #include "platform/dc/MeasureDc.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/Helpers.h"
 
 using platform::dc::ColorRef;
 using platform::dc::rgb;

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/dc/DcTypes.h"
-#include "viewer/typeset/CFormatedFont.h"
-#include "viewer/typeset/CParaFormat.h"
+#include "viewer/report/CFormatedFont.h"
+#include "viewer/report/CParaFormat.h"
 #include "viewer/typeset/CTextbox.h"
 
 namespace platform::dc {

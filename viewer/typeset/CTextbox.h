@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/typeset/CParagraph.h"
 
 namespace platform::dc {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "viewer/layout/Helpers.h"
-#include "viewer/typeset/CFormatedFont.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/CFormatedFont.h"
 
 class CUniformText : public IFontFormat {
 public:

@@ -3,7 +3,7 @@
 #include "DecorationTestImage.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/CPageDecoration.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "support/TestPaths.h"
 #include "viewer/layout/CDrawC.h"
 #include "viewer/layout/COrvinContents.h"
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/WorkFile.h"
 
 using platform::sjis::fromUtf8;
 

@@ -5,7 +5,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 #include "viewer/typeset/CRKEquations.h"
 
 #include <gtest/gtest.h>

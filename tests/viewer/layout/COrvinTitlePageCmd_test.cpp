@@ -5,9 +5,9 @@
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinTitlePageCmd.h"
-#include "viewer/layout/DeviceHelpers.h"
-#include "viewer/layout/SourceLanguage.h"
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/SourceLanguage.h"
+#include "viewer/report/WorkFile.h"
 
 using platform::sjis::fromUtf8;
 

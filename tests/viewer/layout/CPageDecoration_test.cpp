@@ -8,7 +8,7 @@
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <gtest/gtest.h>
 

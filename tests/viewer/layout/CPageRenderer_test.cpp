@@ -7,7 +7,7 @@
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <QImage>
 #include <QRect>

@@ -7,7 +7,7 @@
 #include "platform/path/Path.h"
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 #include "viewer/typeset/CDxfAccess.h"
 #include "viewer/typeset/CDxfCash.h"
 #include "viewer/typeset/CDxfDBase.h"

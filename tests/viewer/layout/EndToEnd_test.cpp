@@ -19,8 +19,8 @@
 #include "viewer/layout/ContentsPainter.h"
 #include "viewer/layout/LayoutTableFit.h"
 #include "viewer/layout/SourcePreprocessor.h"
-#include "viewer/shell/CTitleManager.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/CTitleManager.h"
+#include "viewer/report/ReportSettings.h"
 #include "viewer/typeset/CDxfCash.h"
 
 #include <QImage>

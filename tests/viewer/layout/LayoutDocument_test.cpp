@@ -3,7 +3,7 @@
 // pass must produce from it.
 #include "LayoutGolden.h"
 
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/WorkFile.h"
 
 #include <gtest/gtest.h>
 

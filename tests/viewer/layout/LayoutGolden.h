@@ -6,7 +6,7 @@
 #include "viewer/layout/ContentsList.h"
 #include "viewer/layout/LayoutTableFit.h"
 #include "viewer/layout/PageTables.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include "support/TestPaths.h"
 

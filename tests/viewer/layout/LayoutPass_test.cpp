@@ -4,7 +4,7 @@
 #include "LayoutGolden.h"
 
 #include "viewer/layout/COrvinAccGrpCmd.h"
-#include "viewer/layout/WorkFile.h"
+#include "viewer/report/WorkFile.h"
 
 #include "platform/dc/LayoutDc.h"
 #include "platform/sjis/Sjis.h"
@@ -258,7 +258,7 @@ TEST(GroupPlacing, QueueMarkersAreMeasuredInBytes)
 #include "viewer/layout/COrvinContents.h"
 #include "viewer/layout/COrvinTitlePageCmd.h"
 #include "viewer/layout/COrvinViewTitles.h"
-#include "viewer/shell/CTitleManager.h"
+#include "viewer/report/CTitleManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "viewer/layout/SourceLanguage.h"
+#include "viewer/report/SourceLanguage.h"
 #include "viewer/layout/SourcePreprocessor.h"
 
 #include "robust/Mutator.h"

@@ -1,4 +1,4 @@
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/layout/LayoutTableFit.h"
 #include "viewer/layout/TableRows.h"
 

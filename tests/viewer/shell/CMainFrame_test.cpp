@@ -7,7 +7,7 @@
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
-#include "viewer/shell/CProfile.h"
+#include "viewer/report/CProfile.h"
 
 #include <QAction>
 #include <QApplication>

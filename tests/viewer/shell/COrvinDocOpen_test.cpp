@@ -5,9 +5,9 @@
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
-#include "viewer/shell/CTitleManager.h"
+#include "viewer/report/CTitleManager.h"
 #include "viewer/typeset/CRkTextParser.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/SaveSeams.h"

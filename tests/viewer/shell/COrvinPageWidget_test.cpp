@@ -6,7 +6,7 @@
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/ContentsList.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -112,9 +112,9 @@ TEST_F(PageWidgetTest, ScrollSizesFollowThePrintableSizeAndZoom)
 {
     widget.SetPrintableSize(785, 1125);
     widget.SetViewRate(100);
-    EXPECT_EQ(widget.ScrollSizeLogical(), QSize(1570, 1125));
+    EXPECT_EQ(widget.ScrollSizeLogical(), QSize(785, 1125));
     widget.SetViewRate(200);
-    EXPECT_EQ(widget.ScrollSizeLogical(), QSize(785, 562));
+    EXPECT_EQ(widget.ScrollSizeLogical(), QSize(392, 562));
     widget.resize(400, 300);
     widget.show();
     QCoreApplication::processEvents();

@@ -3,8 +3,8 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/Helpers.h"
-#include "viewer/shell/CProfileIni.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/CProfileIni.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

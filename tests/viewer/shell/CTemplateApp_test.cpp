@@ -3,7 +3,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/shell/CProfileIni.h"
+#include "viewer/report/CProfileIni.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -3,7 +3,7 @@
 #include "platform/sjis/Sjis.h"
 #include "platform/unlha/Unlha32Library.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/Helpers.h"
+#include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinUnlha32.h"
 #include "viewer/shell/CompressedReport.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/dc/DrawDc.h"
 #include "support/TestPaths.h"
-#include "viewer/shell/ReportSettings.h"
+#include "viewer/report/ReportSettings.h"
 
 #include <QColor>
 #include <QImage>

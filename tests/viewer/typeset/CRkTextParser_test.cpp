@@ -7,7 +7,7 @@
 #include "platform/dc/LayoutDc.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/DeviceHelpers.h"
+#include "viewer/report/DeviceHelpers.h"
 #include "viewer/typeset/CRkTextParser.h"
 
 using platform::dc::rgb;

@@ -1,0 +1,32 @@
+// A settings store on a registry key: sections are subkeys, keys values.
+// On the current user the key is created and writable; on the local
+// machine it is opened for reading only, so every write there fails.
+#pragma once
+
+#include "platform/registry/Registry.h"
+#include "viewer/report/IProfile.h"
+
+class CProfileReg : public IProfile {
+public:
+    CProfileReg(const std::string &subKey, unsigned long root);
+    ~CProfileReg() override;
+
+    bool GetBool(const std::string &section, const std::string &key, bool defaultValue) const override;
+    std::string GetString(const std::string &section, const std::string &key,
+                          const std::string &defaultValue) const override;
+    double GetDouble(const std::string &section, const std::string &key, double defaultValue) const override;
+    int GetInt(const std::string &section, const std::string &key, int defaultValue) const override;
+    bool WriteBool(const std::string &section, const std::string &key, bool value) override;
+    void WriteString(const std::string &section, const std::optional<std::string> &key,
+                     const std::optional<std::string> &value) override;
+    void WriteDouble(const std::string &section, const std::string &key, double value) override;
+    bool WriteInt(const std::string &section, const std::string &key, int value) override;
+    std::string GetName() const override;
+
+    // False when the base key could not be opened.
+    bool IsOpen() const { return m_key.isValid(); }
+
+private:
+    std::string m_subKey;
+    platform::registry::Key m_key;
+};

@@ -1,0 +1,366 @@
+#include "viewer/report/CTitleManager.h"
+
+#include "platform/path/Path.h"
+#include "platform/sjis/Sjis.h"
+#include "viewer/report/Helpers.h"
+#include "viewer/report/NumberStyle.h"
+#include "viewer/report/WorkFile.h"
+
+#include <algorithm>
+
+namespace {
+
+bool startsWith(const std::string &s, const char *prefix)
+{
+    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
+}
+
+// Indents come from the settings file: bounded so that a damaged value
+// cannot ask for gigabytes of blanks.
+std::string blanks(int n)
+{
+    return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' ');
+}
+
+std::string trimTrailingWhite(const std::string &text)
+{
+    size_t e = text.size();
+    while (e > 0 && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n'
+                     || text[e - 1] == '\v' || text[e - 1] == '\f'))
+        --e;
+    return text.substr(0, e);
+}
+
+const HeadingNumberSettings *defaultHeadings()
+{
+    static const HeadingNumberSettings h[3] = {DefaultHeadingNumber(1), DefaultHeadingNumber(2),
+                                               DefaultHeadingNumber(3)};
+    return h;
+}
+
+}
+
+std::string ExpandNumberTemplate(const std::string &pattern, const std::string &n1, const std::string &n2,
+                                 const std::string &n3)
+{
+    std::string out;
+    for (size_t i = 0; i < pattern.size();) {
+        size_t len = platform::sjis::charLength(pattern, i);
+        if (len == 1 && pattern[i] == '&') {
+            char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
+            if (next == '1')
+                out += n1;
+            else if (next == '2')
+                out += n2;
+            else if (next == '3')
+                out += n3;
+            else if (next == '&')
+                out += '&';
+            // The "&" and the character after it are both consumed; a lead
+            // byte after "&" takes its trail byte along.
+            if (i + 1 < pattern.size())
+                i += 1 + platform::sjis::charLength(pattern, i + 1);
+            else
+                i += 1;
+            continue;
+        }
+        out.append(pattern, i, len);
+        i += len;
+    }
+    return out;
+}
+
+std::string FormatTitleNumber(const HeadingNumberSettings headings[3], const std::string &text, int level, int &c1,
+                              int &c2, int &c3, std::string *numberAndText)
+{
+    const HeadingNumberSettings &s1 = headings[0], &s2 = headings[1], &s3 = headings[2];
+    std::string indent, number;
+    if (level > 3) {
+        if (numberAndText)
+            *numberAndText = text;
+        return text;
+    }
+    if (level == 2) {
+        ++c2;
+        number = ExpandNumberTemplate(s2.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1),
+                                      FormatNumberStyle(s2.Style, c2 + s2.StartNum - 1), {});
+        indent = blanks(s2.Indent);
+        c3 = 0;
+    } else if (level == 3) {
+        ++c3;
+        number = ExpandNumberTemplate(s3.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1),
+                                      FormatNumberStyle(s2.Style, c2 + s2.StartNum - 1),
+                                      FormatNumberStyle(s3.Style, c3 + s3.StartNum - 1));
+        indent = blanks(s2.Indent) + blanks(s3.Indent);
+    } else {
+        ++c1;
+        number = ExpandNumberTemplate(s1.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1), {}, {});
+        c2 = 0;
+        c3 = 0;
+    }
+    if (!number.empty())
+        number += ' ';
+    if (numberAndText)
+        *numberAndText = number + text;
+    return indent + number + text;
+}
+
+CTitleManager::CTitleManager(const ReportSettings *settings) : m_settings(settings)
+{
+}
+
+CTitleManager::~CTitleManager()
+{
+    if (!m_filteredPath.empty() && platform::path::exists(m_filteredPath))
+        platform::path::removeFile(m_filteredPath);
+}
+
+const HeadingNumberSettings *CTitleManager::headings() const
+{
+    return m_settings ? m_settings->heading : defaultHeadings();
+}
+
+void CTitleManager::RemoveAll()
+{
+    m_titles.clear();
+    m_pending.clear();
+    m_cursor = 0;
+}
+
+void CTitleManager::BeginPass()
+{
+    m_cursor = 0;
+    m_pending.clear();
+}
+
+void CTitleManager::AddTitle(const int *numbers, const std::string &text, int page, int line, bool notPending)
+{
+    if (m_collecting) {
+        TITLEMESSTRU t;
+        t.shown = 1;
+        for (int i = 0; i < 3; ++i)
+            t.number[i] = numbers ? numbers[i] : -1;
+        t.text = trimTrailingWhite(text);
+        t.page = page;
+        t.line = line;
+        m_titles.push_back(std::move(t));
+        if (!notPending)
+            m_pending.push_back(static_cast<int>(m_titles.size()) - 1);
+        return;
+    }
+    while (m_cursor < m_titles.size() && !m_titles[m_cursor].shown)
+        ++m_cursor;
+    if (m_cursor >= m_titles.size())
+        return;
+    m_titles[m_cursor].page = page;
+    if (!notPending)
+        m_pending.push_back(static_cast<int>(m_cursor));
+    ++m_cursor;
+}
+
+void CTitleManager::FlushPending(bool stayed)
+{
+    if (!stayed)
+        for (int i : m_pending)
+            if (i >= 0 && static_cast<size_t>(i) < m_titles.size())
+                ++m_titles[static_cast<size_t>(i)].page;
+    m_pending.clear();
+}
+
+bool CTitleManager::HasHiddenTitles() const
+{
+    if (m_collecting)
+        return false;
+    return std::any_of(m_titles.begin(), m_titles.end(), [](const TITLEMESSTRU &t) { return !t.shown; });
+}
+
+TITLEMESSTRU CTitleManager::GetAt(int i) const
+{
+    if (i < 0 || i >= GetCount())
+        return {};
+    return m_titles[static_cast<size_t>(i)];
+}
+
+bool CTitleManager::GetShown(int i) const
+{
+    return i >= 0 && i < GetCount() && m_titles[static_cast<size_t>(i)].shown != 0;
+}
+
+void CTitleManager::SetShown(int i, bool shown)
+{
+    if (i >= 0 && i < GetCount())
+        m_titles[static_cast<size_t>(i)].shown = shown ? 1 : 0;
+}
+
+bool CTitleManager::IsShown(int i) const
+{
+    if (m_collecting)
+        return true;
+    // A heading line beyond the records (the source changed since they were
+    // collected) stays in the copy.
+    return i < 0 || i >= GetCount() || m_titles[static_cast<size_t>(i)].shown != 0;
+}
+
+int CTitleManager::GetLevel(const TITLEMESSTRU &t)
+{
+    if (t.number[1] == -1)
+        return 0;
+    if (t.number[1] == 0)
+        return 1;
+    if (t.number[2] != 0)
+        return 3;
+    return 2;
+}
+
+bool CTitleManager::IsWithinDisplayLevel(int i) const
+{
+    if (i < 0 || i >= GetCount())
+        return false;
+    return GetLevel(m_titles[static_cast<size_t>(i)]) <= m_displayLevel;
+}
+
+void CTitleManager::SetDisplayLevel(int level)
+{
+    m_displayLevel = std::clamp(level, 1, 3);
+}
+
+int CTitleManager::GetListCount() const
+{
+    int n = 0;
+    for (int i = 0; i < GetCount(); ++i)
+        n += IsWithinDisplayLevel(i) ? 1 : 0;
+    return n;
+}
+
+int CTitleManager::ListIndexToRecord(int n) const
+{
+    if (n < 0)
+        return -1;
+    for (int i = 0; i < GetCount(); ++i)
+        if (IsWithinDisplayLevel(i) && n-- == 0)
+            return i;
+    return -1;
+}
+
+int CTitleManager::GetPageOfListItem(int n) const
+{
+    int i = ListIndexToRecord(n);
+    return i < 0 ? 0 : m_titles[static_cast<size_t>(i)].page;
+}
+
+int CTitleManager::GetLineOfListItem(int n) const
+{
+    int i = ListIndexToRecord(n);
+    return i < 0 ? 0 : m_titles[static_cast<size_t>(i)].line;
+}
+
+bool CTitleManager::IsShownListItem(int n) const
+{
+    int i = ListIndexToRecord(n);
+    return i >= 0 && m_titles[static_cast<size_t>(i)].shown != 0;
+}
+
+void CTitleManager::SetShownListItem(int n, bool shown)
+{
+    int r = ListIndexToRecord(n);
+    if (r < 0)
+        return;
+    TITLEMESSTRU &t = m_titles[static_cast<size_t>(r)];
+    t.shown = shown ? 1 : 0;
+    if (t.number[2] != 0)
+        return;
+    if (t.number[1] == 0) {
+        for (size_t i = static_cast<size_t>(r) + 1; i < m_titles.size() && m_titles[i].number[0] == t.number[0]; ++i)
+            m_titles[i].shown = t.shown;
+    } else if (t.number[1] != -1) {
+        for (size_t i = static_cast<size_t>(r) + 1; i < m_titles.size() && m_titles[i].number[1] == t.number[1]; ++i)
+            m_titles[i].shown = t.shown;
+    }
+}
+
+std::string CTitleManager::GetListText(int n, int &c1, int &c2, int &c3) const
+{
+    int r = ListIndexToRecord(n);
+    if (r < 0)
+        return {};
+    const TITLEMESSTRU &t = m_titles[static_cast<size_t>(r)];
+    int level = GetLevel(t);
+    if (level == 0)
+        return t.text;
+    if (t.shown)
+        return FormatTitleNumber(headings(), t.text, level, c1, c2, c3);
+    return blanks(level == 1 ? 1 : level == 2 ? 4 : 7) + t.text;
+}
+
+std::string CTitleManager::WriteFilteredSource(const std::string &sourcePath)
+{
+    if (m_filteredPath.empty()) {
+        m_filteredPath = MakeUniqueName(platform::path::tempFolder() + "~RkDispTitle.DT", UniqueCreate::File);
+        if (m_filteredPath.empty())
+            return {};
+    }
+    WorkFileWriter out;
+    WorkFileReader in;
+    if (!out.Open(m_filteredPath) || !in.Open(sourcePath))
+        return {};
+
+    bool showing = true;
+    int h = 0;
+    int k = 0;
+    bool inGroup = false;
+    bool groupBeginWritten = true;
+    std::string withheld;
+    std::string line;
+    while (in.ReadLine(line)) {
+        ++k;
+        if (startsWith(line, "@Text_Begin")) {
+            inGroup = true;
+            if (showing) {
+                groupBeginWritten = true;
+            } else {
+                groupBeginWritten = false;
+                withheld = line;
+            }
+        }
+        if (startsWith(line, "@Text_End")) {
+            if (!showing && groupBeginWritten) {
+                out.Write(line);
+                --k;
+            }
+            inGroup = false;
+            groupBeginWritten = true;
+        }
+        // "@TitlePage_Begin;" and "@TitlePage_End;" begin with "@Title" but are
+        // no headings; counting them would hide the wrong headings.
+        bool heading = (startsWith(line, "@Title") && !startsWith(line, "@TitlePage"))
+            || startsWith(line, "@Contents;") || startsWith(line, "@Contents_Begin;");
+        if (heading) {
+            if (!IsShown(h)) {
+                if (showing)
+                    k = 1;
+                showing = false;
+            } else if (!showing) {
+                bool reopen = inGroup && !groupBeginWritten;
+                if (reopen)
+                    --k;
+                const char *ending = line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0 ? "\r\n" : "\n";
+                out.Write("@dmyline_nodisplineCount=" + std::to_string(k - 1) + ";" + ending);
+                if (reopen) {
+                    out.Write(withheld);
+                    // The group's begin is in the copy now, so its end must be too.
+                    groupBeginWritten = true;
+                }
+                showing = true;
+            }
+            ++h;
+        }
+        if (showing)
+            out.Write(line);
+        if (startsWith(line, "@Contents_End;") || startsWith(line, "@Contents;"))
+            showing = true;
+    }
+    in.Close();
+    if (!out.Close())
+        return {};
+    return m_filteredPath;
+}

@@ -1,0 +1,148 @@
+// Shared helpers of the viewer: command parameter lookup, Shift-JIS text
+// tests, text and path helpers, unit conversions, alignment codes and the
+// status-bar texts. Texts are CP932 bytes.
+#pragma once
+
+#include "platform/dc/DcTypes.h"
+#include "platform/registry/Registry.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+//----- geometry in logical units (y up on report pages)
+
+using LogPoint = platform::dc::Point;
+using LogSize = platform::dc::Size;
+using LogRect = platform::dc::Rect;
+
+//----- application seam
+
+// What the helpers read of the application object and its main window.
+// The shell installs its own; without one the folders are empty, the
+// default character height is 15 and there is no main window.
+class IHelperHost {
+public:
+    virtual ~IHelperHost() = default;
+    // Folder of the report source, without a trailing separator.
+    virtual std::string sourceFolder() const = 0;
+    // Settings folder, with its trailing separator.
+    virtual std::string settingsFolder() const = 0;
+    // The report's default character height (hundredths of an inch).
+    virtual int defaultCharHeight() const = 0;
+    // True when the application has a main window with a status bar.
+    virtual bool hasMainWindow() const = 0;
+    // Sets and redraws one pane of the main window's status bar.
+    virtual void setStatusPaneText(int pane, const std::string &textCp932) = 0;
+    // A text of the string table (CP932); empty when there is none.
+    virtual std::string loadResourceString(unsigned id) const = 0;
+};
+
+void SetHelperHost(IHelperHost *host);
+IHelperHost *HelperHost();
+
+//----- parameter lookup
+
+// The key followed by "=" anywhere in the line, first occurrence; the
+// output is left unchanged when the key is absent. Numbers of layout
+// geometry keys are held by their bounds (see LayoutBounds.h).
+bool GetParam(const std::string &line, const std::string &key, std::string &value);
+bool GetParamInt(const std::string &line, const std::string &key, int &value);
+bool GetParamUInt(const std::string &line, const std::string &key, unsigned int &value);
+bool GetParamLong(const std::string &line, const std::string &key, long &value);
+bool GetParamFloat(const std::string &line, const std::string &key, float &value);
+bool GetParamDouble(const std::string &line, const std::string &key, double &value);
+// The value beginning at start: up to ";" or a newline outside nested markup.
+std::string ExtractParamValue(const std::string &text, size_t start);
+// Removes the key, its "=", its value and the character ending the value.
+bool RemoveParam(std::string &line, const std::string &key);
+
+// C library conversions in the C locale: atoi (saturating instead of
+// overflowing) and atof.
+int CAtoi(std::string_view text);
+double CAtof(std::string_view text);
+
+//----- Shift-JIS and text
+
+// A lead byte (0x81-0x9F, 0xE0-0xFC) followed by a trail byte (0x40-0x7E,
+// 0x80-0xFC). p[1] must be readable (a NUL ends a C string).
+bool IsLeadByte(const char *p);
+bool IsLeadByte(std::string_view text, size_t pos);
+// Characters of the text, a double-byte character counting once.
+int CountChars(const std::string &text);
+// Offset of the first occurrence at or after start (double-byte aware), or -1.
+int FindFrom(const std::string &text, const std::string &search, int start);
+bool IsNumericText(const std::string &text);
+bool IsHexText(const std::string &text);
+int TrimTrailingChar(std::string &text, char c);
+int TrimLeadingChar(std::string &text, char c);
+int TrimChar(std::string &text, char c);
+// Earliest inline markup marker: kinds 1 "@^", 2 "@_", 3 "@RFont",
+// 4 "@ForeColor", 5 "@b;", 9 any other "@".
+bool FindInlineMarkup(const std::string &text, int &start, int &end, int &kind, int &markerLength);
+int ReplaceAll(std::string &text, const std::string &search, const std::string &replacement);
+
+//----- paths ("\" and "/" both separate, a 0x5C trail byte does not)
+
+std::string GetFolderPart(const std::string &path);
+std::string GetFilePart(const std::string &path);
+std::string GetBaseName(const std::string &path);
+// Full path of a file named in a report (figures, table data, logos).
+std::string MakeAbsolutePath(const std::string &name);
+
+// How MakeUniqueName claims the name it returns.
+enum class UniqueCreate {
+    File,   // creates the file empty, exclusively
+    Folder, // creates the folder
+};
+// base followed by the first free suffix of 0-9, a-z, then 00-0z, 000...;
+// the candidate (with extension appended) is created exclusively, so the
+// name is claimed atomically. Empty when no name could be created.
+std::string MakeUniqueName(const std::string &base, UniqueCreate create = UniqueCreate::File,
+                           const std::string &extension = {});
+
+//----- geometry and units
+
+void RotatePoint(LogPoint &out, const LogPoint &point, double degrees);
+void RotatedBoundingRect(LogRect &out, const LogRect &rect, double degrees);
+void MergeRect(LogRect &rect, const LogRect &other);
+
+// Rounds at 0.45 away from zero: 2.45 -> 3, -2.45 -> -3, 2.44 -> 2.
+int Round45(double x);
+// Truncates toward zero inside the int range: beyond it INT_MAX, or
+// INT_MIN + 1 below it; NaN gives 0.
+int TruncToInt(double v);
+// A wide sum held inside the int range.
+int SaturateToInt(long long v);
+int MmToLoEnglish(double mm);
+int PtTenthsToLoEnglish(double tenths);
+double LoEnglishToMm(int loEnglish);
+// Margins in millimetres in, the page rectangle in hundredths of an inch
+// relative to the printable area's top-left corner (y up) out.
+void MarginsToLoEnglishRect(LogRect &rect, int printableOffsetX, int printableOffsetY, int paperWidth,
+                            int paperHeight);
+// Pen width (hundredths of a millimetre) for the width index 0-6; else 10.
+int DxfPenWidth(int index);
+
+// -1 degenerate (a line), 1 beyond 32767, 0 usable.
+int CheckArcSize(int left, int top, int right, int bottom);
+
+//----- alignment codes (0 left/top, 1 centre, 2 right/bottom, 3 distributed, -1 none)
+
+int AlignCode(const std::string &text);
+std::string AlignCommand(int code);
+std::string HAlignLetter(int code);
+std::string VAlignLetter(int code);
+void ParseCellSuffix(std::string &cell, int &columnSpan, int &hCode, int &rowSpan, int &vCode);
+
+//----- status bar and system
+
+// The framework's idle text in the string table.
+constexpr unsigned kIdleStatusTextId = 57345;
+void SetStatusText(int pane, const std::string &textCp932);
+void SetStatusTextId(int pane, unsigned stringId);
+// True when the registry key can be opened for reading.
+bool RegKeyExists(platform::registry::Hive root, const std::string &subKey);
+// "FileVersion" of a file's version resource; our own program answers with
+// its compiled-in version, any other file has none (empty).
+std::string GetFileVersionString(const std::string &path);

@@ -1,0 +1,275 @@
+#include "viewer/report/SourceLanguage.h"
+
+#include "viewer/report/Helpers.h"
+
+#include "platform/path/Path.h"
+
+#include <array>
+
+//----- reading
+
+SourceLineReader::SourceLineReader(size_t maxPiece) : m_maxPiece(maxPiece < 1 ? 1 : maxPiece) {}
+
+SourceLineReader::~SourceLineReader()
+{
+    close();
+}
+
+bool SourceLineReader::open(const std::string &pathCp932)
+{
+    close();
+    // A folder opens on this system but is no text file.
+    if (platform::path::isFolder(pathCp932))
+        return false;
+    m_file = platform::path::openFile(pathCp932, "rb");
+    return m_file != nullptr;
+}
+
+bool SourceLineReader::openBytes(std::string bytes)
+{
+    close();
+    m_bytes = std::move(bytes);
+    // fmemopen refuses a zero size; an empty text reads as an empty file.
+    m_file = m_bytes.empty() ? std::fopen("/dev/null", "rb") : fmemopen(m_bytes.data(), m_bytes.size(), "rb");
+    return m_file != nullptr;
+}
+
+void SourceLineReader::close()
+{
+    if (m_file)
+        std::fclose(m_file);
+    m_file = nullptr;
+    m_noLineEnd = false;
+    m_atEnd = false;
+}
+
+bool SourceLineReader::readLine(std::string &line)
+{
+    line.clear();
+    if (!m_file || m_atEnd)
+        return false;
+    while (line.size() < m_maxPiece) {
+        int c = std::getc(m_file);
+        if (c == EOF || c == 0x1A) {
+            m_atEnd = true;
+            break;
+        }
+        if (c == '\r') {
+            const int next = std::getc(m_file);
+            if (next == '\n')
+                c = '\n';
+            else if (next != EOF)
+                std::ungetc(next, m_file);
+        }
+        line.push_back(static_cast<char>(c));
+        if (c == '\n')
+            break;
+    }
+    if (line.empty())
+        return false;
+    m_noLineEnd = line.back() != '\n';
+    return true;
+}
+
+long long SourceLineReader::tell() const
+{
+    return m_file ? std::ftell(m_file) : -1;
+}
+
+bool SourceLineReader::seek(long long offset)
+{
+    if (!m_file || offset < 0 || std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0)
+        return false;
+    m_atEnd = false;
+    m_noLineEnd = false;
+    return true;
+}
+
+//----- writing
+
+TextLineWriter::~TextLineWriter()
+{
+    close();
+}
+
+bool TextLineWriter::create(const std::string &pathCp932)
+{
+    close();
+    m_failed = false;
+    m_file = std::fopen(platform::path::resolveOsName(pathCp932).c_str(), "wb");
+    return m_file != nullptr;
+}
+
+bool TextLineWriter::write(std::string_view text)
+{
+    if (!m_file) {
+        m_failed = true;
+        return false;
+    }
+    size_t from = 0;
+    while (from < text.size()) {
+        const size_t nl = text.find('\n', from);
+        const size_t end = nl == std::string_view::npos ? text.size() : nl;
+        if (end > from && std::fwrite(text.data() + from, 1, end - from, m_file) != end - from)
+            m_failed = true;
+        if (nl == std::string_view::npos)
+            break;
+        if (std::fwrite("\r\n", 1, 2, m_file) != 2)
+            m_failed = true;
+        from = nl + 1;
+    }
+    return !m_failed;
+}
+
+long long TextLineWriter::tell() const
+{
+    return m_file ? std::ftell(m_file) : -1;
+}
+
+bool TextLineWriter::close()
+{
+    if (!m_file)
+        return !m_failed;
+    if (std::fclose(m_file) != 0)
+        m_failed = true;
+    m_file = nullptr;
+    return !m_failed;
+}
+
+//----- commands
+
+namespace {
+
+using Keys = std::span<const char *const>;
+
+constexpr const char *kNone[] = {""};
+constexpr const char *kTitleKeys[] = {"Section", "Text"};
+constexpr const char *kTextGroupKeys[] = {"FontName", "FontSize", "Scale", "LeftMargin", "Underline",
+                                          "ExternalLeading", "Align", "Paging"};
+constexpr const char *kBreakKeys[] = {"Current", "Remain", "CurrentLine", "RemainLine"};
+constexpr const char *kTextboxKeys[] = {"Name", "FontName", "FontSize", "Size", "Scale", "Underline",
+                                        "ExternalLeading", "LeftMargin", "Align", "Top", "Left", "Width",
+                                        "Height", "Text"};
+constexpr const char *kShapeKeys[] = {"Left", "Top", "Width", "Height", "BorderStyle", "BorderWidth"};
+constexpr const char *kEquationKeys[] = {"FontName", "FontSize", "Size", "Scale", "ExternalLeading",
+                                         "LeftMargin"};
+constexpr const char *kDefaultPageKeys[] = {"Line", "Width", "Tab", "LineSpace", "CharSpace", "Header",
+                                            "Footer", "HeaderAlign", "FooterAlign", "TopMargin",
+                                            "BottomMargin", "LeftMargin"};
+constexpr const char *kDefaultContentsKeys[] = {"SectionSymbol", "StartNum", "Section", "Indent1", "Indent2"};
+constexpr const char *kDefaultDxfKeys[] = {"Color1", "Color2", "Color3", "Color4", "Color5", "Color6",
+                                           "Color7", "DrawMode"};
+constexpr const char *kPageKeys[] = {"Paper", "Orientation"};
+constexpr const char *kPositionedFigureKeys[] = {"Left", "Top", "Width", "Height", "NextPos", "FontName",
+                                                 "Align", "Valign", "DrawMode", "Color1", "Color2",
+                                                 "Color3", "Color4", "Color5", "Color6", "Color7"};
+constexpr const char *kChartKeys[] = {"VSpace"};
+constexpr const char *kFigureKeys[] = {"Width", "LeftMargin", "ExternalLeading", "FontName", "Valign",
+                                       "DrawMode", "Color1", "Color2", "Color3", "Color4", "Color5",
+                                       "Color6", "Color7"};
+constexpr const char *kFontKeys[] = {"Name", "FontName", "FontSize", "Size", "Scale", "Underline",
+                                     "ExternalLeading", "LeftMargin", "Align"};
+constexpr const char *kTimeKeys[] = {"Name", "FontName", "FontSize", "Size", "Scale", "Underline",
+                                     "ExternalLeading", "LeftMargin", "Align", "Format", "Switch",
+                                     "IniSaveData"};
+constexpr const char *kFontTextKeys[] = {"Name", "FontName", "FontSize", "Size", "Scale", "Underline",
+                                         "ExternalLeading", "LeftMargin", "Align", "Text"};
+constexpr const char *kTitleLineKeys[] = {"Name", "FontName", "FontSize", "Size", "Scale", "Underline",
+                                          "ExternalLeading", "LeftMargin", "Align", "Section", "Text"};
+
+constexpr Keys none()
+{
+    return Keys(kNone, 0);
+}
+
+// The frame, logo and contents commands carry the keys of their own Parts'
+// tables; the table here records only the command.
+const std::array<SourceCommandInfo, 31> kTable = {{
+    {SourceCommand::Add, "@ADD", nullptr, none()},
+    {SourceCommand::Insert, "@Insert=", nullptr, none()},
+    {SourceCommand::TitleContents, "@Title;", nullptr, kTitleKeys},
+    {SourceCommand::TitlePageBegin, "@TitlePage_Begin;", "@TitlePage_End;", none()},
+    {SourceCommand::TitlePageEnd, "@TitlePage_End;", nullptr, none()},
+    {SourceCommand::TextBegin, "@Text_Begin", "@Text_End", kTextGroupKeys},
+    {SourceCommand::TextEnd, "@Text_End", nullptr, none()},
+    {SourceCommand::PageBreak, "@f;", nullptr, kBreakKeys},
+    {SourceCommand::Textbox, "@Textbox", nullptr, kTextboxKeys},
+    {SourceCommand::Line, "@Line", nullptr, kShapeKeys},
+    {SourceCommand::Box, "@Box", nullptr, kShapeKeys},
+    {SourceCommand::Circle, "@Circle", nullptr, kShapeKeys},
+    {SourceCommand::ContentsBegin, "@Contents_Begin;", "@Contents_End;", none()},
+    {SourceCommand::Equation, "@equation_Begin", "@equation_End", kEquationKeys},
+    {SourceCommand::Frame, "@Frame", nullptr, none()},
+    {SourceCommand::Logo, "@Logo", nullptr, none()},
+    {SourceCommand::DefaultFont, "@DefaultFont", nullptr, none()},
+    {SourceCommand::DefaultPage, "@DefaultPage", nullptr, kDefaultPageKeys},
+    {SourceCommand::DefaultContents, "@DefaultContents", nullptr, kDefaultContentsKeys},
+    {SourceCommand::DefaultDxf, "@DefaultDxf", nullptr, kDefaultDxfKeys},
+    {SourceCommand::Page, "@Page", nullptr, kPageKeys},
+    {SourceCommand::Contents, "@Contents", nullptr, none()},
+    {SourceCommand::PositionedFigure, "@Grap=", nullptr, kPositionedFigureKeys},
+    {SourceCommand::ChartBegin, "@Chart_Begin", "@Chart_End", kChartKeys},
+    {SourceCommand::EmptyLine, "\n", nullptr, none()},
+    {SourceCommand::HyouBegin, "@Hyou_Begin", "@Chart_End", none()},
+    {SourceCommand::Figure, "@Grap=", nullptr, kFigureKeys},
+    {SourceCommand::Time, "@Time;", nullptr, kTimeKeys},
+    {SourceCommand::Font, "@Font", nullptr, kFontTextKeys},
+    {SourceCommand::Title, "@Title", nullptr, kTitleLineKeys},
+    {SourceCommand::TextLine, "", nullptr, none()},
+}};
+
+}
+
+std::span<const char *const> SourceFontKeys()
+{
+    return kFontKeys;
+}
+
+std::span<const SourceCommandInfo> SourceCommandTable()
+{
+    return kTable;
+}
+
+const SourceCommandInfo &SourceCommandInfoOf(SourceCommand command)
+{
+    for (const auto &info : kTable)
+        if (info.command == command)
+            return info;
+    return kTable.back();
+}
+
+bool StartsWith(std::string_view line, std::string_view keyword)
+{
+    return line.substr(0, keyword.size()) == keyword;
+}
+
+bool HasFigurePositionKey(const std::string &line)
+{
+    return FindFrom(line, "Left=", 0) >= 0 || FindFrom(line, "Top", 0) >= 0 || FindFrom(line, "Height", 0) >= 0;
+}
+
+SourceCommand RecognizeLayoutCommand(const std::string &line)
+{
+    for (const auto &info : kTable) {
+        switch (info.command) {
+        case SourceCommand::Add:
+        case SourceCommand::Insert:
+        case SourceCommand::TitleContents:
+            continue;
+        case SourceCommand::EmptyLine:
+            if (line == "\n")
+                return info.command;
+            continue;
+        case SourceCommand::PositionedFigure:
+            if (StartsWith(line, info.keyword) && HasFigurePositionKey(line))
+                return info.command;
+            continue;
+        case SourceCommand::TextLine:
+            return info.command;
+        default:
+            if (StartsWith(line, info.keyword))
+                return info.command;
+        }
+    }
+    return SourceCommand::TextLine;
+}
