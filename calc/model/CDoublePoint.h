@@ -3,6 +3,8 @@
 
 #include "platform/archive/Archive.h"
 
+#include <cmath>
+
 class CDoublePoint
 {
 public:
@@ -15,14 +17,19 @@ public:
     virtual void Serialize(platform::Archive &ar);
     virtual bool operator!=(const CDoublePoint &other) const;
     // Equal within a distance of 0.0001.
-    virtual bool operator==(const CDoublePoint &other) const;
+    virtual bool operator==(const CDoublePoint &other) const
+    {
+        const double dx = m_x - other.m_x;
+        const double dy = m_y - other.m_y;
+        return std::sqrt(dx * dx + dy * dy) <= 0.0001;
+    }
     virtual CDoublePoint &operator=(const CDoublePoint &other)
     {
         m_x = other.m_x;
         m_y = other.m_y;
         return *this;
     }
-    virtual ~CDoublePoint();
+    virtual ~CDoublePoint() = default;
 
     double m_y;
     double m_x;
