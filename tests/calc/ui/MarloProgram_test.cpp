@@ -2,6 +2,7 @@
 // builds them, driven through the frame's commands and dialogs.
 #include "support/MarloRun.h"
 
+#include "calc/model/CCommandPoster.h"
 #include "calc/model/MarloCommands.h"
 #include "calc/ui/CAboutDlg.h"
 #include "calc/ui/CDlgPageView1.h"
@@ -339,4 +340,91 @@ TEST_F(MarloProgram, ReportCommandStartsTheBuiltViewer_StartRecordedAndOpenedByT
     EXPECT_GT(contents, 3);
     EXPECT_EQ(drawn, figureLines);
     EXPECT_TRUE(placeholders.isEmpty()) << placeholders.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MarloProgram, AFailedCheckPostsItsDialogWhichStaysShutWhileItIsNotBuilt)
+{
+    MarloRun run;
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    EXPECT_EQ(CCommandPoster::Current(), static_cast<CCommandPoster *>(&frame));
+    // A new document has no section: the check names the shape dialog.
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"形状入力が不完全です"));
+    EXPECT_EQ(frame.CalcPaneText(), qs(u8"未計算"));
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    watch.start(5);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    watch.stop();
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(MarloProgram, ClosingTheWindowAsksAboutAModifiedDocument)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    sink.answers = {platform::MsgAnswer::Cancel};
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"sample.mld への変更を保存しますか?"));
+    // Yes saves over the file; the window closes.
+    sink.answers = {platform::MsgAnswer::Yes};
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(run.doc().IsModified());
+    MarloRun again({design});
+    ASSERT_TRUE(again.started);
+    EXPECT_EQ(again.frame().CalcPaneText(), qs(u8"計算済"));
+}
+
+TEST_F(MarloProgram, ManualBesideTheProgramGetsItsHelpItemAndOpensInTheDesktopsPdfProgram)
+{
+    // A program folder with the manual, and the desktop's PDF program.
+    const QString program = folder + QStringLiteral("/program/");
+    ASSERT_TRUE(QDir().mkpath(program));
+    TestPaths::writeBytes((program + QStringLiteral("Marlo.pdf")).toStdString(), "%PDF-1.4\n%%EOF\n");
+    const QString home = QString::fromLocal8Bit(std::getenv("HOME"));
+    const QString config = QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.local/share/applications")));
+    TestPaths::writeBytes((home + QStringLiteral("/.local/share/applications/reader.desktop")).toStdString(),
+                          "[Desktop Entry]\nType=Application\nName=Reader\nExec=/bin/true %f\nMimeType=application/pdf;\n");
+    TestPaths::writeBytes((config + QStringLiteral("/mimeapps.list")).toStdString(),
+                          "[Default Applications]\napplication/pdf=reader.desktop\n");
+
+    MarloRun run({}, program);
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    const QList<QAction *> items = frame.HelpMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), qs(u8"Marlo のマニュアルを表示(&M)"));
+    EXPECT_EQ(items[0]->objectName(), QStringLiteral("57672"));
+    EXPECT_EQ(items[1]->objectName(), QStringLiteral("57664"));
+    emit frame.HelpMenu()->aboutToShow();
+    EXPECT_TRUE(items[0]->isEnabled());
+
+    std::string started;
+    std::vector<std::string> arguments;
+    run.app.SetProcessStarter([&](const std::string &p, const std::vector<std::string> &a, const std::string &) {
+        started = p;
+        arguments = a;
+        return platform::shell::StartResult{true, 0, 1};
+    });
+    items[0]->trigger();
+    EXPECT_EQ(started, "/bin/true");
+    ASSERT_EQ(arguments.size(), 1u);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(arguments[0])).canonicalFilePath(),
+              QFileInfo(program + QStringLiteral("Marlo.pdf")).canonicalFilePath());
+    QFile::remove(config + QStringLiteral("/mimeapps.list"));
 }
