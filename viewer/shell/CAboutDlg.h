@@ -18,6 +18,7 @@ public:
     static const char *const kMakerWebPage;
 
     int DoModal();
+    QLabel *VersionLabel() const { return m_versionLabel; }
 
 private:
     void OnInitDialog();
