@@ -142,6 +142,18 @@ TEST_F(OrvinWindowPaging, KeysMenuToolBarAndMouseTurnPages)
     QTest::mouseDClick(view().viewport(), Qt::LeftButton);
     QTest::mouseRelease(view().viewport(), Qt::LeftButton);
     EXPECT_EQ(page(), 4);
+    // Moving with the middle button held scrolls by the mouse's travel.
+    view().verticalScrollBar()->setValue(0);
+    QWidget *port = view().viewport();
+    QMouseEvent down(QEvent::MouseMove, QPointF(50, 10), port->mapToGlobal(QPointF(50, 10)), Qt::NoButton,
+                     Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &down);
+    QMouseEvent further(QEvent::MouseMove, QPointF(50, 40), port->mapToGlobal(QPointF(50, 40)), Qt::NoButton,
+                        Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &further);
+    EXPECT_EQ(view().verticalScrollBar()->value(), 30);
+    EXPECT_EQ(page(), 4);
+    view().verticalScrollBar()->setValue(0);
     // The wheel alone scrolls and turns no page.
     wheel(-120, Qt::NoModifier);
     EXPECT_EQ(page(), 4);
