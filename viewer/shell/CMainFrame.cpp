@@ -725,6 +725,8 @@ void CMainFrame::RedrawViews()
 
 void CMainFrame::InitialUpdateViews()
 {
+    if (m_pageView)
+        m_pageView->OnInitialUpdate();
     if (CRkJumpView *jump = JumpView())
         jump->OnInitialUpdate();
 }

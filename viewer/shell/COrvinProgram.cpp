@@ -1,5 +1,6 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/OrvinAppCommands.h"
 #include "viewer/shell/OrvinSettingsCommands.h"
 #include "viewer/shell/CRkJumpView.h"
@@ -9,6 +10,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +18,16 @@ namespace {
 
 // The write end of the pipe that turns a signal into an event.
 int g_signalPipe[2] = {-1, -1};
+
+// The program whose work files an exit() from inside the event loop (the
+// display gone) must still remove.
+COrvinProgram *g_running = nullptr;
+
+void removeWorkFilesAtExit()
+{
+    if (g_running)
+        g_running->RemoveWorkFiles();
+}
 
 extern "C" void onTerminationSignal(int)
 {
@@ -42,9 +54,11 @@ COrvinProgram::~COrvinProgram()
 {
     if (!m_finished)
         Finish(0);
+    if (g_running == this)
+        g_running = nullptr;
     if (m_signalNotifier) {
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(signal, SIG_DFL);
         m_signalNotifier.reset();
         ::close(g_signalPipe[0]);
         ::close(g_signalPipe[1]);
@@ -101,8 +115,19 @@ void COrvinProgram::EndOnTerminationSignals()
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    // Once per process: the handler looks at the program still running.
+    static const bool registered = std::atexit(removeWorkFilesAtExit) == 0;
+    (void)registered;
+    g_running = this;
+}
+
+void COrvinProgram::RemoveWorkFiles()
+{
+    if (COrvinDoc *doc = m_app.Document())
+        doc->RemoveWorkFiles();
+    m_app.m_unlha.RemoveExtractionFolder();
 }
 
 void COrvinProgram::OnTerminationSignal()

@@ -37,10 +37,13 @@ public:
     // Qt's own texts (its dialogs and buttons) in Japanese when the locale
     // is Japanese; true when a translation was installed.
     bool LoadQtTranslations(const QLocale &locale);
-    // SIGTERM and SIGINT end the run as closing the window does, so that
-    // the work files are removed. Call before Start; a signal taken before
-    // the event loop runs shows in TerminationRequested.
+    // SIGTERM, SIGINT and SIGHUP end the run as closing the window does, so
+    // that the work files are removed; so does an exit() from inside the
+    // event loop (the display lost). Call before Start; a signal taken
+    // before the event loop runs shows in TerminationRequested.
     void EndOnTerminationSignals();
+    // The work files and the extraction folder of the open report.
+    void RemoveWorkFiles();
     bool TerminationRequested() const { return m_terminationRequested; }
 
     COrvinApp &App() { return m_app; }

@@ -122,8 +122,11 @@ TEST_F(OrvinWindowPages, ASecondReportListsOnlyItsOwnHeadings)
     ASSERT_TRUE(start({example("sample.OUT")}));
     const std::string second =
         writeReport("second.OUT", sj(u8"@Contents;\n\n@Title;Section=1;Text=別の章\n本文\n"));
+    frame().PageView()->SetHighlightedLine(3);
     ASSERT_TRUE(app().OpenDocumentFile(second));
     EXPECT_EQ(pageCount(), 2);
+    // Nothing of the first report stays highlighted.
+    EXPECT_EQ(frame().PageView()->State().highlightedLine, -1);
     // Its one heading, numbered, on its first printed page.
     ASSERT_EQ(app().m_contents.used, 1);
     EXPECT_EQ(app().m_contents.items[0].text, sj(u8"1 別の章"));

@@ -37,12 +37,12 @@ TEST_F(OrvinWindowProgram, QtsOwnDialogsSpeakJapaneseInAJapaneseLocale)
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), english);
 }
 
-TEST_F(OrvinWindowProgram, TerminationSignalsEndTheRunAndRemoveTheWorkFiles)
+TEST_F(OrvinWindowProgram, TerminationAndHangupSignalsEndTheRunAndRemoveTheWorkFiles)
 {
     const QString program = QStringLiteral(TEST_BINARY_DIR "/../Orvin");
     ASSERT_TRUE(QFileInfo::exists(program));
     const std::string report = writeReport("r.OUT", "a line\n");
-    for (const int signal : {SIGTERM, SIGINT}) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         const QString temp = QString::fromStdString(TestPaths::freshFolder("signal"));
         QProcess viewer;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
