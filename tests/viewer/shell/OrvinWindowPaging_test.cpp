@@ -81,6 +81,10 @@ TEST_F(OrvinWindowPaging, KeysMenuToolBarAndMouseTurnPages)
     open();
     EXPECT_EQ(page(), 1);
     const QImage first = grabWidget(*view().viewport(), "paging-page1");
+    // The page view has the keys from the start.
+    frame().activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(frame().focusWidget(), &view());
 
     key(Qt::Key_PageDown);
     EXPECT_EQ(page(), 2);
