@@ -26,12 +26,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QThread>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
+#include <sys/types.h>
 
 using marlotest::MarloRun;
 using marlotest::runModal;
@@ -427,4 +430,34 @@ TEST_F(MarloProgram, ManualBesideTheProgramGetsItsHelpItemAndOpensInTheDesktopsP
     EXPECT_EQ(QFileInfo(QString::fromStdString(arguments[0])).canonicalFilePath(),
               QFileInfo(program + QStringLiteral("Marlo.pdf")).canonicalFilePath());
     QFile::remove(config + QStringLiteral("/mimeapps.list"));
+}
+
+// The viewer really started on the report (the start is only watched to learn
+// the process id); it is ended again by that id.
+TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    long long pid = 0;
+    run.app.SetProcessStarter([&](const std::string &p, const std::vector<std::string> &a, const std::string &w) {
+        const platform::shell::StartResult result = platform::shell::startDetached(p, a, w);
+        pid = result.pid;
+        return result;
+    });
+    run.frame().CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    run.frame().CommandAction(marlocmd::ReportOutput)->trigger();
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_GT(pid, 0);
+    const QString proc = QStringLiteral("/proc/%1/cmdline").arg(pid);
+    QFile cmdline(proc);
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QList<QByteArray> words = cmdline.readAll().split('\0');
+    ASSERT_GE(words.size(), 2);
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(words[0])).fileName(), QStringLiteral("Orvin"));
+    EXPECT_TRUE(QString::fromUtf8(words[1]).endsWith(QStringLiteral("/sample.out")));
+    // It opens the report and keeps running.
+    QThread::msleep(1500);
+    EXPECT_TRUE(QFileInfo::exists(proc));
+    ::kill(pid_t(pid), SIGTERM);
 }
