@@ -461,3 +461,30 @@ TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
     EXPECT_TRUE(QFileInfo::exists(proc));
     ::kill(pid_t(pid), SIGTERM);
 }
+
+TEST_F(MarloProgram, ACommandPostedFromADialogRunsAfterItsCommandReturned)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    runModal([&] { frame.CommandAction(marlocmd::UnitSystem)->trigger(); },
+             [&](QDialog &dialog) {
+                 auto *unit = qobject_cast<CDlgUnit *>(&dialog);
+                 ASSERT_NE(unit, nullptr);
+                 unit->ConventionalButton()->click();
+                 // As Next does: store, close, post the next command.
+                 unit->findChild<QPushButton *>(QStringLiteral("1"))->click();
+                 CCommandPoster::Post(marlocmd::Calculate);
+             });
+    ASSERT_EQ(sink.entries.size(), 1u) << "the posted command waits for the unit command";
+    for (int i = 0; i < 50 && sink.entries.size() < 2; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entries[0].text,
+              sj(u8"単位系に関わるデータをクリアしました。\n\n入力データを確認し、再計算してください。"));
+    // The calculation saw the conventional units the unit command stored.
+    EXPECT_EQ(run.doc().m_inputData.m_unitSystem, 1);
+    EXPECT_EQ(frame.UnitPaneText(), qs(u8"従来単位"));
+}
