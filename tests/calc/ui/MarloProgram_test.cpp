@@ -258,6 +258,14 @@ TEST_F(MarloProgram, AFileThatCannotBeOpenedEndsTheStart)
     EXPECT_FALSE(sink.entries.empty());
     MarloRun missing({folder + QStringLiteral("/missing.mld")});
     EXPECT_FALSE(missing.started);
+    // A newer format: its message, then the program ends.
+    sink.entries.clear();
+    const QString newer = folder + QStringLiteral("/newer.mld");
+    TestPaths::writeBytes(newer.toStdString(), std::string("3\0\0\0\0\0", 6));
+    MarloRun refused({newer});
+    EXPECT_FALSE(refused.started);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"このファイルは新しいバージョンで作成されました。\n読み込みを中止します。"));
 }
 
 TEST_F(MarloProgram, AboutBoxShowsProductVersionAndNotice)
