@@ -88,10 +88,12 @@ void BM_SampleDesignCalculation(benchmark::State &state)
     platform::ScopedMessageSink guard(&sink);
     CMarloDoc doc;
     doc.OnOpenDocument(QStringLiteral(MARLO_EXAMPLES_DIR "/sample.mld"));
+    CMarloCalc::SetParallelSearch(state.range(0) != 0);
     for (auto _ : state) {
         doc.OnCalculate();
         sink.entries.clear();
     }
+    CMarloCalc::SetParallelSearch(true);
 }
 
 void BM_SampleDesignReport(benchmark::State &state)
@@ -114,7 +116,8 @@ void BM_SampleDesignReport(benchmark::State &state)
 
 }
 
-BENCHMARK(BM_SampleDesignCalculation)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+// Argument 0: the searches one after the other on one thread, the peer of the ratio.
+BENCHMARK(BM_SampleDesignCalculation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_SampleDesignReport)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SampleDesignCalculationAndReport)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 

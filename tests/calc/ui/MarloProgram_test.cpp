@@ -26,12 +26,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QThread>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
+#include <sys/types.h>
 
 using marlotest::MarloRun;
 using marlotest::runModal;
@@ -255,6 +258,14 @@ TEST_F(MarloProgram, AFileThatCannotBeOpenedEndsTheStart)
     EXPECT_FALSE(sink.entries.empty());
     MarloRun missing({folder + QStringLiteral("/missing.mld")});
     EXPECT_FALSE(missing.started);
+    // A newer format: its message, then the program ends.
+    sink.entries.clear();
+    const QString newer = folder + QStringLiteral("/newer.mld");
+    TestPaths::writeBytes(newer.toStdString(), std::string("3\0\0\0\0\0", 6));
+    MarloRun refused({newer});
+    EXPECT_FALSE(refused.started);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"このファイルは新しいバージョンで作成されました。\n読み込みを中止します。"));
 }
 
 TEST_F(MarloProgram, AboutBoxShowsProductVersionAndNotice)
@@ -427,4 +438,61 @@ TEST_F(MarloProgram, ManualBesideTheProgramGetsItsHelpItemAndOpensInTheDesktopsP
     EXPECT_EQ(QFileInfo(QString::fromStdString(arguments[0])).canonicalFilePath(),
               QFileInfo(program + QStringLiteral("Marlo.pdf")).canonicalFilePath());
     QFile::remove(config + QStringLiteral("/mimeapps.list"));
+}
+
+// The viewer really started on the report (the start is only watched to learn
+// the process id); it is ended again by that id.
+TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    long long pid = 0;
+    run.app.SetProcessStarter([&](const std::string &p, const std::vector<std::string> &a, const std::string &w) {
+        const platform::shell::StartResult result = platform::shell::startDetached(p, a, w);
+        pid = result.pid;
+        return result;
+    });
+    run.frame().CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    run.frame().CommandAction(marlocmd::ReportOutput)->trigger();
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_GT(pid, 0);
+    const QString proc = QStringLiteral("/proc/%1/cmdline").arg(pid);
+    QFile cmdline(proc);
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QList<QByteArray> words = cmdline.readAll().split('\0');
+    ASSERT_GE(words.size(), 2);
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(words[0])).fileName(), QStringLiteral("Orvin"));
+    EXPECT_TRUE(QString::fromUtf8(words[1]).endsWith(QStringLiteral("/sample.out")));
+    // It opens the report and keeps running.
+    QThread::msleep(1500);
+    EXPECT_TRUE(QFileInfo::exists(proc));
+    ::kill(pid_t(pid), SIGTERM);
+}
+
+TEST_F(MarloProgram, ACommandPostedFromADialogRunsAfterItsCommandReturned)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    runModal([&] { frame.CommandAction(marlocmd::UnitSystem)->trigger(); },
+             [&](QDialog &dialog) {
+                 auto *unit = qobject_cast<CDlgUnit *>(&dialog);
+                 ASSERT_NE(unit, nullptr);
+                 unit->ConventionalButton()->click();
+                 // As Next does: store, close, post the next command.
+                 unit->findChild<QPushButton *>(QStringLiteral("1"))->click();
+                 CCommandPoster::Post(marlocmd::Calculate);
+             });
+    ASSERT_EQ(sink.entries.size(), 1u) << "the posted command waits for the unit command";
+    for (int i = 0; i < 50 && sink.entries.size() < 2; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entries[0].text,
+              sj(u8"単位系に関わるデータをクリアしました。\n\n入力データを確認し、再計算してください。"));
+    // The calculation saw the conventional units the unit command stored.
+    EXPECT_EQ(run.doc().m_inputData.m_unitSystem, 1);
+    EXPECT_EQ(frame.UnitPaneText(), qs(u8"従来単位"));
 }
