@@ -1,5 +1,7 @@
 #include "viewer/shell/CAboutDlg.h"
 
+#include "viewer/shell/OrvinModal.h"
+
 #include "platform/version/Version.h"
 
 #include <QApplication>
@@ -67,5 +69,5 @@ void CAboutDlg::OnInitDialog()
 int CAboutDlg::DoModal()
 {
     OnInitDialog();
-    return exec() == QDialog::Accepted ? 1 : 2;
+    return RunModalDialog(*this) == QDialog::Accepted ? 1 : 2;
 }

@@ -342,9 +342,11 @@ TEST_F(OrvinWindowJumpPane, TheSourceTabFollowsThePageViewAndTakesJumps)
 TEST_F(OrvinWindowJumpPane, PageBreaksGoThroughTheEditor)
 {
     // Without an editor there is nothing to change.
+    beforeStart = [](COrvinProgram &p) { p.Frame().SetEditorViewFactory({}); };
     open();
     EXPECT_FALSE(frame().CommandAction(OrvinCommand::InsertPageBreak)->isEnabled());
     program.reset();
+    beforeStart = {};
 
     open(12, true);
     QAction *insert = frame().CommandAction(OrvinCommand::InsertPageBreak);
