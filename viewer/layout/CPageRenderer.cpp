@@ -2,6 +2,7 @@
 
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/MarkupText.h"
 #include "viewer/report/DeviceHelpers.h"
 #include "viewer/report/Helpers.h"
 #include "viewer/report/ReportSettings.h"
@@ -386,32 +387,12 @@ void CPageRenderer::DrawTextBox(DrawDc &dc, const PageObject &record)
     const long long bottom = static_cast<long long>(top) + height;
     const CFormatedFont format = RecordFormat(record);
     const long long pitch = static_cast<long long>(record.interval) + record.external + record.height;
-    const long long limit = static_cast<long long>(left) + m + width;
-
-    const std::string &text = record.text;
     long long lineY = static_cast<long long>(top) - m;
-    size_t pos = 0;
     bool first = true;
-    while (pos < text.size()) {
-        std::string piece;
-        long long run = static_cast<long long>(left) + m;
-        while (pos < text.size()) {
-            if (text[pos] == '\\' && pos + 1 < text.size() && text[pos + 1] == 'n') {
-                pos += 2;
-                break;
-            }
-            const size_t len = IsLeadByte(text, pos) ? 2 : 1;
-            const long long advance = static_cast<long long>(record.advance) * static_cast<long long>(len);
-            // A character wider than the whole box still takes a line of its own.
-            if (run + advance > limit && !piece.empty())
-                break;
-            piece += text.substr(pos, len);
-            run += advance;
-            pos += len;
-        }
+    for (const std::string &line : FillTextboxLines(record.text, record.advance, width)) {
         if (!first && lineY - record.height < bottom)
             break;
-        DrawMarkupText(dc, left + m, clampInt(lineY), piece, format, m_measure);
+        DrawMarkupText(dc, left + m, clampInt(lineY), line, format, m_measure);
         first = false;
         lineY -= pitch;
         if (pitch <= 0 && lineY - record.height < bottom)
