@@ -226,6 +226,11 @@ public:
     void RelayoutShowingCurrentPage() { RelayoutAtCurrentPage(); }
 
 private:
+    // Page n of the laid-out work file into the standard view's margins,
+    // paper, orientation and end marker, with the application's settings,
+    // parser and work file; serves the update after a layout and paging.
+    bool LoadPageIntoView(int page);
+
     COrvinApp *m_pApp = nullptr;
     COrvinView *m_pView = nullptr;
     CRkJumpView *m_pJumpView = nullptr;

@@ -4,7 +4,6 @@
 // program end.
 #include "viewer/layout/COrvinDoc.h"
 
-#include "platform/dc/LayoutDc.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/registry/Registry.h"
@@ -294,20 +293,10 @@ void COrvinDoc::UpdateAllViews()
         m_pView->SetLayoutLinks(links);
     }
 
-    PageLinks pageLinks;
-    pageLinks.settings = &app.m_settings;
-    pageLinks.preprocessor = &app.m_preprocessor;
-    pageLinks.parser = app.m_parser.get();
-    pageLinks.workFilePath = app.m_workFile;
-    SetPageLinks(pageLinks);
-
-    platform::dc::LayoutDc dc;
-    const int height = m_pView->m_pageRect.bottom - m_pView->m_pageRect.top;
     int page = GetPageTables().PageToShow();
     if (page < 1)
         page = 1;
-    LoadPage(dc, page, height < 0 ? -height : height, m_pView->m_margins[1], m_pView->m_margins[3],
-             m_pView->m_margins[0], m_pView->m_paperCode, m_pView->m_orientation, m_bEndMarker);
+    LoadPageIntoView(page);
     if (app.Frame()) {
         if (laidOut)
             app.Frame()->SetScrollSizes(m_pView->m_printableWidth, m_pView->m_printableHeight);
