@@ -157,10 +157,9 @@ void CPageViewCommands::Install()
 
 void CPageViewCommands::UpdateWithoutLayout()
 {
-    if (COrvinView *view = m_app.StandardView()) {
-        const platform::dc::Rect &rect = view->m_pageRect;
-        m_view.SetPrintableSize(rect.right - rect.left, rect.bottom - rect.top);
-    }
+    // The scroll area is the printable size, as after a layout.
+    if (COrvinView *view = m_app.StandardView())
+        m_view.SetPrintableSize(view->m_printableWidth, view->m_printableHeight);
     m_frame.RedrawPageView();
 }
 
