@@ -1,5 +1,6 @@
 #include "viewer/shell/CRkJumpView.h"
 
+#include "platform/dc/FontFaces.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "viewer/layout/COrvinDoc.h"
@@ -13,6 +14,7 @@
 #include "viewer/shell/PageViewCommands.h"
 
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -49,6 +51,13 @@ CRkJumpView::CRkJumpView(COrvinApp &app, COrvinDoc &doc, CMainFrame &frame, QWid
     : QWidget(parent), m_app(app), m_doc(doc), m_frame(frame)
 {
     setObjectName(QStringLiteral("CRkJumpView"));
+    // The pane's own face: with the widget default, Qt takes the digits and
+    // blanks of a line in Latin and kana alone from another font than those of
+    // a line with kanji, and the headings' numbers no longer line up.
+    platform::dc::installFaceSubstitutions();
+    QFont face(qs(u8"ＭＳ Ｐゴシック"));
+    face.setPointSize(9);
+    setFont(face);
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("tabs"));
     m_tabs->addTab(qs(u8"見出し"));

@@ -3,10 +3,13 @@
 #include "OrvinWindowTest.h"
 
 #include "viewer/shell/CMainFrame.h"
+#include "viewer/shell/CRkJumpView.h"
+#include "viewer/shell/CTitleListBox.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/OrvinAppCommands.h"
 
 #include <QAction>
+#include <QListWidgetItem>
 #include <QTest>
 
 using namespace orvintest;
@@ -57,4 +60,34 @@ TEST_F(OrvinWindowReview, PageTurnsZoomAndRefreshKeepTheScrollAreaOfTheLayout)
         grabWidget(frame(), std::string("review-scroll-") + name);
         program.reset();
     }
+}
+
+TEST_F(OrvinWindowReview, HeadingsOfOneLevelStartInOneColumnInTheJumpPane)
+{
+    ASSERT_TRUE(start({example("culvert.OUT")}));
+    CRkJumpView *jump = frame().JumpView();
+    ASSERT_NE(jump, nullptr);
+    jump->OnShowLevel(3);
+    CTitleListBox &list = *jump->TitleList();
+    const QImage image = grabWidget(list, "review-jump-pane-culvert");
+    const qreal ratio = image.devicePixelRatio();
+    // The first column with ink in the row of an item.
+    auto firstInk = [&](const char8_t *text) {
+        const QList<QListWidgetItem *> found = list.findItems(qs(text), Qt::MatchEndsWith);
+        EXPECT_EQ(found.size(), 1) << QString::fromUtf8(reinterpret_cast<const char *>(text)).toStdString();
+        if (found.isEmpty())
+            return -1;
+        const QRect row = list.visualItemRect(found.front()).translated(list.viewport()->pos());
+        const QImage band = image.copy(QRect(row.topLeft() * ratio, row.size() * ratio));
+        for (int x = 0; x < band.width(); ++x)
+            for (int y = 0; y < band.height(); ++y)
+                if (qGray(band.pixel(x, y)) < 128)
+                    return x;
+        return -1;
+    };
+    // A heading in kanji and one in kana alone.
+    const int section = firstInk(u8"1-1 断面形状");
+    EXPECT_GT(section, 0);
+    EXPECT_EQ(firstInk(u8"1-2 ゲート"), section);
+    EXPECT_GT(firstInk(u8"1-2-1 水位"), section);
 }
