@@ -8,11 +8,15 @@
 
 #include "platform/dc/MeasureDc.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class PageTables;
 class ReportSettings;
+struct TableContinuation;
+struct TableGroupFrame;
+struct TableGroupState;
 class SourceLineReader;
 class WorkFileWriter;
 struct ContentsList;
@@ -122,6 +126,10 @@ private:
     int AddTextbox(std::string &line);
     int AddChart(std::string &line, SourceLineReader &input);
     int AddHyou(std::string &line, SourceLineReader &input);
+    // A table of the group, measured by add from the group's frame and
+    // state; the state it leaves and its continuation are taken back.
+    int AddTable(std::string &line,
+                 const std::function<int(const TableGroupFrame &, TableGroupState &, TableContinuation &)> &add);
     int AddText(std::string &line);
     void FlushGroup(WorkFileWriter &writer, bool stays);
     int lineLimit() const;

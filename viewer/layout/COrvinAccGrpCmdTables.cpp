@@ -50,7 +50,8 @@ void takeContinuation(const TableContinuation &from, GroupContinuation &to)
 
 }
 
-int COrvinAccGrpCmd::AddChart(std::string &line, SourceLineReader &input)
+int COrvinAccGrpCmd::AddTable(
+    std::string &line, const std::function<int(const TableGroupFrame &, TableGroupState &, TableContinuation &)> &add)
 {
     InheritGroupKeys(line);
     TableGroupFrame frame = frameOf(*this, m_dc, m_geometry, m_settings, m_leftMargin, m_queue);
@@ -59,39 +60,34 @@ int COrvinAccGrpCmd::AddChart(std::string &line, SourceLineReader &input)
     state.linesQueued = m_lines;
     state.tablesQueued = m_tablesQueued;
     state.positionMode = m_tablePositionMode;
-    std::vector<CMyString> rows;
     TableContinuation continuation;
-    const int result = AddChartToGroup(line, input, rows, frame, state, continuation);
+    const int result = add(frame, state, continuation);
     m_y = state.y;
     m_lines = state.linesQueued;
     m_tablesQueued = state.tablesQueued;
     m_tablePositionMode = state.positionMode;
-    if (result == -1) {
-        takeContinuation(continuation, m_continuation);
-        m_continuation.rows.assign(rows.begin(), rows.end());
-    }
-    if (result != 1)
-        m_active = false;
-    return result;
-}
-
-int COrvinAccGrpCmd::AddHyou(std::string &line, SourceLineReader &input)
-{
-    InheritGroupKeys(line);
-    TableGroupFrame frame = frameOf(*this, m_dc, m_geometry, m_settings, m_leftMargin, m_queue);
-    TableGroupState state;
-    state.y = m_y;
-    state.linesQueued = m_lines;
-    state.tablesQueued = m_tablesQueued;
-    state.positionMode = m_tablePositionMode;
-    TableContinuation continuation;
-    const int result = AddHyouToGroup(line, input, frame, state, continuation);
-    m_y = state.y;
-    m_lines = state.linesQueued;
-    m_tablesQueued = state.tablesQueued;
     if (result == -1)
         takeContinuation(continuation, m_continuation);
     if (result != 1)
         m_active = false;
     return result;
+}
+
+int COrvinAccGrpCmd::AddChart(std::string &line, SourceLineReader &input)
+{
+    std::vector<CMyString> rows;
+    const int result = AddTable(line, [&](const TableGroupFrame &frame, TableGroupState &state,
+                                          TableContinuation &continuation) {
+        return AddChartToGroup(line, input, rows, frame, state, continuation);
+    });
+    if (result == -1)
+        m_continuation.rows.assign(rows.begin(), rows.end());
+    return result;
+}
+
+int COrvinAccGrpCmd::AddHyou(std::string &line, SourceLineReader &input)
+{
+    return AddTable(line, [&](const TableGroupFrame &frame, TableGroupState &state, TableContinuation &continuation) {
+        return AddHyouToGroup(line, input, frame, state, continuation);
+    });
 }
