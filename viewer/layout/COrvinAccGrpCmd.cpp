@@ -20,6 +20,7 @@
 
 namespace {
 
+using commandline::alignedX;
 using commandline::begins;
 using commandline::headOf;
 using commandline::isRelative;
@@ -196,11 +197,7 @@ void COrvinAccGrpCmd::AlignToGroup(const std::string &line, int &x, int width, i
     const size_t pos = line.find("Text=");
     const std::string text = pos == std::string::npos ? std::string() : line.substr(pos + 5);
     const int c = int(text.size()) * (height / 2);
-    const std::string align = paramText(headOf(line), "Align", "");
-    if (align == "center")
-        x = x + (width - c - x) / 2;
-    else if (align == "right")
-        x = width - c;
+    x = alignedX(paramText(headOf(line), "Align", ""), x, c, width);
 }
 
 int COrvinAccGrpCmd::headingIndent(int level) const

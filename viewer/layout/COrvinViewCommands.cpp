@@ -20,6 +20,7 @@
 
 namespace {
 
+using commandline::alignedX;
 using commandline::begins;
 using commandline::headOf;
 using commandline::isRelative;
@@ -159,10 +160,7 @@ void OrvinLayoutPass::fontLine(std::string line, bool carried)
                                      ? (line.size() > 5 ? line.substr(5) : std::string())
                                      : line.substr(textPos + 5);
         const int width = int(text.size()) * (h / 2);
-        if (align == "center")
-            x = x + (m_W - width - x) / 2;
-        else if (align == "right")
-            x = m_W - width;
+        x = alignedX(align, x, width, m_W);
         m_carriedX = x;
         m_carriedH = h;
         m_carriedE = e;
@@ -206,10 +204,7 @@ void OrvinLayoutPass::titleLine(std::string line, bool carried)
         line = headOf(line) + "Text=" + numbered + "\n";
         // The text as written, its line end included.
         const int width = int(numbered.size() + 1) * (h / 2);
-        if (align == "center")
-            x = x + (m_W - width - x) / 2;
-        else if (align == "right")
-            x = m_W - width;
+        x = alignedX(align, x, width, m_W);
         m_carriedX = x;
         m_carriedH = h;
         m_carriedE = e;

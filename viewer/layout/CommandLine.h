@@ -47,4 +47,16 @@ inline std::string withoutLineEnd(std::string line)
     return line;
 }
 
+// The left edge of a line width wide set by its Align key's value in an
+// area right wide whose left edge is x: "center" centres it between x and
+// right, "right" ends it at right, anything else leaves x.
+inline int alignedX(const std::string &align, int x, int width, int right)
+{
+    if (align == "center")
+        return x + (right - width - x) / 2;
+    if (align == "right")
+        return right - width;
+    return x;
+}
+
 }
