@@ -78,6 +78,25 @@ bool COrvinContents::valueOrDefault(const std::string &line, const std::string &
     return true;
 }
 
+int COrvinContents::AppendFaceAndHeight(platform::dc::MeasureDc &dc, const std::string &line, const char *scale,
+                                        std::string &style)
+{
+    std::string value;
+    if (valueOrDefault(line, "FontName", m_fontName, kNoFontName, value))
+        style += "FontName=" + value + ";";
+    if (valueOrDefault(line, "Underline", m_underline, kUnsetNumber, value))
+        style += "Underline=" + value + ";";
+    std::string keys;
+    if (valueOrDefault(line, "FontSize", m_fontSize, kUnsetNumber, value))
+        keys += "FontSize=" + value + ";";
+    std::string factor = scale;
+    GetParam(line, "Scale", factor);
+    keys += "Scale=" + factor + ";";
+    const int h = GetScaledFontSize(dc, keys).cy;
+    style += "FontHeight=" + number(h) + ";";
+    return h;
+}
+
 void COrvinContents::AddLine(platform::dc::MeasureDc &dc, int topOffset, const std::string &line, int cellWidth,
                              int width)
 {
@@ -120,24 +139,11 @@ void COrvinContents::SetLevelStyle(platform::dc::MeasureDc &dc, const std::strin
     GetParamInt(line, "BeginSpace", beginSpace);
     int pitch = beginSpace;
 
-    // 2. Face and underline.
+    // 2.-3. Face, underline and height.
     std::string style = line.substr(0, 10);
-    std::string value;
-    if (valueOrDefault(line, "FontName", m_fontName, kNoFontName, value))
-        style += "FontName=" + value + ";";
-    if (valueOrDefault(line, "Underline", m_underline, kUnsetNumber, value))
-        style += "Underline=" + value + ";";
-
-    // 3. Height.
-    std::string keys;
-    if (valueOrDefault(line, "FontSize", m_fontSize, kUnsetNumber, value))
-        keys += "FontSize=" + value + ";";
-    std::string scale = level == 1 ? "1.2" : "1.0";
-    GetParam(line, "Scale", scale);
-    keys += "Scale=" + scale + ";";
-    const int h = GetScaledFontSize(dc, keys).cy;
-    style += "FontHeight=" + number(h) + ";";
+    const int h = AppendFaceAndHeight(dc, line, level == 1 ? "1.2" : "1.0", style);
     pitch += h;
+    std::string value;
 
     // 4. Leader and page number.
     value = m_lineStyle;
@@ -184,20 +190,9 @@ void COrvinContents::SetHeading(platform::dc::MeasureDc &dc, int topOffset, cons
     std::string block = CursorJumpLine(topOffset + beginSpace);
 
     std::string style = "@Head;";
-    std::string value;
-    if (valueOrDefault(line, "FontName", m_fontName, kNoFontName, value))
-        style += "FontName=" + value + ";";
-    if (valueOrDefault(line, "Underline", m_underline, kUnsetNumber, value))
-        style += "Underline=" + value + ";";
-    std::string keys;
-    if (valueOrDefault(line, "FontSize", m_fontSize, kUnsetNumber, value))
-        keys += "FontSize=" + value + ";";
-    std::string scale = "1.5";
-    GetParam(line, "Scale", scale);
-    keys += "Scale=" + scale + ";";
-    const int h = GetScaledFontSize(dc, keys).cy;
-    style += "FontHeight=" + number(h) + ";";
+    const int h = AppendFaceAndHeight(dc, line, "1.5", style);
     pitch += h;
+    std::string value;
 
     std::string xKeys;
     if (valueOrDefault(line, "LeftMargin", m_leftMargin, kUnsetNumber, value))

@@ -71,6 +71,10 @@ private:
     // The line's value of key, else the default unless it is unset.
     bool valueOrDefault(const std::string &line, const std::string &key, const std::string &fallback,
                         const std::string &unset, std::string &value) const;
+    // Appends the line's face, underline and height (at the line's Scale,
+    // else scale) to a style; returns the height.
+    int AppendFaceAndHeight(platform::dc::MeasureDc &dc, const std::string &line, const char *scale,
+                            std::string &style);
 
     const ContentsList &m_list;
     std::string m_fontName;
