@@ -218,6 +218,13 @@ public:
     CRkJumpView *GetJumpView() const { return m_pJumpView; }
     CRkEditView *GetEditView() const { return m_pEditView; }
 
+    // The page view's paging: page n loaded into the standard view's
+    // margins, paper, orientation and end marker, its page rectangle
+    // recomputed for that paper; no layout. False when nothing was loaded.
+    bool LoadViewPage(int page);
+    // The layout again, showing the current page afterwards.
+    void RelayoutShowingCurrentPage() { RelayoutAtCurrentPage(); }
+
 private:
     COrvinApp *m_pApp = nullptr;
     COrvinView *m_pView = nullptr;

@@ -1,6 +1,7 @@
 #include "viewer/shell/CAboutDlg.h"
 
 #include "platform/version/Version.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -64,8 +65,14 @@ void CAboutDlg::OnInitDialog()
     m_versionLabel->setText(QString::fromStdString(m_version));
 }
 
+void CAboutDlg::showEvent(QShowEvent *event)
+{
+    OnInitDialog();
+    QDialog::showEvent(event);
+}
+
 int CAboutDlg::DoModal()
 {
     OnInitDialog();
-    return exec() == QDialog::Accepted ? 1 : 2;
+    return RunModalDialog(*this) == QDialog::Accepted ? 1 : 2;
 }

@@ -18,6 +18,10 @@ public:
     static const char *const kMakerWebPage;
 
     int DoModal();
+    QLabel *VersionLabel() const { return m_versionLabel; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void OnInitDialog();

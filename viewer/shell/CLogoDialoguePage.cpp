@@ -3,6 +3,7 @@
 #include "platform/path/Path.h"
 #include "viewer/report/IProfile.h"
 #include "viewer/report/ReportSettings.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -241,7 +242,7 @@ void CLogoDialoguePage::OnBrowse()
                            qs(u8"Windowsビットマップ(*.bmp) (*.bmp)"),
                            qs(u8"JPEG File Interchange Format (*.jpg, *.jpeg) (*.jpg *.jpeg)"),
                            qs(u8"Portable Network Graphics (*.png) (*.png)"), qs(u8"すべてのファイル(*.*) (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     m_file->setText(toQ(platform::path::fromOsName(dialog.selectedFiles().first().toStdString())));
 }

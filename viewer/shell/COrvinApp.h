@@ -121,6 +121,8 @@ public:
     COrvinUnlha32 m_unlha;
     PaperRecords m_papers;
 
+    // The last text looked for by the page view's find (for the whole run).
+    std::string m_lastFindText;
     bool m_bSourceLink = true;
     bool m_bSourceRedraw = false;
     bool m_bManual = false;

@@ -240,6 +240,8 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
 
     // 21.
     m_bTemplateApplied = false;
+    if (frame)
+        frame->InitialUpdateViews();
     return true;
 }
 

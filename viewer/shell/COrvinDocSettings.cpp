@@ -11,6 +11,7 @@
 #include "viewer/report/IProfile.h"
 #include "viewer/report/ReportSettings.h"
 #include "viewer/shell/COptionPropertySheet.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/CSettingPropertySheet.h"
 #include "viewer/shell/TitleListModel.h"
@@ -283,7 +284,7 @@ void COrvinDoc::OnStandardViewFont()
             box->hide();
         effect->hide();
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
     FontSettings font;
@@ -356,7 +357,7 @@ void COrvinDoc::OnFilePrintSetup()
     QPrintDialog dialog(printer, mainWindow(app));
     dialog.setObjectName(QStringLiteral("print setup"));
     dialog.setWindowTitle(QString::fromUtf8(reinterpret_cast<const char *>(u8"プリンタの設定")));
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     app.UpdatePaperInfo();
     RelayoutAtCurrentPage();

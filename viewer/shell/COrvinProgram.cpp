@@ -1,5 +1,6 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "viewer/shell/CRkJumpView.h"
 #include "viewer/shell/OrvinAppCommands.h"
 #include "viewer/shell/OrvinSettingsCommands.h"
 
@@ -8,6 +9,8 @@ COrvinProgram::COrvinProgram()
     m_app.SetFrame(&m_frame);
     m_app.SetAlertDialog(&m_alertDialog);
     InstallSettingsCommands(m_frame, m_app);
+    // The docking pane's view: the jump pane.
+    m_frame.SetJumpViewFactory([this](COrvinDoc &doc) { return new CRkJumpView(m_app, doc, m_frame); });
 }
 
 COrvinProgram::~COrvinProgram()

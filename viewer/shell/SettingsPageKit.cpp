@@ -2,6 +2,7 @@
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -164,7 +165,7 @@ int PropertySheet::DoModal()
     m_switching = false;
     m_current = start;
     Activate(start);
-    const int result = exec() == QDialog::Accepted ? kOk : kCancel;
+    const int result = RunModalDialog(*this) == QDialog::Accepted ? kOk : kCancel;
     m_activePage = m_tabs->currentIndex();
     return result;
 }

@@ -120,6 +120,8 @@ protected:
     bool start(const std::vector<std::string> &arguments)
     {
         program = std::make_unique<COrvinProgram>();
+        if (beforeStart)
+            beforeStart(*program);
         std::vector<std::string> all = {"orvin"};
         all.insert(all.end(), arguments.begin(), arguments.end());
         if (!program->Start(all))
@@ -139,6 +141,8 @@ protected:
     COrvinApp &app() { return program->App(); }
     CMainFrame &frame() { return program->Frame(); }
 
+    // Runs on the program before it starts (panes a test puts in place).
+    std::function<void(COrvinProgram &)> beforeStart;
     platform::RecordingMessageSink sink;
     platform::ScopedMessageSink guard{&sink};
     std::string reportFolder;

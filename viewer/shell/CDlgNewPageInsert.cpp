@@ -1,0 +1,59 @@
+#include "viewer/shell/CDlgNewPageInsert.h"
+
+#include "viewer/shell/DialogTexts.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <climits>
+
+CDlgNewPageInsert::CDlgNewPageInsert(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("CDlgNewPageInsert"));
+    setWindowTitle(dialogtexts::qs(u8"改ページの挿入"));
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("line"));
+    // A numeric field: digits (and a sign) only.
+    m_field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,10}")), m_field));
+    m_field->setMinimumWidth(80);
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_field);
+    row->addWidget(new QLabel(dialogtexts::qs(u8"行目に改ページを挿入します"), this));
+
+    auto *buttons = new QDialogButtonBox(this);
+    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    m_ok->setDefault(true);
+    buttons->addButton(dialogtexts::qs(u8"キャンセル"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(row);
+    layout->addWidget(buttons);
+}
+
+void CDlgNewPageInsert::showEvent(QShowEvent *event)
+{
+    // The field starts empty and takes the focus.
+    m_field->clear();
+    m_field->setFocus();
+    QDialog::showEvent(event);
+}
+
+void CDlgNewPageInsert::accept()
+{
+    bool ok = false;
+    const long long value = m_field->text().trimmed().toLongLong(&ok);
+    if (!ok || value < INT_MIN || value > INT_MAX) {
+        dialogtexts::warn(u8"整数を入力してください。");
+        m_field->setFocus();
+        return;
+    }
+    m_line = static_cast<int>(value);
+    QDialog::accept();
+}

@@ -1,0 +1,33 @@
+#include "viewer/shell/DialogTexts.h"
+
+#include "platform/msgbox/MessageBox.h"
+#include "platform/sjis/Sjis.h"
+
+namespace dialogtexts {
+
+QString qs(const char8_t *utf8)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+}
+
+std::string sj(const char8_t *utf8)
+{
+    return platform::sjis::fromUtf8(std::u8string_view(utf8));
+}
+
+void warnCp932(const std::string &text)
+{
+    platform::messageSink().show(text, "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
+void warn(const char8_t *utf8)
+{
+    warnCp932(sj(utf8));
+}
+
+void warnRange(unsigned low, unsigned high)
+{
+    warnCp932(std::to_string(low) + sj(u8" から ") + std::to_string(high) + sj(u8" までの整数を入力してください。"));
+}
+
+}
