@@ -151,7 +151,7 @@ bool installFileType(const FileType &type, const std::string &packageName)
     if (!type.subClassOf.empty())
         xml += "    <sub-class-of type=\"" + xmlEscaped(type.subClassOf) + "\"/>\n";
     for (const std::string &glob : type.globs)
-        xml += "    <glob pattern=\"" + xmlEscaped(glob) + "\" case-sensitive=\"true\"/>\n";
+        xml += "    <glob pattern=\"" + xmlEscaped(glob) + "\"/>\n";
     if (!type.magic.empty())
         xml += "    <magic priority=\"40\">\n      <match type=\"string\" offset=\"2\" value=\"" +
                xmlEscaped(type.magic) + "\"/>\n    </magic>\n";

@@ -124,6 +124,8 @@ TEST_F(OrvinHeadingPage, StartNumberFollowsItsStyle)
         start->setText(QString());
         loseFocus(start);
         EXPECT_EQ(start->text(), QStringLiteral("Z"));
+        // OK with the edit emptied keeps the number stored.
+        start->setText(QString());
     }, true);
     EXPECT_EQ(settings().heading[0].Style, 1);
     EXPECT_EQ(settings().heading[0].StartNum, 26);
