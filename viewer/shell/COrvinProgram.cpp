@@ -8,7 +8,6 @@ COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
     m_app.SetAlertDialog(&m_alertDialog);
-    InstallSettingsCommands(m_frame, m_app);
     // The docking pane's view: the jump pane.
     m_frame.SetJumpViewFactory([this](COrvinDoc &doc) { return new CRkJumpView(m_app, doc, m_frame); });
 }
@@ -23,7 +22,8 @@ bool COrvinProgram::Start(const std::vector<std::string> &arguments)
 {
     if (!m_app.InitInstance(arguments))
         return false;
-    // After the frame made its own handlers.
+    // After the frame made its menus and its own handlers.
+    InstallSettingsCommands(m_frame, m_app);
     InstallAppCommands(m_frame, m_app);
     return true;
 }

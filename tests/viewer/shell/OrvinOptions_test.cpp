@@ -70,6 +70,7 @@ protected:
 
 TEST_F(OrvinOptions, DxfPensAndModesAreStoredOnOk)
 {
+    EXPECT_EQ(frame().CommandAction(OrvinCommand::Options)->statusTip(), qs(u8"オプションを変更します。"));
     runSheet(kDxf, [&](QWidget *page, COptionPropertySheet *sheet) {
         grabWidget(*sheet, "options-dxf");
         auto *color1 = child<QComboBox>(page, "Color1");

@@ -75,6 +75,7 @@ protected:
 TEST_F(OrvinPageSetup, HeaderPageOpensUpToTheLastPageAndOkStoresTheHeader)
 {
     ASSERT_GT(pageCount(), 1);
+    EXPECT_EQ(frame().CommandAction(OrvinCommand::PageSetup)->statusTip(), qs(u8"ページの設定を行います。"));
     runSheet(kHeader, [&](QWidget *page) {
         grabWidget(*page->window(), "page-setup-header");
         auto *toLast = child<QCheckBox>(page, "ToLastPage");
