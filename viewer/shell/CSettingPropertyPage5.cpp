@@ -122,14 +122,7 @@ CSettingPropertyPage5::CSettingPropertyPage5(ReportSettings &settings, const IPr
     grid->addWidget(contentsLabel, row, 0);
     grid->addWidget(m_contents, row++, 1);
     layout->addLayout(grid);
-    layout->addStretch();
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), this);
-    defaults->setObjectName(QStringLiteral("Defaults"));
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    QPushButton *defaults = addDefaultsButton(this, layout);
 
     connect(m_level, &QComboBox::currentIndexChanged, this, [this](int i) { OnLevelChanged(i); });
     connect(m_style, &QComboBox::currentIndexChanged, this, [this](int i) { OnStyleChanged(i); });

@@ -6,6 +6,8 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -204,6 +206,50 @@ void PropertySheet::OnOkButton()
         if (m_opened.count(page))
             page->OnOK();
     accept();
+}
+
+//===== rows every page shares
+
+std::vector<QWidget *> PageRangeRow::Controls() const
+{
+    return {startPage, fromLabel, endPage, toLabel, toLast};
+}
+
+PageRangeRow addPageRangeRow(QWidget *page, QBoxLayout *layout)
+{
+    PageRangeRow r;
+    auto *row = new QHBoxLayout;
+    r.startPage = new IntEdit(1, 8000, page, "StartPage");
+    r.fromLabel = new QLabel(qs(u8"ページから"), page);
+    r.endPage = new IntEdit(page, "EndPage");
+    r.toLabel = new QLabel(qs(u8"ページまで"), page);
+    r.toLast = new QCheckBox(qs(u8"最終ページまで"), page);
+    r.toLast->setObjectName(QStringLiteral("ToLastPage"));
+    for (QWidget *w : r.Controls())
+        row->addWidget(w);
+    row->addStretch();
+    layout->addLayout(row);
+    return r;
+}
+
+QCheckBox *addRotateCheck(QWidget *page, QBoxLayout *layout)
+{
+    auto *rotate = new QCheckBox(qs(u8"横用紙の設定を縦用紙に合わせる"), page);
+    rotate->setObjectName(QStringLiteral("Rotate"));
+    layout->addWidget(rotate);
+    return rotate;
+}
+
+QPushButton *addDefaultsButton(QWidget *page, QBoxLayout *layout)
+{
+    layout->addStretch();
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), page);
+    defaults->setObjectName(QStringLiteral("Defaults"));
+    bottom->addWidget(defaults);
+    layout->addLayout(bottom);
+    return defaults;
 }
 
 //===== ShowCheckLink

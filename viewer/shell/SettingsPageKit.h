@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
+class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace settingskit {
@@ -109,6 +112,24 @@ private:
     QCheckBox *m_show = nullptr;
     std::vector<QWidget *> m_controlled;
 };
+
+// The pages row of the header, footer, frame and logo pages: from page
+// (1 to 8000) "ページから", to page "ページまで" and "最終ページまで".
+struct PageRangeRow {
+    IntEdit *startPage = nullptr;
+    QLabel *fromLabel = nullptr;
+    IntEdit *endPage = nullptr;
+    QLabel *toLabel = nullptr;
+    QCheckBox *toLast = nullptr;
+    // Every control of the row, for the show check.
+    std::vector<QWidget *> Controls() const;
+};
+PageRangeRow addPageRangeRow(QWidget *page, QBoxLayout *layout);
+
+// The check "横用紙の設定を縦用紙に合わせる" (key "Rotate").
+QCheckBox *addRotateCheck(QWidget *page, QBoxLayout *layout);
+// "規定値に戻す" at the page's bottom right, after a stretch.
+QPushButton *addDefaultsButton(QWidget *page, QBoxLayout *layout);
 
 // "最終ページまで": ticked, the to-page edit shows the page count read-only;
 // cleared, it becomes writable again and keeps what it shows.

@@ -33,14 +33,6 @@ using namespace orvintest;
 
 namespace {
 
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 class OrvinAppCommands : public OrvinWindowTest {
 protected:
     void SetUp() override

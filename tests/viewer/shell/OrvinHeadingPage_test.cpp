@@ -22,14 +22,6 @@ namespace {
 
 constexpr int kHeadings = 4;
 
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 void loseFocus(QWidget *w)
 {
     QFocusEvent out(QEvent::FocusOut);

@@ -21,14 +21,6 @@ namespace {
 
 enum PageIndex { kDxf, kSource, kLayout };
 
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 void loseFocus(QComboBox *list)
 {
     QFocusEvent out(QEvent::FocusOut);

@@ -26,14 +26,6 @@ namespace {
 
 enum PageIndex { kHeader, kFooter, kMargins, kPage, kHeadings, kFrame, kLogo };
 
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 class OrvinPageSetup : public OrvinWindowTest {
 protected:
     void SetUp() override
