@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 using namespace orvintest;
 
@@ -133,4 +134,24 @@ TEST_F(OrvinSettingsCommands, PrinterSetupShowsThePrintDialogOfTheSelectedPrinte
     EXPECT_TRUE(shown);
     EXPECT_EQ(app().m_papers.measuredPrinter, source.deviceName());
     EXPECT_TRUE(app().Document()->IsLoaded());
+}
+
+TEST(OrvinSettingsWithoutReport, SheetsWorkBeforeAnyReportIsOpen)
+{
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard(&sink);
+    COrvinProgram program;
+    ASSERT_TRUE(program.Start({"orvin"}));
+    ASSERT_FALSE(program.App().Document()->IsLoaded());
+    for (unsigned command : {OrvinCommand::PageSetup, OrvinCommand::Options}) {
+        whenModal([](QWidget *w) { child<QPushButton>(w, "ok")->click(); });
+        QAction *action = program.Frame().CommandAction(command);
+        ASSERT_TRUE(action && action->isEnabled());
+        action->trigger();
+    }
+    sink.answers.push_back(platform::MsgAnswer::Yes);
+    program.Frame().CommandAction(OrvinCommand::DefaultSettings)->trigger();
+    EXPECT_FALSE(program.App().Document()->IsLoaded());
+    EXPECT_EQ(sink.entries.size(), 1u);
+    program.Finish(0);
 }
