@@ -185,6 +185,8 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
     m_toolBar->setVisible(showToolBar);
     statusBar()->setVisible(showStatusBar);
     m_created = true;
+    // The page view takes the keys when the window opens.
+    m_pageView->setFocus();
     SetStatusPaneText(0, LoadResourceString(kIdleStatusTextId));
     return true;
 }

@@ -311,6 +311,12 @@ TEST_F(OrvinWindowJumpPane, TheSourceTabFollowsThePageViewAndTakesJumps)
     ASSERT_EQ(editor->laidOutLines.size(), 1u);
     EXPECT_EQ(editor->laidOutLines[0], pages().LinesBefore(4));
     EXPECT_FALSE(frame().PageViewIsActive());
+    // The page view's commands do not reach it from the source tab.
+    frame().UpdateCommandStates();
+    EXPECT_FALSE(frame().CommandAction(OrvinCommand::NextPage)->isEnabled());
+    EXPECT_FALSE(frame().OnCmdMsg(OrvinCommand::NextPage));
+    EXPECT_FALSE(frame().CommandAction(OrvinCommand::ZoomIn)->isEnabled());
+    EXPECT_EQ(page(), 4);
 
     // A heading jump goes to its source line; the page field to the page's
     // first line.
