@@ -178,12 +178,12 @@ bool CLogoDialoguePage::OnKillActive()
 {
     LogoPageValues v = m_values;
     if (!m_startPage->readChecked(v.startPage) || !m_endPage->readChecked(v.endPage) ||
-        !m_width->readChecked(v.width) || !m_height->readChecked(v.height) || !m_dy->readChecked(v.dy) ||
+        !readCp932(m_file, v.bitmapFile) || !m_width->readChecked(v.width) || !m_height->readChecked(v.height) ||
+        !m_dy->readChecked(v.dy) ||
         !m_dx->readChecked(v.dx))
         return false;
     v.show = m_show->isChecked();
     v.toLastPage = m_toLast->isChecked();
-    v.bitmapFile = fromQ(m_file->text());
     v.valign = m_valign->currentIndex();
     v.align = m_align->currentIndex();
     v.rotate = m_rotate->isChecked();

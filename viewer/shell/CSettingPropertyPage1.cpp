@@ -140,11 +140,10 @@ bool CSettingPropertyPage1::OnKillActive()
 {
     HeaderFooterPageValues v = m_values;
     if (!m_startPage->readChecked(v.startPage) || !m_endPage->readChecked(v.endPage) ||
-        !m_dy->readChecked(v.dy) || !m_dx->readChecked(v.dx))
+        !readCp932(m_text, v.text) || !m_dy->readChecked(v.dy) || !m_dx->readChecked(v.dx))
         return false;
     v.show = m_show->isChecked();
     v.toLastPage = m_toLast->isChecked();
-    v.text = fromQ(m_text->text());
     v.mode = m_mode->currentIndex();
     v.rotate = m_rotate->isChecked();
     m_values = v;

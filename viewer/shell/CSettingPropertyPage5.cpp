@@ -207,7 +207,10 @@ int CSettingPropertyPage5::ParseNumber(const QString &text, int style)
 
 bool CSettingPropertyPage5::CheckFormat()
 {
-    if (IsValidFormat(fromQ(m_text->text()), m_levelShown))
+    std::string format;
+    if (!readCp932(m_text, format))
+        return false;
+    if (IsValidFormat(format, m_levelShown))
         return true;
     refuse(sj(u8"書式が不正です"), m_text);
     return false;

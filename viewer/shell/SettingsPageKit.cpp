@@ -47,6 +47,17 @@ void refuse(const std::string &textCp932, QWidget *focus)
     }
 }
 
+bool readCp932(QLineEdit *edit, std::string &text)
+{
+    const std::string bytes = fromQ(edit->text());
+    if (toQ(bytes) != edit->text()) {
+        refuse(sj(u8"Shift-JISで表せない文字が含まれています。"), edit);
+        return false;
+    }
+    text = bytes;
+    return true;
+}
+
 //===== IntEdit
 
 IntEdit::IntEdit(QWidget *parent, const char *name) : QLineEdit(parent)

@@ -30,6 +30,10 @@ std::string fromQ(const QString &text);
 // Shows a refusal of a page as a warning and puts the focus on the control.
 void refuse(const std::string &textCp932, QWidget *focus);
 
+// The edit's text in CP932; a character CP932 cannot hold is refused with
+// a message and the focus, never changed silently.
+bool readCp932(QLineEdit *edit, std::string &text);
+
 // An edit that holds an integer; with a range it refuses values outside it.
 class IntEdit : public QLineEdit {
 public:

@@ -90,6 +90,14 @@ TEST_F(OrvinHeadingPage, InvalidFormatKeepsThePageAndTheLevel)
     ASSERT_EQ(sink.entries.size(), 3u);
     for (const auto &e : sink.entries)
         EXPECT_EQ(e.text, sj(u8"書式が不正です"));
+    sink.entries.clear();
+    runPage([&](QWidget *page, CSettingPropertySheet *sheet) {
+        child<QLineEdit>(page, "Text")->setText(QString::fromUtf8("&1\xc3\xa4"));
+        child<QPushButton>(sheet, "ok")->click();
+        EXPECT_TRUE(sheet->isVisible());
+    }, false);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"Shift-JISで表せない文字が含まれています。"));
     EXPECT_EQ(settings().heading[0].Text, "&1");
 }
 

@@ -142,12 +142,15 @@ TEST_F(OrvinPageSetup, OutOfRangeValuesKeepThePageWithTheFrameworksMessage)
         {kPage, "Tab", "x", u8"整数を入力してください。"},
         {kFrame, "Top", "4", u8"5 から 280 までの整数を入力してください。"},
         {kFrame, "Left", "201", u8"5 から 200 までの整数を入力してください。"},
+        // Not a Shift-JIS character: refused, never stored as "?".
+        {kHeader, "Text", "\xc3\xa4", u8"Shift-JISで表せない文字が含まれています。"},
+        {kLogo, "BitmapFile", "/logo\xc3\xa4.png", u8"Shift-JISで表せない文字が含まれています。"},
     };
     for (const Case &c : cases) {
         sink.entries.clear();
         runSheet(c.page, [&](QWidget *page) {
             auto *sheet = dynamic_cast<CSettingPropertySheet *>(page->window());
-            child<QLineEdit>(page, c.edit)->setText(QLatin1String(c.value));
+            child<QLineEdit>(page, c.edit)->setText(QString::fromUtf8(c.value));
             // Leaving the page is refused, and so is OK.
             sheet->Tabs()->setCurrentIndex(c.page == kMargins ? kPage : kMargins);
             EXPECT_EQ(sheet->Tabs()->currentIndex(), c.page);
