@@ -1,6 +1,5 @@
 #include "viewer/shell/CLogoDialoguePage.h"
 
-#include "platform/path/Path.h"
 #include "viewer/report/IProfile.h"
 #include "viewer/report/ReportSettings.h"
 #include "viewer/shell/OrvinModal.h"
@@ -228,5 +227,7 @@ void CLogoDialoguePage::OnBrowse()
                            qs(u8"Portable Network Graphics (*.png) (*.png)"), qs(u8"すべてのファイル(*.*) (*)")});
     if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    m_file->setText(toQ(platform::path::fromOsName(dialog.selectedFiles().first().toStdString())));
+    // The name as the file system has it; leaving the page checks that
+    // Shift-JIS holds it.
+    m_file->setText(dialog.selectedFiles().first());
 }
