@@ -8,6 +8,7 @@
 #include "viewer/report/CProfile.h"
 #include "viewer/report/ReportSettings.h"
 #include "viewer/shell/CLogoDialoguePage.h"
+#include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/CSettingPropertySheet.h"
 #include "viewer/shell/OrvinSettingsCommands.h"
 
@@ -286,4 +287,16 @@ TEST_F(OrvinPageSetup, SettingsChangedInACompressedReportMarkItModified)
     // Its own settings store took the value.
     EXPECT_EQ(app().m_userStore->GetName(), app().m_settingsFolder + "Orvin.ini");
     EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Page(), "Tab", 0), 8);
+}
+
+TEST_F(OrvinPageSetup, MarginsWiderThanThePaperStillLayTheReportOut)
+{
+    runSheet(kMargins, [&](QWidget *page) {
+        for (const char *edit : {"Up", "Down", "Left", "Right_"})
+            child<QLineEdit>(page, edit)->setText(QStringLiteral("400"));
+    }, true);
+    EXPECT_EQ(app().StandardView()->m_margins[0], 400);
+    EXPECT_TRUE(doc().IsLoaded());
+    EXPECT_GE(pageCount(), 1);
+    grabWidget(*frame().PageView()->viewport(), "page-setup-wide-margins");
 }
