@@ -41,6 +41,7 @@ void COrvinApp::OnFileOpen()
 {
     QFileDialog dialog(m_frame ? static_cast<QWidget *>(m_frame->MainWindow()) : nullptr);
     dialog.setObjectName(QStringLiteral("file open"));
+    dialog.setWindowTitle(qs(u8"開く"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);

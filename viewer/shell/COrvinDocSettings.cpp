@@ -17,6 +17,8 @@
 #include "viewer/shell/TitleListModel.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QPrintDialog>
@@ -357,6 +359,10 @@ void COrvinDoc::OnFilePrintSetup()
     QPrintDialog dialog(printer, mainWindow(app));
     dialog.setObjectName(QStringLiteral("print setup"));
     dialog.setWindowTitle(QString::fromUtf8(reinterpret_cast<const char *>(u8"プリンタの設定")));
+    // A setup, not a print: its button confirms the choice.
+    for (QDialogButtonBox *buttons : dialog.findChildren<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     app.UpdatePaperInfo();
