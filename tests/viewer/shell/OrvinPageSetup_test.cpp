@@ -300,3 +300,17 @@ TEST_F(OrvinPageSetup, MarginsWiderThanThePaperStillLayTheReportOut)
     EXPECT_GE(pageCount(), 1);
     grabWidget(*frame().PageView()->viewport(), "page-setup-wide-margins");
 }
+
+TEST_F(OrvinPageSetup, OkLaysOutAgainOnThePageShownAndFooterPageLooksLikeTheHeaders)
+{
+    ASSERT_GT(pageCount(), 2);
+    frame().CommandAction(OrvinCommand::NextPage)->trigger();
+    frame().CommandAction(OrvinCommand::NextPage)->trigger();
+    ASSERT_EQ(doc().GetPageTables().currentPage, 3);
+    runSheet(kFooter, [&](QWidget *page) {
+        grabWidget(*page->window(), "page-setup-footer");
+        EXPECT_EQ(child<QLineEdit>(page, "Dy")->text(), QStringLiteral("2"));
+    }, true);
+    EXPECT_EQ(doc().GetPageTables().currentPage, 3);
+    EXPECT_EQ(doc().GetReturnPage(), 1);
+}
