@@ -1,7 +1,8 @@
 #include "viewer/shell/CAboutDlg.h"
 
-#include "platform/version/Version.h"
 #include "viewer/shell/OrvinModal.h"
+
+#include "platform/version/Version.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -63,12 +64,6 @@ void CAboutDlg::OnInitDialog()
 {
     m_version = platform::programVersion().text;
     m_versionLabel->setText(QString::fromStdString(m_version));
-}
-
-void CAboutDlg::showEvent(QShowEvent *event)
-{
-    OnInitDialog();
-    QDialog::showEvent(event);
 }
 
 int CAboutDlg::DoModal()

@@ -20,9 +20,6 @@ public:
     int DoModal();
     QLabel *VersionLabel() const { return m_versionLabel; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void OnInitDialog();
     QLabel *m_versionLabel = nullptr;

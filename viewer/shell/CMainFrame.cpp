@@ -8,6 +8,7 @@
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/CAboutDlg.h"
+#include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CRkJumpView.h"
 #include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/EditorTabSeams.h"
@@ -521,6 +522,8 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
     setCentralWidget(m_tabWindow);
     m_pageCommands = new CPageViewCommands(*this, *m_app, doc, *m_pageView);
     m_pageCommands->Install();
+    if (m_clientCreated)
+        m_clientCreated(doc);
     return true;
 }
 
@@ -660,15 +663,9 @@ void CMainFrame::EndWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &)
+bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &info)
 {
-    // The print job belongs to the page view's print command; without its
-    // handler nothing is printed.
-    auto found = m_handlers.find(OrvinCommand::FilePrint);
-    if (found == m_handlers.end())
-        return false;
-    found->second();
-    return true;
+    return m_documentPrinter && m_documentPrinter(info);
 }
 
 void CMainFrame::PostViewCommand(unsigned command)
@@ -693,11 +690,14 @@ void CMainFrame::ClearDxfCache()
 
 bool CMainFrame::EditorHasUnsavedEdits() const
 {
-    return false; // no source editor in this frame
+    const CRkEditView *editor = EditView();
+    return editor && editor->HasUnsavedEdits();
 }
 
 void CMainFrame::ReloadEditor()
 {
+    if (CRkEditView *editor = EditView())
+        editor->OnInitialUpdate();
 }
 
 void CMainFrame::StartCollectingJumps()
@@ -727,6 +727,8 @@ void CMainFrame::RedrawViews()
 
 void CMainFrame::InitialUpdateViews()
 {
+    if (m_pageView)
+        m_pageView->OnInitialUpdate();
     if (CRkJumpView *jump = JumpView())
         jump->OnInitialUpdate();
 }
@@ -734,6 +736,11 @@ void CMainFrame::InitialUpdateViews()
 CRkJumpView *CMainFrame::JumpView() const
 {
     return m_jumpPane ? dynamic_cast<CRkJumpView *>(m_jumpPane->widget()) : nullptr;
+}
+
+CRkEditView *CMainFrame::EditView() const
+{
+    return qobject_cast<CRkEditView *>(m_editorView);
 }
 
 IRkEditorTab *CMainFrame::EditorTab() const
@@ -913,5 +920,11 @@ void CMainFrame::SaveFrameState()
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     SaveFrameState();
+    // Unsaved edits are saved or let go before the window closes; Cancel
+    // keeps it open.
+    if (m_doc && m_doc->IsLoaded() && !m_doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 class COrvinPageWidget;
+class CRkEditView;
 class CPageViewCommands;
 class CRkJumpView;
 class IProfile;
@@ -218,6 +219,13 @@ public:
     void RedrawPageView();
     // The title: the report's name (with its " *" mark) and the program's.
     void UpdateFrameTitle();
+    // Called once the views exist (the source editor among them), before
+    // the first report opens.
+    void SetClientCreatedHook(std::function<void(COrvinDoc &)> hook) { m_clientCreated = std::move(hook); }
+    // The source editor of the tab "ソース", when there is one.
+    CRkEditView *EditView() const;
+    //----- the print and print-to shell commands; without it nothing is printed.
+    void SetDocumentPrinter(std::function<bool(const CCommandLineInfo &)> printer) { m_documentPrinter = std::move(printer); }
 
     //----- commands: a handler makes the command's menu entry and button
     // usable; commands without one stay disabled.
@@ -293,4 +301,6 @@ private:
     std::function<QWidget *(COrvinDoc &)> m_editorViewFactory;
     QWidget *m_editorView = nullptr;
     CPageViewCommands *m_pageCommands = nullptr;
+    std::function<void(COrvinDoc &)> m_clientCreated;
+    std::function<bool(const CCommandLineInfo &)> m_documentPrinter;
 };

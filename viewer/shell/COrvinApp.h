@@ -127,6 +127,8 @@ public:
     bool m_bSourceRedraw = false;
     bool m_bManual = false;
     bool m_bConverter = false;
+    // Set while a print shell command has not printed the report.
+    bool m_bPrintFailed = false;
 
     std::unique_ptr<CRkTextParser> m_parser;
 

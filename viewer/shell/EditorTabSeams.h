@@ -18,8 +18,9 @@ public:
     // The source line of a laid-out line in the map of the first layout
     // after the open, -1 outside it.
     virtual int GetSnapshotSourceLine(int laidOutLine) const = 0;
-    // The text into the work copies that the next layout reads.
-    virtual void SaveToWorkCopies() = 0;
+    // The text into the work copies that the next layout reads; false,
+    // after telling the user, when they could not be written.
+    virtual bool SaveToWorkCopies() = 0;
 
     //----- page breaks
 

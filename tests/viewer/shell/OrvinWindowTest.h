@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -57,6 +58,41 @@ inline int inkInRows(const QImage &image, int top, int bottom)
             if (qGray(image.pixel(x, y)) < 128)
                 ++n;
     return n;
+}
+
+// Rows of an image whose dark pixels number at least minimum: the long
+// strokes (rules, figure lines) in a band of rows.
+inline int longStrokeRows(const QImage &image, int top, int bottom, int minimum)
+{
+    int rows = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        if (inkInRows(image, y, y + 1) >= minimum)
+            ++rows;
+    return rows;
+}
+
+// Separate bands of rows with ink between top and bottom: the text lines
+// a column of text shows.
+inline int inkBands(const QImage &image, int top, int bottom)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+        const bool dark = inkInRows(image, y, y + 1) > 0;
+        if (dark && !inBand)
+            ++bands;
+        inBand = dark;
+    }
+    return bands;
+}
+
+// The lowest row with ink, or -1 for an empty image.
+inline int lowestInkRow(const QImage &image)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        if (inkInRows(image, y, y + 1) > 0)
+            return y;
+    return -1;
 }
 
 // The widget as it looks now; also saved under ORVIN_GRAB_DIR (or
@@ -145,6 +181,12 @@ protected:
     {
         TestPaths::writeBytes(reportFolder + "/" + name, bytes);
         return platform::path::fromOsName(reportFolder + "/" + name);
+    }
+
+    // A shipped example report's CP932 path.
+    static std::string example(const char *name)
+    {
+        return platform::path::fromOsName(std::string(TEST_EXAMPLES_DIR "/") + name);
     }
 
     COrvinApp &app() { return program->App(); }
