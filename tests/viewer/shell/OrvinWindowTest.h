@@ -108,6 +108,15 @@ inline QImage grabWidget(QWidget &widget, const std::string &name)
     return image;
 }
 
+// A child widget by object name; a missing one fails the test.
+template <class T>
+T *child(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
 // Runs fn on the next modal window once it shows (a dialog the code under
 // test runs with exec()), one other than the modal window open now. A dialog still open after fn is rejected, so a
 // test never waits on one; without a modal window within about two seconds
