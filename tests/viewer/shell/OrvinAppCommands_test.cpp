@@ -123,8 +123,12 @@ TEST_F(OrvinAppCommands, AssociationsAreInstalledForTheUserAndFoundByTheLookUp)
             shown = true;
             fn(dialog);
         });
-        // The command has no menu entry; it is the application's.
-        EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::FileAssociation));
+        // The settings menu's entry runs the application's command.
+        QAction *entry = frame().CommandAction(OrvinCommand::FileAssociation);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->associatedObjects().isEmpty());
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
         EXPECT_TRUE(shown);
     };
 
