@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -162,6 +163,11 @@ void CRkEditView::ApplyFontSettings()
 void CRkEditView::ChooseFont()
 {
     QFont offer = font();
+    // The face the screen really shows (a report face such as "Terminal"
+    // stands for another one here).
+    const QFontInfo shown(font());
+    offer.setFamily(shown.family());
+    offer.setStyleName(shown.styleName());
     offer.setUnderline(false);
     offer.setStrikeOut(false);
     bool ok = false;
@@ -453,6 +459,14 @@ void CRkEditView::dropEvent(QDropEvent *event)
         return;
     }
     QPlainTextEdit::dropEvent(event);
+}
+
+void CRkEditView::showEvent(QShowEvent *event)
+{
+    // The tab window enables the view it shows; the editor takes input
+    // only while a report is loaded.
+    QPlainTextEdit::showEvent(event);
+    OnActivateView(true);
 }
 
 void CRkEditView::resizeEvent(QResizeEvent *event)

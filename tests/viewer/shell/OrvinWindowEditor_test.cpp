@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFontDialog>
 #include <QLineEdit>
 #include <QUrl>
 #include <QMenu>
@@ -421,4 +422,82 @@ TEST_F(OrvinWindowEditor, AFileDroppedOnTheEditorIsOpened)
     EXPECT_EQ(app().m_documentPath, other);
     EXPECT_EQ(editor().GetLine(0), "dropped report");
     EXPECT_EQ(bytesOf(report), source);
+}
+
+TEST_F(OrvinWindowEditor, FiguresGoIntoTheCompressedReportUnderTheirBareNames)
+{
+    std::filesystem::create_directories(reportFolder + "/figs");
+    std::filesystem::copy_file(TEST_FIXTURES_DIR "/dxf/r12_ansi932_crlf.dxf", reportFolder + "/figs/plan.dxf");
+    const std::string path = writeReport("figure.OUT", "text\r\n@Grap=figs/plan.dxf;Width=3;\r\nmore\r\n");
+    ASSERT_TRUE(start({path}));
+    const std::string packed = platform::path::fromOsName(reportFolder + "/figure.RKB");
+    answer.path = packed;
+    answer.filter = 1;
+    ASSERT_TRUE(trigger(OrvinCommand::FileSaveAs));
+    EXPECT_TRUE(sink.entries.empty());
+    // Reopened from the archive: the figure lies in the extraction folder
+    // and the source names it without a folder.
+    ASSERT_TRUE(app().m_unlha.IsExtracted());
+    EXPECT_TRUE(platform::path::isPlainFile(app().m_unlha.GetExtractionFolder() + "/plan.dxf"));
+    EXPECT_EQ(editor().GetLine(1), "@Grap=plan.dxf;Width=3;");
+}
+
+TEST_F(OrvinWindowEditor, BytesShiftJisCannotReadAreReportedAtLoad)
+{
+    // Line 2 ends in a lone lead byte; 0xFD is no Shift-JIS byte at all.
+    ASSERT_TRUE(start({writeReport("bad.OUT", "fine\r\nbroken \x81\r\n\xFD\r\n")}));
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text.rfind(sj(u8"ソースの 2 行目に"), 0), 0u);
+    EXPECT_EQ(editor().GetLine(0), "fine");
+}
+
+namespace {
+
+class FontAnswer : public IRkFontDialogRunner {
+public:
+    bool Run(QFont &font, QWidget *parent) override
+    {
+        QFontDialog dialog(font, parent);
+        dialog.show();
+        grabWidget(dialog, "editor-font-dialog");
+        offered = font;
+        font.setFamily(QStringLiteral("IPAGothic"));
+        font.setPointSize(12);
+        font.setBold(true);
+        return true;
+    }
+    QFont offered;
+};
+
+}
+
+TEST_F(OrvinWindowEditor, TheSourceFontIsChosenAndKeptInTheProfile)
+{
+    ASSERT_TRUE(start({report}));
+    FontAnswer font;
+    SetRkFontDialogRunner(&font);
+    ASSERT_TRUE(trigger(OrvinCommand::SourceViewFont));
+    SetRkFontDialogRunner(nullptr);
+    EXPECT_DOUBLE_EQ(font.offered.pointSizeF(), 10.0); // 200 twips
+    EXPECT_EQ(app().m_appProfile->GetString("Source", "FontName", ""), "IPAGothic");
+    EXPECT_EQ(app().m_appProfile->GetInt("Source", "FontHeight", 0), 240);
+    EXPECT_EQ(app().m_appProfile->GetInt("Source", "FontStyle", 0), 0x40000001);
+    EXPECT_TRUE(editor().font().bold());
+    EXPECT_DOUBLE_EQ(editor().font().pointSizeF(), 12.0);
+}
+
+TEST_F(OrvinWindowEditor, WithoutAReportTheSourceTabTakesNoInput)
+{
+    ASSERT_TRUE(start({}));
+    showSourceTab();
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(editor().isEnabled());
+    EXPECT_EQ(editor().GetTextLength(), 0);
+    frame().UpdateCommandStates();
+    for (unsigned command : {OrvinCommand::FileSave, OrvinCommand::FileSaveAs, OrvinCommand::FileSendMail,
+                             OrvinCommand::LoadSettings, OrvinCommand::SaveSettings})
+        EXPECT_FALSE(frame().CommandAction(command)->isEnabled()) << command;
+    ASSERT_TRUE(app().OpenDocumentFile(report));
+    showSourceTab();
+    EXPECT_TRUE(editor().isEnabled());
 }
