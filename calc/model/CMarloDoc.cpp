@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr std::size_t kHeadSize = 6;
-
 std::string withFileName(const std::string &format, const QString &path)
 {
     const std::string name = platform::sjis::fromQString(QFileInfo(path).fileName());

@@ -67,14 +67,6 @@ std::string COutOrvin::WriteReport(const std::string &fileName, const std::strin
     return path;
 }
 
-void COutOrvin::WriteStability()
-{
-}
-
-void COutOrvin::WriteMemberCalculation()
-{
-}
-
 //----- helpers
 
 const std::string &COutOrvin::FlagMark(int flag)
@@ -627,6 +619,10 @@ void COutOrvin::WriteLoadCalculation()
     m_file.WriteTitle(1, J(u8"作用荷重の計算"));
     WriteBodyWeight();
     WriteSoilWeights();
+    WriteEarthPressure();
+    WriteWaterPressure();
+    WriteUplift();
+    WriteSurcharge();
 }
 
 void COutOrvin::WriteBodyWeight()
@@ -657,6 +653,7 @@ std::string COutOrvin::CaseTitle(int group, int index) const
 void COutOrvin::WriteSoilWeights()
 {
     const bool frontWeight = m_inputData.m_calcCondition.m_frontWeight != 0;
+    const bool frontInertia = m_inputData.m_calcCondition.m_frontInertia != 0;
     m_file.WritePageBreak(1);
     m_file.WriteTitle(2, J(u8"土砂自重の計算"));
     for (int group = 0; group < 2; ++group) {
@@ -680,8 +677,11 @@ void COutOrvin::WriteSoilWeights()
             m_file.WriteEquation(10, F::FormatReal3(J(u8"X = @frac{ΣM_{X}}{ΣW} = @frac{%8.3f}{%8.3f} = %6.3f (m)"),
                                                     soil.m_mx, soil.m_weight, soil.m_centroid.m_x));
             m_file.WriteBlankLines(1);
+            // Without the front soil's inertia the centroid height is taken
+            // over the inertia weight: print the divisor it was computed from.
+            const double divisor = frontInertia ? soil.m_weight : soil.m_inertiaWeight;
             m_file.WriteEquation(10, F::FormatReal3(J(u8"Y = @frac{ΣM_{Y}}{ΣW} = @frac{%8.3f}{%8.3f} = %6.3f (m)"),
-                                                    soil.m_my, soil.m_weight, soil.m_centroid.m_y));
+                                                    soil.m_my, divisor, soil.m_centroid.m_y));
             m_file.WritePageBreak(1);
         }
     }

@@ -71,7 +71,12 @@ bool Unlha32Library::load(const std::string &path)
     const std::string file = path.empty() ? findModule() : path;
     if (file.empty() || file.find('/') == std::string::npos)
         return false;
-    handle_ = ::dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+    int flags = RTLD_NOW | RTLD_LOCAL;
+#ifdef UNLHA_KEEP_MODULE_MAPPED
+    // Fuzzing builds: the module's coverage counters must outlive an unload.
+    flags |= RTLD_NODELETE;
+#endif
+    handle_ = ::dlopen(file.c_str(), flags);
     if (!handle_)
         return false;
     unlha_ = reinterpret_cast<UnlhaFunc>(::dlsym(handle_, "Unlha"));

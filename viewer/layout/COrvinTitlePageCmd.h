@@ -41,7 +41,7 @@ public:
     void ApplyDefaults(std::string &face, int &size, float &scale, int &leftMargin, int &underline,
                        int &externalLeading, std::string &align) const;
     // "FontName=" and "Underline=" at position where the line lacks them.
-    void InsertKeys(std::string &line, size_t position) const;
+    void InsertKeys(std::string &line, size_t position) const override;
     // Reads up to "@TitlePage_End;": true when it was read.
     static bool SkipToEnd(SourceLineReader &input);
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CEditViewManager;
+class CFormatedFont;
 class IProfile;
 class PageTables;
 class ReportSettings;
@@ -53,6 +54,13 @@ public:
     // The layout pass: lays the report out into the work file and the page
     // tables.
     void LayoutDocument();
+
+    // The application's default character format (the linked settings')
+    // from the linked user store's Font section; without either, nothing.
+    void LoadViewFont();
+    // Size |Height| (15), bold when Weight (400) is above 400, italic when
+    // Italic (0) is not 0, face FaceName ("ＭＳ 明朝").
+    static void LoadViewFont(const IProfile &userStore, CFormatedFont &format);
 
     // The printable size and page rectangle of a paper choice inside the
     // view's margins, measured on the layout device.

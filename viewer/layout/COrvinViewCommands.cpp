@@ -145,16 +145,19 @@ void OrvinLayoutPass::fontLine(std::string line, bool carried)
     if (!carried) {
         if (title)
             m_links.titlePage->ApplyDefaults(line);
-        const std::string head = headOf(line);
+        // Keys only before "Text="; a line without it takes the default
+        // keys, its text counted from the fifth byte. The text keeps its
+        // line end.
+        const size_t textPos = line.find("Text=");
+        const std::string head = textPos == std::string::npos ? std::string() : headOf(line);
         const int e = paramInt(head, "ExternalLeading", m_lineSpacing);
         const int m = paramInt(head, "LeftMargin", 0);
         const std::string align = paramText(head, "Align", title ? "center" : kDefaultAlign);
         const int h = GetScaledFontSize(m_dc, head).cy;
         int x = m * m_cellWidth;
-        const size_t textPos = line.find("Text=");
-        const std::string text = withoutLineEnd(textPos == std::string::npos
-                                                    ? (line.size() > 5 ? line.substr(5) : std::string())
-                                                    : line.substr(textPos + 5));
+        const std::string text = textPos == std::string::npos
+                                     ? (line.size() > 5 ? line.substr(5) : std::string())
+                                     : line.substr(textPos + 5);
         const int width = int(text.size()) * (h / 2);
         if (align == "center")
             x = x + (m_W - width - x) / 2;
@@ -200,12 +203,13 @@ void OrvinLayoutPass::titleLine(std::string line, bool carried)
         else if (level == 3)
             indent = m_settings.heading[1].Indent + m_settings.heading[2].Indent;
         int x = (m + indent) * m_cellWidth;
-        const int width = int(numbered.size()) * (h / 2);
+        line = headOf(line) + "Text=" + numbered + "\n";
+        // The text as written, its line end included.
+        const int width = int(numbered.size() + 1) * (h / 2);
         if (align == "center")
             x = x + (m_W - width - x) / 2;
         else if (align == "right")
             x = m_W - width;
-        line = headOf(line) + "Text=" + numbered + "\n";
         m_carriedX = x;
         m_carriedH = h;
         m_carriedE = e;

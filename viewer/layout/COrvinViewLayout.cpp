@@ -9,7 +9,11 @@
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/report/ReportSettings.h"
 
+#include "platform/sjis/Sjis.h"
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -58,6 +62,21 @@ void COrvinView::CalcPageRect(int &printableWidth, int &printableHeight, platfor
     // No printer measured: the built-in paper sizes.
     const PaperRecords records = DefaultPaperRecords();
     ::CalcPageRect(records, m_margins, dc, printableWidth, printableHeight, pageRect, paperCode, orientation);
+}
+
+void COrvinView::LoadViewFont()
+{
+    if (m_links.userStore && m_links.settings)
+        LoadViewFont(*m_links.userStore, m_links.settings->defaultFont);
+}
+
+void COrvinView::LoadViewFont(const IProfile &userStore, CFormatedFont &format)
+{
+    const FontSettings font = ReportSettings::LoadFont(userStore);
+    format.SetSize(static_cast<int>(std::min<long long>(std::llabs(font.Height), CFormatedFont::kMaxLength)));
+    format.SetBold(font.Weight > 400 ? 1 : 0);
+    format.SetItalic(font.Italic != 0 ? 1 : 0);
+    format.SetFaceName(font.FaceName);
 }
 
 void COrvinView::LayoutDocument()
@@ -241,10 +260,25 @@ bool OrvinLayoutPass::readRaw(std::string &line)
             return false;
     }
     if (line.empty() || line.back() != '\n') {
+        // A line longer than the buffer goes on as the next line; only a
+        // piece cut short by the end of the input is the last one.
+        if (line.size() >= kSourceBufferSize - 1 && !m_input.atEnd())
+            keepWholeCharacters(line);
+        else
+            m_lastLine = true;
         line += '\n';
-        m_lastLine = true;
     }
     return true;
+}
+
+void OrvinLayoutPass::keepWholeCharacters(std::string &piece)
+{
+    // A double-byte character cut in two is read again with the next piece.
+    size_t i = 0;
+    while (i < piece.size())
+        i += platform::sjis::isLeadByte(static_cast<unsigned char>(piece[i])) ? 2 : 1;
+    if (i > piece.size() && m_input.seek(m_input.tell() - 1))
+        piece.pop_back();
 }
 
 bool OrvinLayoutPass::readLine(std::string &line)
@@ -314,6 +348,7 @@ void OrvinLayoutPass::dispatch(std::string &line)
         contentsBegin(line, true);
         break;
     case SourceCommand::Equation:
+        titlePageKeys(line, "@equation_Begin");
         equation(line);
         break;
     case SourceCommand::Frame:
@@ -344,11 +379,13 @@ void OrvinLayoutPass::dispatch(std::string &line)
         placedFigure(line, false);
         break;
     case SourceCommand::ChartBegin:
+        titlePageKeys(line, "@Chart_Begin;");
         chartBegin(line);
         break;
     case SourceCommand::EmptyLine:
         break;
     case SourceCommand::HyouBegin:
+        titlePageKeys(line, "@Hyou_Begin;");
         hyouBegin(line);
         break;
     case SourceCommand::Figure:
@@ -367,6 +404,16 @@ void OrvinLayoutPass::dispatch(std::string &line)
         plainLine(line);
         break;
     }
+}
+
+void OrvinLayoutPass::titlePageKeys(std::string &line, const char *keyword) const
+{
+    if (!onTitlePage() || !begins(line, keyword))
+        return;
+    size_t at = std::strlen(keyword);
+    if (at < line.size() && line[at] == ';')
+        ++at;
+    m_links.titlePage->InsertKeys(line, at);
 }
 
 //----- plain text lines

@@ -52,6 +52,9 @@ public:
     // Copies the title page's defaults into the line's keys (face, size,
     // scale, margin, underline, leading, align) where the line lacks them.
     virtual void ApplyDefaults(std::string &line) = 0;
+    // Inserts the title page's face and underline at position where the
+    // line lacks them (equation blocks and tables).
+    virtual void InsertKeys(std::string &line, size_t position) const = 0;
     // False when the line does not fit: the title page's page ends.
     virtual bool WriteLine(platform::dc::MeasureDc &dc, int &y, WorkFileWriter &writer, const std::string &line,
                            int cellWidth, int limit, int width, int yOffset) = 0;

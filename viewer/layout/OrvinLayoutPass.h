@@ -90,6 +90,7 @@ private:
     void endPage();
     bool readLine(std::string &line);
     bool readRaw(std::string &line);
+    void keepWholeCharacters(std::string &piece);
     void step();
     void dispatch(std::string &line);
     void layCarried();
@@ -142,6 +143,8 @@ private:
     void write(const std::string &text) { m_writer.Write(text); }
     std::string record(int x, int y, int h, int external, int interval) const;
     bool onTitlePage() const;
+    // The title page's face and underline into a block's command line.
+    void titlePageKeys(std::string &line, const char *keyword) const;
     void carry(Carry kind) { m_carry = kind; m_pageEnded = true; }
     int defaultExternalLeading() const { return m_lineSpacing; }
     std::string defaultFace() const;

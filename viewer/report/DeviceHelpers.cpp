@@ -1,4 +1,5 @@
 #include "viewer/report/DeviceHelpers.h"
+#include "viewer/report/LayoutBounds.h"
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
@@ -106,6 +107,9 @@ LogSize GetScaledFontSize(const MeasureDc &dc, const std::string &line)
         size.cy = TruncToInt(scale * size.cy);
         size.cx = size.cy / 2;
     }
+    // A character size is a layout length like any other.
+    size.cy = layoutbounds::Length(size.cy);
+    size.cx = layoutbounds::Length(size.cx);
     return size;
 }
 

@@ -1,4 +1,5 @@
 #include "viewer/report/Helpers.h"
+#include "viewer/report/LayoutBounds.h"
 
 #include "platform/path/Path.h"
 #include "platform/version/Version.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <locale.h>
 
@@ -111,7 +113,7 @@ bool GetParamInt(const std::string &line, const std::string &key, int &value)
     std::string text;
     if (!GetParam(line, key, text))
         return false;
-    value = CAtoi(text);
+    value = layoutbounds::BoundKeyValue(key, CAtoi(text));
     return true;
 }
 
@@ -120,7 +122,7 @@ bool GetParamUInt(const std::string &line, const std::string &key, unsigned int 
     std::string text;
     if (!GetParam(line, key, text))
         return false;
-    value = static_cast<unsigned int>(CAtoi(text));
+    value = layoutbounds::BoundKeyValue(key, static_cast<unsigned int>(CAtoi(text)));
     return true;
 }
 
@@ -138,7 +140,9 @@ bool GetParamFloat(const std::string &line, const std::string &key, float &value
     std::string text;
     if (!GetParam(line, key, text))
         return false;
-    value = static_cast<float>(CAtof(text));
+    const double read = layoutbounds::BoundKeyValue(key, CAtof(text));
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    value = static_cast<float>(std::isnan(read) ? read : std::clamp(read, -kFloatMax, kFloatMax));
     return true;
 }
 
@@ -147,7 +151,7 @@ bool GetParamDouble(const std::string &line, const std::string &key, double &val
     std::string text;
     if (!GetParam(line, key, text))
         return false;
-    value = CAtof(text);
+    value = layoutbounds::BoundKeyValue(key, CAtof(text));
     return true;
 }
 

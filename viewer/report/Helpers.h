@@ -44,7 +44,8 @@ IHelperHost *HelperHost();
 //----- parameter lookup
 
 // The key followed by "=" anywhere in the line, first occurrence; the
-// output is left unchanged when the key is absent.
+// output is left unchanged when the key is absent. Numbers of layout
+// geometry keys are held by their bounds (see LayoutBounds.h).
 bool GetParam(const std::string &line, const std::string &key, std::string &value);
 bool GetParamInt(const std::string &line, const std::string &key, int &value);
 bool GetParamUInt(const std::string &line, const std::string &key, unsigned int &value);

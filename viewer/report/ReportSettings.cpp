@@ -1,4 +1,5 @@
 #include "viewer/report/ReportSettings.h"
+#include "viewer/report/LayoutBounds.h"
 
 #include "platform/sjis/Sjis.h"
 
@@ -82,11 +83,11 @@ void loadHeaderFooter(const IProfile &store, bool isFooter, HeaderFooterSettings
     const std::string &s = isFooter ? Footer() : Header();
     hf.Text = store.GetString(s, "Text", "");
     hf.Mode = store.GetInt(s, "Mode", 0);
-    hf.Dy = store.GetInt(s, "Dy", headerDy(isFooter));
-    hf.Dx = store.GetInt(s, "Dx", 0);
+    hf.Dy = layoutbounds::Count(store.GetInt(s, "Dy", headerDy(isFooter)));
+    hf.Dx = layoutbounds::Count(store.GetInt(s, "Dx", 0));
     hf.Flag = store.GetInt(s, "Flag", 0);
-    hf.StartPage = store.GetInt(s, "StartPage", 1);
-    hf.EndPage = store.GetInt(s, "EndPage", -1);
+    hf.StartPage = layoutbounds::PageNumber(store.GetInt(s, "StartPage", 1));
+    hf.EndPage = layoutbounds::PageNumber(store.GetInt(s, "EndPage", -1));
 }
 
 void saveHeaderFooter(IProfile &store, bool isFooter, const HeaderFooterSettings &hf)
@@ -228,14 +229,16 @@ ReportSettings::ReportSettings() : pagelayout(2)
 
 void ReportSettings::LoadReportSettings(const IProfile &store, const IProfile *appProfile)
 {
+    // Numbers of geometry and page numbers are held by the layout bounds:
+    // the store may come with a compressed report.
     // 1. Page.
-    page.Line = store.GetInt(Page(), "Line", 60);
-    page.Width = store.GetInt(Page(), "Width", 132);
-    page.Tab = store.GetInt(Page(), "Tab", 4);
-    page.Dy = store.GetInt(Page(), "Dy", 0);
-    page.Dx = store.GetInt(Page(), "Dx", 0);
+    page.Line = layoutbounds::Count(store.GetInt(Page(), "Line", 60));
+    page.Width = layoutbounds::Count(store.GetInt(Page(), "Width", 132));
+    page.Tab = layoutbounds::Count(store.GetInt(Page(), "Tab", 4));
+    page.Dy = layoutbounds::Length(store.GetInt(Page(), "Dy", 0));
+    page.Dx = layoutbounds::Length(store.GetInt(Page(), "Dx", 0));
     page.DmyPagePrint = store.GetInt(Page(), "DmyPagePrint", 0);
-    page.StartPage = store.GetInt(Page(), "StartPage", 1);
+    page.StartPage = layoutbounds::PageNumber(store.GetInt(Page(), "StartPage", 1));
     defaultPara.SetLineSpacing(page.Dy);
     defaultFont.SetCharSpacing(page.Dx);
 
@@ -245,49 +248,49 @@ void ReportSettings::LoadReportSettings(const IProfile &store, const IProfile *a
 
     // 3. Headings.
     headingBaseLevel = 1;
-    heading[1].Indent = store.GetInt(Heading(2), "Indent", 3);
-    heading[2].Indent = store.GetInt(Heading(3), "Indent", 3);
+    heading[1].Indent = layoutbounds::Count(store.GetInt(Heading(2), "Indent", 3));
+    heading[2].Indent = layoutbounds::Count(store.GetInt(Heading(3), "Indent", 3));
     for (int i = 0; i < 3; ++i)
         heading[i].Style = store.GetInt(Heading(i + 1), "Style", 0);
     for (int i = 0; i < 3; ++i)
-        heading[i].StartNum = store.GetInt(Heading(i + 1), "StartNum", 1);
+        heading[i].StartNum = layoutbounds::PageNumber(store.GetInt(Heading(i + 1), "StartNum", 1));
     for (int i = 0; i < 3; ++i)
         heading[i].Text = store.GetString(Heading(i + 1), "Text", DefaultHeadingNumber(i + 1).Text);
     contentsLevelsLeftOut = 0;
 
     // 4. Layout: exactly two entries.
     pagelayout.resize(2);
-    pagelayout[0] = {store.GetBool(Layout(), "ReduceChart", false) ? 1 : 0, store.GetInt(Layout(), "ChartScale", 90)};
+    pagelayout[0] = {store.GetBool(Layout(), "ReduceChart", false) ? 1 : 0, layoutbounds::Count(store.GetInt(Layout(), "ChartScale", 90))};
     pagelayout[1] = {store.GetBool(Layout(), "ReduceFigure", false) ? 1 : 0,
-                     store.GetInt(Layout(), "FigureScale", 80)};
+                     layoutbounds::Count(store.GetInt(Layout(), "FigureScale", 80))};
 
     // 5.
     hasContentsBlock = false;
 
     // 6. Frame.
     frame.Switch = store.GetBool(Frame(), "Switch", false);
-    frame.Top = store.GetInt(Frame(), "Top", 15);
-    frame.Bottom = store.GetInt(Frame(), "Bottom", 15);
-    frame.Right = store.GetInt(Frame(), "Right", 15);
-    frame.Left = store.GetInt(Frame(), "Left", 20);
+    frame.Top = layoutbounds::Length(store.GetInt(Frame(), "Top", 15));
+    frame.Bottom = layoutbounds::Length(store.GetInt(Frame(), "Bottom", 15));
+    frame.Right = layoutbounds::Length(store.GetInt(Frame(), "Right", 15));
+    frame.Left = layoutbounds::Length(store.GetInt(Frame(), "Left", 20));
     frame.BorderStyle = store.GetInt(Frame(), "BorderStyle", 0);
     frame.BorderWidth = store.GetString(Frame(), "BorderWidth", "0.75");
-    frame.StartPage = store.GetInt(Frame(), "StartPage", 1);
-    frame.EndPage = store.GetInt(Frame(), "EndPage", -1);
+    frame.StartPage = layoutbounds::PageNumber(store.GetInt(Frame(), "StartPage", 1));
+    frame.EndPage = layoutbounds::PageNumber(store.GetInt(Frame(), "EndPage", -1));
     reportFrameText.clear();
     reportFrameMode = 0;
 
     // 7. Logo.
     logo.BitmapFile = store.GetString(Logo(), "BitmapFile", "");
     logo.Switch = store.GetBool(Logo(), "Switch", false);
-    logo.Dy = store.GetInt(Logo(), "Dy", 0);
-    logo.Dx = store.GetInt(Logo(), "Dx", 0);
-    logo.Width = store.GetInt(Logo(), "Width", 100);
-    logo.Height = store.GetInt(Logo(), "Height", 10);
+    logo.Dy = layoutbounds::Length(store.GetInt(Logo(), "Dy", 0));
+    logo.Dx = layoutbounds::Length(store.GetInt(Logo(), "Dx", 0));
+    logo.Width = layoutbounds::Length(store.GetInt(Logo(), "Width", 100));
+    logo.Height = layoutbounds::Length(store.GetInt(Logo(), "Height", 10));
     logo.Align = store.GetInt(Logo(), "Align", 1);
     logo.Valign = store.GetInt(Logo(), "Valign", 2);
-    logo.StartPage = store.GetInt(Logo(), "StartPage", 1);
-    logo.EndPage = store.GetInt(Logo(), "EndPage", -1);
+    logo.StartPage = layoutbounds::PageNumber(store.GetInt(Logo(), "StartPage", 1));
+    logo.EndPage = layoutbounds::PageNumber(store.GetInt(Logo(), "EndPage", -1));
     reportLogoText.clear();
     reportLogoMode = 0;
 
@@ -374,8 +377,8 @@ void ReportSettings::CopyReportSettings(const IProfile &source, IProfile &destin
 FontSettings ReportSettings::LoadFont(const IProfile &store)
 {
     FontSettings f;
-    f.Height = store.GetInt(Font(), "Height", 15);
-    f.Width = store.GetInt(Font(), "Width", 0);
+    f.Height = layoutbounds::Length(store.GetInt(Font(), "Height", 15));
+    f.Width = layoutbounds::Length(store.GetInt(Font(), "Width", 0));
     f.Escapement = store.GetInt(Font(), "Escapement", 0);
     f.Weight = store.GetInt(Font(), "Weight", 400);
     f.Italic = store.GetInt(Font(), "Italic", 0);
@@ -398,10 +401,10 @@ void ReportSettings::WriteFont(IProfile &store, const FontSettings &font)
 MarginSettings ReportSettings::LoadMargins(const IProfile &store)
 {
     MarginSettings m;
-    m.Up = store.GetInt(Margin(), "Up", 15);
-    m.Down = store.GetInt(Margin(), "Down", 15);
-    m.Left = store.GetInt(Margin(), "Left", 20);
-    m.Right_ = store.GetInt(Margin(), "Right_", 20);
+    m.Up = layoutbounds::Length(store.GetInt(Margin(), "Up", 15));
+    m.Down = layoutbounds::Length(store.GetInt(Margin(), "Down", 15));
+    m.Left = layoutbounds::Length(store.GetInt(Margin(), "Left", 20));
+    m.Right_ = layoutbounds::Length(store.GetInt(Margin(), "Right_", 20));
     return m;
 }
 

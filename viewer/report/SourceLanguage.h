@@ -34,6 +34,8 @@ public:
     bool readLine(std::string &line);
     // True when the piece read last had no line end.
     bool lastHadNoLineEnd() const { return m_noLineEnd; }
+    // True once a read met the end of the input.
+    bool atEnd() const { return m_atEnd; }
     // Byte offset in the file of the next piece, for going back to a line.
     long long tell() const;
     bool seek(long long offset);

@@ -5,9 +5,7 @@
 #include "platform/print/Printer.h"
 #include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinContents.h"
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/layout/COrvinTitlePageCmd.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/COrvinViewTitles.h"
 #include "viewer/report/CEditViewManager.h"
@@ -345,8 +343,6 @@ bool COrvinApp::OnFileNew()
     m_titles = std::make_unique<CTitleManager>(&m_settings);
     m_lineMap = std::make_unique<CEditViewManager>();
     m_titleLink = std::make_unique<OrvinTitleListLink>(*m_titles, m_settings);
-    m_titlePage = std::make_unique<COrvinTitlePageCmd>(DefaultFaceName(), m_settings.page.Dy);
-    m_contentsHandler = std::make_unique<COrvinContents>(m_contents);
     m_doc->OnChangedViewList(m_view.get(), nullptr, nullptr);
     if (m_frame && !m_frame->CreateMainFrame(*this, *m_doc))
         return false;

@@ -21,9 +21,7 @@
 #include <vector>
 
 class CEditViewManager;
-class COrvinContents;
 class COrvinDoc;
-class COrvinTitlePageCmd;
 class COrvinView;
 class CRkTextParser;
 class CTitleManager;
@@ -125,8 +123,6 @@ public:
     CTitleManager *TitleManager() const { return m_titles.get(); }
     CEditViewManager *LineMap() const { return m_lineMap.get(); }
     OrvinTitleListLink *TitleLink() const { return m_titleLink.get(); }
-    COrvinTitlePageCmd *TitlePageCmd() const { return m_titlePage.get(); }
-    COrvinContents *ContentsHandler() const { return m_contentsHandler.get(); }
 
     // The file the registry-mode start-up copies report settings from, when
     // the Font key is missing.
@@ -151,6 +147,4 @@ private:
     std::unique_ptr<CTitleManager> m_titles;
     std::unique_ptr<CEditViewManager> m_lineMap;
     std::unique_ptr<OrvinTitleListLink> m_titleLink;
-    std::unique_ptr<COrvinTitlePageCmd> m_titlePage;
-    std::unique_ptr<COrvinContents> m_contentsHandler;
 };

@@ -15,6 +15,7 @@
 #include "viewer/layout/COrvinViewTitles.h"
 #include "viewer/report/Helpers.h"
 #include "viewer/layout/LayoutTableFit.h"
+#include "viewer/layout/ReportClock.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/report/CTitleManager.h"
 #include "viewer/shell/CompressedReport.h"
@@ -251,7 +252,14 @@ void COrvinDoc::UpdateAllViews()
     COrvinApp &app = *m_pApp;
     FrameProgress progress(app.Frame());
 
-    if (m_pView->m_layoutFlag) {
+    const bool laidOut = m_pView->m_layoutFlag;
+    if (laidOut) {
+        // The handlers and the clock of one pass: nothing of an earlier
+        // pass or report carries over.
+        const std::string face = app.m_settings.defaultFont.GetFaceName();
+        COrvinTitlePageCmd titlePage(face.empty() ? DefaultFaceName() : face, app.m_settings.page.Dy);
+        COrvinContents contentsHandler(app.m_contents);
+        ReportClock clock(m_strPathName);
         OrvinLayoutLinks links;
         links.settings = &app.m_settings;
         links.papers = &app.m_papers;
@@ -260,19 +268,27 @@ void COrvinDoc::UpdateAllViews()
         links.lineMap = app.LineMap();
         links.userStore = app.m_userStore.get();
         links.titles = app.TitleLink();
-        links.titlePage = app.TitlePageCmd();
-        links.contentsHandler = app.ContentsHandler();
+        links.titlePage = &titlePage;
+        links.contentsHandler = &contentsHandler;
         links.tableFit = &DefaultTableFit();
         links.progress = &progress;
+        links.clock = &clock;
         links.workFilePath = app.m_workFile;
         links.editedCopyPath = app.m_editedFile;
         links.preprocessedPath = m_preprocessedPath;
         links.sourcePath = app.m_layoutSourcePath;
         m_pView->SetLayoutLinks(links);
+        m_pView->LoadViewFont();
+        SetStatusText(0, msg(u8"テンポラリファイル作成中..."));
         GetPageTables().SetPageToShow(m_returnPage);
         m_pView->LayoutDocument();
+        SetStatusTextId(0, kIdleStatusTextId);
         m_pView->m_layoutFlag = false;
+        // What lived for the pass only is unlinked.
         links.progress = nullptr;
+        links.titlePage = nullptr;
+        links.contentsHandler = nullptr;
+        links.clock = nullptr;
         m_pView->SetLayoutLinks(links);
     }
 
@@ -290,8 +306,11 @@ void COrvinDoc::UpdateAllViews()
         page = 1;
     LoadPage(dc, page, height < 0 ? -height : height, m_pView->m_margins[1], m_pView->m_margins[3],
              m_pView->m_margins[0], m_pView->m_paperCode, m_pView->m_orientation, m_bEndMarker);
-    if (app.Frame())
+    if (app.Frame()) {
+        if (laidOut)
+            app.Frame()->SetScrollSizes(m_pView->m_printableWidth, m_pView->m_printableHeight);
         app.Frame()->RedrawViews();
+    }
 }
 
 bool COrvinDoc::OnFileReload()

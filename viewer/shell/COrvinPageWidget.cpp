@@ -6,6 +6,8 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinView.h"
+#include "viewer/shell/COrvinApp.h"
 #include "viewer/report/IProfile.h"
 #include "viewer/report/ReportSettings.h"
 
@@ -121,7 +123,7 @@ void COrvinPageWidget::SetPrintableSize(int width, int height)
 QSize COrvinPageWidget::ScrollSizeLogical() const
 {
     const double f = m_state.scaleFactor > 0 ? m_state.scaleFactor : 1.0;
-    return QSize(static_cast<int>(2.0 * m_printableWidth / f), static_cast<int>(m_printableHeight / f));
+    return QSize(static_cast<int>(m_printableWidth / f), static_cast<int>(m_printableHeight / f));
 }
 
 void COrvinPageWidget::UpdateScrollBars()
@@ -173,6 +175,13 @@ void COrvinPageWidget::paintEvent(QPaintEvent *)
         renderer.SetObjectPainter(m_objectPainter ? m_objectPainter : &ownObjects);
         m_ownContents.SetMeasureDc(m_measure.get());
         m_ownContents.SetDefaultFormat(m_doc->Settings().defaultFont);
+        // The entries, papers and margins of the run that laid the page out.
+        if (COrvinApp *app = m_doc->GetApp()) {
+            m_ownContents.SetContentsList(&app->m_contents);
+            m_ownContents.SetPapers(&app->m_papers);
+        }
+        if (const COrvinView *view = m_doc->GetStandardView())
+            m_ownContents.SetMargins(view->m_margins);
         renderer.SetContentsPainter(m_contentsPainter);
         renderer.Draw(dc, m_state);
         m_problems = renderer.Problems();

@@ -71,7 +71,8 @@ public:
     //----- scroll sizes
 
     // The printable size of the page (hundredths of an inch); the scroll
-    // area is twice its width and its height, both over the scale factor.
+    // area is that size over the scale factor (the page and its line-number
+    // column fit inside the printable width).
     void SetPrintableSize(int width, int height);
     // The scroll size in hundredths of an inch.
     QSize ScrollSizeLogical() const;

@@ -1,13 +1,13 @@
 #include "viewer/typeset/CDxfAccess.h"
 
+#include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-
-#include <QFile>
 
 #include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <numbers>
 
@@ -117,14 +117,21 @@ bool CDxfAccess::OpenDxf(const std::string &path, unsigned openMode)
         return false;
     Close();
     m_path = path;
-    QFile file(platform::sjis::toQString(path));
+    // The name as a report gives it (backslashes, another letter case,
+    // CP932 characters): the path layer finds the file it means.
     if (openMode == kOpenRead) {
-        if (file.open(QIODevice::ReadOnly)) {
-            QByteArray bytes = file.readAll();
-            m_bytes.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
-            m_open = true;
+        if (std::FILE *file = platform::path::openFile(path, "rb")) {
+            char buffer[65536];
+            size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+                m_bytes.append(buffer, n);
+            m_open = !std::ferror(file);
+            if (!m_open)
+                m_bytes.clear();
+            std::fclose(file);
         }
-    } else if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    } else if (std::FILE *file = platform::path::openFile(path, "wb")) {
+        std::fclose(file);
         m_open = true; // a new file: reads as empty
     }
     return true;

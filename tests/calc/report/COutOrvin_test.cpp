@@ -1,5 +1,6 @@
 // The report's contents block and first chapter for a calculated reference
 // design, byte for byte, and its two figures read back from the DXF files.
+#include "DxfRead.h"
 #include "ReportTestDesign.h"
 
 #include "calc/report/COutOrvin.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 using reporttest::J;
+using namespace dxfread;
 
 namespace {
 
@@ -69,86 +71,6 @@ std::vector<std::string> lines(const std::string &bytes)
     return out;
 }
 
-//----- a tiny DXF reader: group code and value pairs, entities of the ENTITIES section
-
-struct Entity {
-    std::string kind;
-    std::multimap<int, std::string> groups;
-    double num(int code) const
-    {
-        auto it = groups.find(code);
-        return it == groups.end() ? -1e300 : std::stod(it->second);
-    }
-    std::string text(int code) const
-    {
-        auto it = groups.find(code);
-        return it == groups.end() ? std::string() : it->second;
-    }
-};
-
-std::vector<Entity> readDxf(const std::string &bytes)
-{
-    std::vector<std::pair<int, std::string>> pairs;
-    std::istringstream in(bytes);
-    std::string code, value;
-    while (std::getline(in, code) && std::getline(in, value)) {
-        auto trim = [](std::string s) {
-            while (!s.empty() && (s.back() == '\r' || s.back() == ' '))
-                s.pop_back();
-            while (!s.empty() && s.front() == ' ')
-                s.erase(0, 1);
-            return s;
-        };
-        pairs.emplace_back(std::stoi(trim(code)), trim(value));
-    }
-    std::vector<Entity> entities;
-    bool inEntities = false;
-    for (size_t i = 0; i < pairs.size(); ++i) {
-        const auto &[c, v] = pairs[i];
-        if (c == 2 && i > 0 && pairs[i - 1].second == "SECTION")
-            inEntities = v == "ENTITIES";
-        if (!inEntities)
-            continue;
-        if (c == 0) {
-            if (v == "ENDSEC") {
-                inEntities = false;
-                continue;
-            }
-            entities.push_back(Entity{v, {}});
-        } else if (!entities.empty()) {
-            entities.back().groups.emplace(c, v);
-        }
-    }
-    return entities;
-}
-
-bool hasLine(const std::vector<Entity> &es, const std::string &layer, double x1, double y1, double x2, double y2)
-{
-    for (const Entity &e : es) {
-        if (e.kind != "LINE" || e.text(8) != layer)
-            continue;
-        const double a[4] = {e.num(10), e.num(20), e.num(11), e.num(21)};
-        auto near = [](double p, double q) { return std::abs(p - q) < 1e-6; };
-        if ((near(a[0], x1) && near(a[1], y1) && near(a[2], x2) && near(a[3], y2)) ||
-            (near(a[0], x2) && near(a[1], y2) && near(a[2], x1) && near(a[3], y1)))
-            return true;
-    }
-    return false;
-}
-
-std::vector<std::string> texts(const std::vector<Entity> &es)
-{
-    std::vector<std::string> out;
-    for (const Entity &e : es)
-        if (e.kind == "TEXT")
-            out.push_back(e.text(1));
-    return out;
-}
-
-bool contains(const std::vector<std::string> &v, const std::string &s)
-{
-    return std::find(v.begin(), v.end(), s) != v.end();
-}
 
 }
 
@@ -257,6 +179,17 @@ std::vector<std::string> reportLines(const std::function<void(COutOrvin &)> &cha
     return out;
 }
 
+// The lines of the first chapter only (the load chapter follows it).
+std::vector<std::string> firstChapter(std::vector<std::string> ls)
+{
+    for (size_t i = 0; i < ls.size(); ++i)
+        if (ls[i].find("Section=1;Text=作用荷重の計算;") != std::string::npos) {
+            ls.resize(i);
+            break;
+        }
+    return ls;
+}
+
 bool anyContains(const std::vector<std::string> &ls, const std::string &utf8)
 {
     for (const std::string &l : ls)
@@ -286,23 +219,23 @@ TEST(COutOrvin, ConditionalSectionsOfTheFirstChapter)
 
     // Coulomb with a calculated angle and the trial wedge when seismic: no K0,
     // no failure angle, the cohesion line; kh' only when entered.
-    r = reportLines([](COutOrvin &o) {
+    r = firstChapter(reportLines([](COutOrvin &o) {
         o.m_inputData.m_soilData.m_normalMethod = 1;
         o.m_inputData.m_soilData.m_angleSource = 1;
         o.m_inputData.m_soilData.m_seismicMethod = 2;
         o.m_inputData.m_intensity.m_underMethod = 1;
-    });
+    }));
     EXPECT_FALSE(anyContains(r, "K@_{0}"));
     EXPECT_FALSE(anyContains(r, "主働崩壊角"));
     EXPECT_TRUE(anyContains(r, "背面土砂の粘着力                C@_{ }      =   5.00 kN/m@^{2}"));
     EXPECT_FALSE(anyContains(r, "k@_{h}'"));
 
     // Coulomb with the angle entered, seismic active: ω only, no K0, no cohesion.
-    r = reportLines([](COutOrvin &o) {
+    r = firstChapter(reportLines([](COutOrvin &o) {
         o.m_inputData.m_soilData.m_seismicMethod = 1;
         o.m_inputData.m_soilData.m_normalMethod = 1;
         o.m_inputData.m_soilData.m_angleSource = 0;
-    });
+    }));
     EXPECT_FALSE(anyContains(r, "K@_{0}"));
     EXPECT_TRUE(anyContains(r, "ω@_{ }     =     45°(常時)"));
     EXPECT_FALSE(anyContains(r, "粘着力"));

@@ -107,4 +107,87 @@ inline void referenceDesign(CInputData &in)
     in.m_condition[3].m_surcharge[1] = 0;
 }
 
+// Golden designs of the load chapter: one normal and one seismic case each.
+
+// SI; at rest and seismic active; water in both cases, a non-live surcharge on
+// the fill (so the converted surcharge is not zero), the apparent seismic
+// coefficient under water by the guide's formula.
+inline void atRestSeismicActiveDesign(CInputData &in)
+{
+    referenceDesign(in);
+    in.m_caseCount[0] = 1;
+    in.m_caseCount[1] = 1;
+    in.m_overLoad[0].m_notLive = 1;
+    in.m_overLoad[0].m_position = 0.2;
+    in.m_overLoad[0].m_width = 3.0;
+    in.m_soilData.m_normalMethod = 0;
+    in.m_soilData.m_seismicMethod = 1;
+    in.m_intensity.m_underMethod = 1;
+    in.m_calcCondition.m_khMethod = 0;
+    in.m_condition[3].m_surcharge[1] = 1;
+}
+
+// Conventional units; Coulomb with the failure angle calculated and the
+// seismic pressure at rest; a sloped fill; the general k'h formula.
+inline void coulombSeismicAtRestDesign(CInputData &in)
+{
+    referenceDesign(in);
+    in.m_unitSystem = 1;
+    in.m_caseCount[0] = 1;
+    in.m_caseCount[1] = 1;
+    in.m_soilShape.m_type = 1;
+    in.m_soilShape.m_n = 2.0;
+    in.m_weight.m_gammaC = 2.45;
+    in.m_weight.m_gammaS = 1.8;
+    in.m_weight.m_gammaT = 2.0;
+    in.m_weight.m_gammaW = 1.0;
+    CAllow &a = in.m_allow;
+    a.m_sigmaCk = 240;
+    a.m_sigmaSaNormal = 1800;
+    a.m_sigmaSaSeismic = 3000;
+    a.m_sigmaCaNormal = 80;
+    a.m_sigmaCaSeismic = 120;
+    a.m_tauNormal = 3.9;
+    a.m_tauSeismic = 5.9;
+    a.m_qaNormal = 30;
+    a.m_qaSeismic = 45;
+    in.m_overLoad[0].m_q = 1.0;
+    in.m_overLoad[3].m_q = 0.5;
+    in.m_overLoad[4].m_q = 0.25;
+    in.m_soilData.m_normalMethod = 1;
+    in.m_soilData.m_angleSource = 1;
+    in.m_soilData.m_seismicMethod = 0;
+    in.m_soilData.m_c = 0.5;
+    in.m_intensity.m_underMethod = 1;
+    in.m_calcCondition.m_khMethod = 1;
+}
+
+// SI; the trial wedge in both cases; no water level, so no water pressure
+// and no uplift section.
+inline void trialWedgeDesign(CInputData &in)
+{
+    referenceDesign(in);
+    in.m_caseCount[0] = 1;
+    in.m_caseCount[1] = 1;
+    in.m_soilData.m_normalMethod = 2;
+    in.m_soilData.m_seismicMethod = 2;
+    in.m_condition[0].m_waterCase = 0;
+    in.m_condition[3].m_waterCase = 0;
+}
+
+// SI; at rest; a three-part fill whose second slope ends before the wall
+// face's failure line reaches the surface.
+inline void threePartFillDesign(CInputData &in)
+{
+    atRestSeismicActiveDesign(in);
+    CSoilShape &f = in.m_soilShape;
+    f.m_type = 2;
+    f.m_x1 = 0.5;
+    f.m_x2 = 1.0;
+    f.m_y1 = 0.5;
+    f.m_x3 = 0.5;
+    f.m_x4 = 1.0;
+    f.m_y2 = 0.5;
+}
+
 }

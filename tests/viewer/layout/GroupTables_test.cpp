@@ -303,9 +303,14 @@ TEST_F(GroupTablesTest, HostileLengthsStayBounded)
         EXPECT_TRUE(continuation.wholeTable);
         EXPECT_EQ(state.y, 10);
     }
+    // Rows taller than any page: refused.
     queue.clear();
-    EXPECT_EQ(hyou("@Hyou_Begin;Reduction=2147483647;Scale=1e30;@Top=-1e300;LeftMargin=2147483647;\n", "a\n@Chart_End\n"), -1);
+    EXPECT_EQ(hyou("@Hyou_Begin;Reduction=2147483647;Scale=1e30;LeftMargin=2147483647;\n", "a\n@Chart_End\n"), -1);
     EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(state.y, 10);
+    // Placed where an absurd position puts it, which stays bounded.
+    queue.clear();
+    hyou("@Hyou_Begin;Reduction=2147483647;Scale=1e30;@Top=-1e300;LeftMargin=2147483647;\n", "a\n@Chart_End\n");
     EXPECT_LE(std::abs(state.y), 10000000);
 }
 

@@ -59,10 +59,11 @@ TEST(CEditViewManagerTest, UnreadableFileKeepsTheMapAndHugeCountsAreBounded)
     EXPECT_EQ(m.count(), 2);
     EXPECT_EQ(m.GetSourceLine(3), 2);
 
+    // A figure's width in lines is held at the layout's bound of a count.
     mapOf("@Grap=a.dxf;Width=2000000000;\n@dmyline_nodisplineCount=-5\nz\n", m);
-    EXPECT_EQ(m.count(), 100001);
-    EXPECT_EQ(m.GetSourceLine(100001), 1); // a negative count consumes nothing
-    EXPECT_EQ(m.GetSourceLine(100002), 2);
+    EXPECT_EQ(m.count(), 1001);
+    EXPECT_EQ(m.GetSourceLine(1001), 1); // a negative count consumes nothing
+    EXPECT_EQ(m.GetSourceLine(1002), 2);
 }
 
 TEST(CEditViewManagerTest, GrowsBeyondTheFirstBlock)

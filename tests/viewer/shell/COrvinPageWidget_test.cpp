@@ -112,9 +112,9 @@ TEST_F(PageWidgetTest, ScrollSizesFollowThePrintableSizeAndZoom)
 {
     widget.SetPrintableSize(785, 1125);
     widget.SetViewRate(100);
-    EXPECT_EQ(widget.ScrollSizeLogical(), QSize(1570, 1125));
+    EXPECT_EQ(widget.ScrollSizeLogical(), QSize(785, 1125));
     widget.SetViewRate(200);
-    EXPECT_EQ(widget.ScrollSizeLogical(), QSize(785, 562));
+    EXPECT_EQ(widget.ScrollSizeLogical(), QSize(392, 562));
     widget.resize(400, 300);
     widget.show();
     QCoreApplication::processEvents();

@@ -1,0 +1,254 @@
+// Chapter 2, the sections after the earth pressure: water pressure, uplift
+// with its schematic figure, and surcharge, each case under its heading.
+#include "calc/report/COutOrvin.h"
+
+#include "calc/model/CScaling.h"
+#include "calc/report/ReportText.h"
+
+#include <algorithm>
+
+using reporttext::Fill;
+using reporttext::J;
+
+namespace {
+
+using F = COrvinFile;
+
+}
+
+void COutOrvin::WriteWaterPressure()
+{
+    const CInputData &in = m_inputData;
+    auto uses = [&](const CCondition &c) { return c.m_waterCase > 0 && c.m_waterPressure != 0; };
+    bool any = false;
+    for (int group = 0; group < 2; ++group)
+        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i)
+            any = any || uses(in.m_condition[group * 3 + i]);
+    if (!any)
+        return;
+
+    m_file.WriteTitle(2, J(u8"水圧の計算"));
+    for (int group = 0; group < 2; ++group) {
+        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i) {
+            const CCondition &c = in.m_condition[group * 3 + i];
+            m_file.WriteTitle(3, CaseTitle(group, i));
+            if (c.m_waterCase <= 0) {
+                m_file.WriteText(12, J(u8"水位を考慮しない"));
+                m_file.WriteBlankLines(1);
+            } else if (c.m_waterPressure != 0) {
+                WriteWaterPressureTable(m_calcData.m_caseData[group * 3 + i].m_waterPressure);
+            } else {
+                m_file.WriteText(12, J(u8"水圧を考慮しない"));
+                m_file.WriteBlankLines(1);
+            }
+        }
+    }
+    m_file.WritePageBreak(1);
+}
+
+void COutOrvin::WriteWaterPressureTable(const CWaterPressure &w)
+{
+    const CUnitString &u = m_unitString;
+    const bool front = w.m_hasFront != 0;
+    const int rows = 2 + (front ? 1 : 0) + 1;
+    const int widths[4] = {8, 42, 12, 12};
+    m_file.BeginTable(widths, 4, rows);
+    for (int c = 1; c < 4; ++c)
+        m_file.DrawVerticalRule(c, -1, -1);
+    for (int r = 2; r < rows; ++r)
+        m_file.DrawHorizontalRule(r, -1, -1);
+    m_file.SetCell(1, 0, J(u8"算式"), 1, -1, 1);
+    m_file.SetCell(2, 0, J(u8"作用位置"), 1, -1, -1);
+    m_file.SetCell(2, 1, "y(m)", 1, -1, -1);
+    m_file.SetCell(3, 0, J(u8"水圧力"), 1, -1, -1);
+    m_file.SetCell(3, 1, "P@_{w}(" + u.m_unit[8] + ")", 1, -1, -1);
+    const std::string formula = Fill(J(u8"%s×%%.3f@^{2}×0.5"), {u.m_format[10]});
+    auto row = [&](int r, const char8_t *name, double depth, double arm, double force) {
+        m_file.SetCell(0, r, J(name), 1, -1, -1);
+        m_file.SetCell(1, r, Fill(formula, {w.m_unitWeight, depth}), 0, -1, -1);
+        m_file.SetCell(2, r, Fill("%.3lf", {arm}), 2, -1, -1);
+        m_file.SetCell(3, r, Fill(u.m_format[11], {force}), 2, -1, -1);
+    };
+    int r = 2;
+    if (front)
+        row(r++, u8"前面", w.m_frontDepth, w.m_frontArm, w.m_frontForce);
+    row(r, u8"背面", w.m_backDepth, w.m_backArm, w.m_backForce);
+    m_file.WriteTable(6);
+    m_file.WriteBlankLines(1);
+}
+
+void COutOrvin::WriteUplift()
+{
+    const CInputData &in = m_inputData;
+    auto uses = [&](const CCondition &c) { return c.m_waterCase > 0 && c.m_uplift != 0; };
+    bool any = false;
+    for (int group = 0; group < 2; ++group)
+        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i)
+            any = any || uses(in.m_condition[group * 3 + i]);
+    if (!any)
+        return;
+
+    m_file.WriteTitle(2, J(u8"揚圧力の計算"));
+    DrawUpliftFigure(m_file.GetFolder(), "ZuChap2_5.dxf");
+    m_file.WriteFigure("ZuChap2_5.dxf", 17, 10, 6);
+    m_file.WriteBlankLines(1);
+    m_file.WriteText(11, Fill(J(u8"底版幅                                    B   = %5.3f m"), {in.m_shape.m_B}));
+    m_file.WriteBlankLines(1);
+    for (int group = 0; group < 2; ++group) {
+        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i) {
+            const CCondition &c = in.m_condition[group * 3 + i];
+            m_file.WriteTitle(3, CaseTitle(group, i));
+            if (c.m_waterCase <= 0) {
+                m_file.WriteText(12, J(u8"水位を考慮しない"));
+                m_file.WriteBlankLines(1);
+            } else if (c.m_uplift != 0) {
+                WriteUpliftTable(m_calcData.m_caseData[group * 3 + i].m_upLift);
+            } else {
+                m_file.WriteText(12, J(u8"揚圧力を考慮しない"));
+                m_file.WriteBlankLines(1);
+            }
+        }
+    }
+    m_file.WritePageBreak(1);
+}
+
+void COutOrvin::WriteUpliftTable(const CUpLift &up)
+{
+    const CUnitString &u = m_unitString;
+    const int widths[3] = {42, 12, 12};
+    m_file.BeginTable(widths, 3, 3);
+    m_file.DrawVerticalRule(1, -1, -1);
+    m_file.DrawVerticalRule(2, -1, -1);
+    m_file.DrawHorizontalRule(2, -1, -1);
+    m_file.SetCell(0, 0, J(u8"算式"), 1, -1, 1);
+    m_file.SetCell(1, 0, J(u8"作用位置"), 1, -1, -1);
+    m_file.SetCell(1, 1, "x(m)", 1, -1, -1);
+    m_file.SetCell(2, 0, J(u8"揚圧力"), 1, -1, -1);
+    m_file.SetCell(2, 1, "U(" + u.m_unit[8] + ")", 1, -1, -1);
+    const std::string formula = Fill(J(u8"(%%.3f+%%.3f)×%%.3f×%s×0.5"), {u.m_format[10]});
+    m_file.SetCell(0, 2, Fill(formula, {up.m_backDepth, up.m_frontDepth, up.m_width, up.m_unitWeight}), 0, -1, -1);
+    m_file.SetCell(1, 2, Fill("%.3lf", {up.m_arm}), 2, -1, -1);
+    m_file.SetCell(2, 2, Fill(u.m_format[11], {up.m_force}), 2, -1, -1);
+    m_file.WriteTable(6);
+    m_file.WriteBlankLines(1);
+}
+
+std::string COutOrvin::DrawUpliftFigure(const std::string &folder, const std::string &fileName)
+{
+    const CShape &sh = m_inputData.m_shape;
+    return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
+        dxf.SetExtents(0, 0, 1400, 900);
+        dxf.m_dTextHeight = 20;
+        CScaling scaling;
+        scaling.m_flags = 0;
+        scaling.m_rect = {100, 370, 1250, 850};
+        CDoublePoint outline[8];
+        MakeWallOutline(outline);
+        scaling.AddPolyline(outline, 8, false);
+        // Fixed levels: the back water at two thirds, the front at one third of H1.
+        CDoublePoint water[2] = {
+            CDoublePoint(sh.m_b1 + sh.m_b2 + sh.m_b3 + sh.m_b4 * sh.m_H1 / (3 * sh.m_H2), -2 * sh.m_H1 / 3),
+            CDoublePoint(sh.m_b1 + sh.m_b2 - sh.m_b2 * 2 * sh.m_H1 / (3 * sh.m_H2), -sh.m_H1 / 3),
+        };
+        scaling.AddPolyline(water, 2, false);
+        scaling.Fit();
+
+        const CScaling::POINT *p = scaling.m_points[0];
+        const CScaling::POINT back = scaling.m_points[1][0];
+        const CScaling::POINT front = scaling.m_points[1][1];
+        dxf.SetStyle(2);
+        for (int i = 0; i < 8; ++i)
+            dxf.Line(p[i].x, p[i].y, p[(i + 1) % 8].x, p[(i + 1) % 8].y);
+        dxf.Line(p[7].x + 150, p[7].y, p[0].x - 100, p[0].y);
+        dxf.SetStyle(0);
+
+        const int backEnd = p[7].x + 150;
+        dxf.Line(back.x, back.y, backEnd, back.y);
+        dxf.Mark((back.x + backEnd) / 2, back.y, 50, 50);
+        const int frontEnd = p[0].x - 100;
+        dxf.Line(front.x, front.y, frontEnd, front.y);
+        dxf.Mark((front.x + frontEnd) / 2, front.y, 50, 50);
+        dxf.Dimension(0x4010, 0, "hw1", p[7].x + 130, p[7].y, p[7].x + 130, back.y, 0, 0);
+        dxf.Dimension(0x4010, 0, "hw2", p[0].x - 80, p[7].y, p[0].x - 80, front.y, 0, 0);
+
+        // The uplift diagram under the base: 100 deep at the toe, 200 at the heel.
+        dxf.Line(p[0].x, p[0].y - 10, p[7].x, p[7].y - 10);
+        dxf.Line(p[0].x, p[0].y - 110, p[0].x, p[0].y - 10);
+        dxf.Line(p[7].x, p[7].y - 210, p[0].x, p[0].y - 110);
+        dxf.Line(p[7].x, p[7].y - 10, p[7].x, p[7].y - 210);
+        dxf.Dimension(0x1010, 60, "B", p[0].x, p[0].y - 125, p[7].x, p[7].y - 225, 0, 0);
+    });
+}
+
+void COutOrvin::WriteSurcharge()
+{
+    const CInputData &in = m_inputData;
+    auto carries = [&](int group, int i) {
+        const CCondition &c = in.m_condition[group * 3 + i];
+        const int n = std::clamp(in.m_loadCount[group], 0, 3);
+        for (int k = 0; k < n; ++k)
+            if (c.m_surcharge[k] != 0)
+                return true;
+        return false;
+    };
+    bool any = false;
+    for (int group = 0; group < 2; ++group)
+        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i)
+            any = any || carries(group, i);
+    if (!any)
+        return;
+
+    m_file.WriteTitle(2, J(u8"載荷重の計算"));
+    for (int group = 0; group < 2; ++group) {
+        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i) {
+            m_file.WriteTitle(3, CaseTitle(group, i));
+            if (carries(group, i)) {
+                WriteSurchargeTable(m_calcData.m_caseData[group * 3 + i].m_overLoad);
+            } else {
+                m_file.WriteText(12, J(u8"載荷重を考慮しない"));
+                m_file.WriteBlankLines(1);
+            }
+        }
+    }
+    m_file.WritePageBreak(1);
+}
+
+void COutOrvin::WriteSurchargeTable(const CCalcOverLoad loads[4])
+{
+    const CUnitString &u = m_unitString;
+    int present = 0;
+    for (int k = 0; k < 3; ++k)
+        present += loads[k].m_active ? 1 : 0;
+    const int rows = 2 + present + 1;
+    const int total = rows - 1;
+    const int widths[5] = {12, 30, 14, 14, 16};
+    m_file.BeginTable(widths, 5, rows);
+    for (int c = 1; c <= 3; ++c)
+        m_file.DrawVerticalRule(c, -1, total);
+    m_file.DrawVerticalRule(4, -1, -1);
+    for (int r = 2; r < rows; ++r)
+        m_file.DrawHorizontalRule(r, -1, -1);
+    m_file.SetCell(1, 0, J(u8"荷重名称"), 1, -1, 1);
+    m_file.SetCell(2, 0, J(u8"荷重強度"), 1, -1, -1);
+    m_file.SetCell(2, 1, "q(" + u.m_unit[7] + ")", 1, -1, -1);
+    m_file.SetCell(3, 0, J(u8"載荷幅"), 1, -1, -1);
+    m_file.SetCell(3, 1, "W(m)", 1, -1, -1);
+    m_file.SetCell(4, 0, J(u8"載荷重"), 1, -1, -1);
+    m_file.SetCell(4, 1, "Q(" + u.m_unit[8] + ")", 1, -1, -1);
+    int r = 2;
+    for (int k = 0; k < 3; ++k) {
+        const CCalcOverLoad &load = loads[k];
+        if (!load.m_active)
+            continue;
+        m_file.SetCell(0, r, F::FormatInt(J(u8"載荷重%d"), k + 1), 1, -1, -1);
+        m_file.SetCell(1, r, load.m_name, 0, -1, -1);
+        m_file.SetCell(2, r, Fill(u.m_format[9], {load.m_q}), 2, -1, -1);
+        m_file.SetCell(3, r, Fill("%.3lf", {load.m_loadWidth}), 2, -1, -1);
+        m_file.SetCell(4, r, Fill(u.m_format[11], {load.m_load}), 2, -1, -1);
+        ++r;
+    }
+    m_file.SetCell(0, total, J(u8"合計"), 1, 3, -1);
+    m_file.SetCell(4, total, Fill(u.m_format[11], {loads[3].m_load}), 2, -1, -1);
+    m_file.WriteTable(6);
+    m_file.WriteBlankLines(1);
+}

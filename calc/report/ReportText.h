@@ -1,0 +1,33 @@
+// Small helpers of the chapter-2 writers: CP932 literals, templates filled
+// with mixed texts and numbers, and one figure run on a fresh DXF writer.
+#pragma once
+
+#include "calc/report/CDxfOut.h"
+#include "calc/report/COrvinFile.h"
+
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <variant>
+
+namespace reporttext {
+
+// A UTF-8 literal as CP932 bytes.
+std::string J(const char8_t *utf8);
+
+// One argument of Fill: a number (printed with the report's rounding bias) or a text.
+using Arg = std::variant<double, std::string>;
+
+// printf of a template over numbers and texts in order, in the C locale;
+// "%%" gives "%". A number that is not finite prints as "-" in its field
+// width, so no "inf" or "nan" reaches the report. A conversion without an
+// argument of its kind left is copied as written, so a template may be
+// filled in two passes.
+std::string Fill(const std::string &format, std::initializer_list<Arg> args);
+
+// Runs the drawing on a fresh writer and saves it at folder + name; returns
+// the path, empty when the figure could not be drawn (the report goes on).
+std::string RunFigure(const std::string &folder, const std::string &fileName,
+                      const std::function<void(CDxfOut &)> &draw);
+
+}

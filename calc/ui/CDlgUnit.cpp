@@ -1,0 +1,62 @@
+#include "calc/ui/CDlgUnit.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QRadioButton>
+
+namespace {
+
+constexpr int IdSi = 1000;
+constexpr int IdConventional = 1001;
+
+QString text(const char8_t *utf8)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+}
+
+}
+
+CDlgUnit::CDlgUnit(QWidget *parent) : CInputDialog(0, parent)
+{
+    AddHelpStrings({{IdSi, u8"SI単位に設定します。"}, {IdConventional, u8"従来単位に設定します。"}});
+}
+
+CDlgUnit::~CDlgUnit() = default;
+
+bool CDlgUnit::OnInitDialog()
+{
+    setWindowTitle(text(u8"単位系設定"));
+    SetDialogFont(u8"ＭＳ ゴシック", 9);
+    SetDialogSize(197, 95);
+
+    auto *group = new QGroupBox(text(u8"単位系"), this);
+    group->setGeometry(DialogRect(12, 10, 110, 62));
+    m_si = new QRadioButton(text(u8"SI単位"), this);
+    m_si->setGeometry(DialogRect(26, 28, 80, 12));
+    m_conventional = new QRadioButton(text(u8"従来単位"), this);
+    m_conventional->setGeometry(DialogRect(26, 48, 80, 12));
+    CTimerStatus::SetControlId(m_si, IdSi);
+    CTimerStatus::SetControlId(m_conventional, IdConventional);
+    m_si->setObjectName(QString::number(IdSi));
+    m_conventional->setObjectName(QString::number(IdConventional));
+    auto *radios = new QButtonGroup(this);
+    radios->addButton(m_si, 0);
+    radios->addButton(m_conventional, 1);
+
+    CreateButton(IdOk, u8"OK", DialogRect(136, 14, 50, 14));
+    CreateButton(IdCancel, u8"ｷｬﾝｾﾙ", DialogRect(136, 34, 50, 14));
+
+    // UpdateData(FALSE): the radio index.
+    (m_unitSystem == 1 ? m_conventional : m_si)->setChecked(true);
+    setTabOrder(m_si, m_conventional);
+    m_si->setFocus();
+    (m_unitSystem == 1 ? m_conventional : m_si)->setFocus();
+    return true;
+}
+
+void CDlgUnit::OnOK()
+{
+    // UpdateData(TRUE).
+    m_unitSystem = m_conventional && m_conventional->isChecked() ? 1 : 0;
+    CInputDialog::OnOK();
+}

@@ -1,0 +1,342 @@
+// Marlo as a user starts it: the application and frame built as main
+// builds them, driven through the frame's commands and dialogs.
+#include "support/MarloRun.h"
+
+#include "calc/model/MarloCommands.h"
+#include "calc/ui/CAboutDlg.h"
+#include "calc/ui/CDlgPageView1.h"
+#include "calc/ui/CDlgPageView2.h"
+#include "calc/ui/CDlgUnit.h"
+#include "calc/ui/CDlgView.h"
+#include "calc/ui/CMarloView.h"
+#include "calc/ui/CPropertySheetTab.h"
+#include "platform/dc/DcTypes.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/path/Path.h"
+#include "platform/sjis/Sjis.h"
+#include "support/TestPaths.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolBar>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+using marlotest::MarloRun;
+using marlotest::runModal;
+
+namespace {
+
+QString qs(const char8_t *utf8)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+}
+
+std::string sj(const char8_t *utf8)
+{
+    return platform::sjis::fromUtf8(std::u8string_view(utf8));
+}
+
+std::string cellText(const CColorGrid &grid, int column, int row)
+{
+    return platform::sjis::toQString(grid.CellText(column, row)).toStdString();
+}
+
+bool enabled(CMainFrame &frame, int command)
+{
+    QAction *action = frame.CommandAction(command);
+    return action && action->isEnabled();
+}
+
+class MarloProgram : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::remove(std::getenv("ORVIN_REGISTRY_USER"));
+        folder = QString::fromStdString(TestPaths::freshFolder("marlo"));
+        design = folder + QStringLiteral("/sample.mld");
+        ASSERT_TRUE(QFile::copy(marlotest::sampleDesign(), design));
+    }
+
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard{&sink};
+    QString folder;
+    QString design;
+};
+
+}
+
+TEST_F(MarloProgram, StartsWithoutArgumentsOnANewSiDocument)
+{
+    MarloRun run;
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    EXPECT_TRUE(frame.isVisible());
+    EXPECT_EQ(frame.windowTitle(), qs(u8"新規 - Marlo"));
+    EXPECT_EQ(frame.UnitPaneText(), qs(u8"SI単位"));
+    EXPECT_EQ(frame.CalcPaneText(), qs(u8"未計算"));
+    EXPECT_FALSE(enabled(frame, marlocmd::ReportOutput));
+    EXPECT_FALSE(enabled(frame, marlocmd::ResultView));
+    EXPECT_TRUE(enabled(frame, marlocmd::Calculate));
+    EXPECT_TRUE(enabled(frame, marlocmd::UnitSystem));
+    // Input dialogs that the program does not have yet stay greyed.
+    for (int command : marlocmd::InputChain)
+        EXPECT_FALSE(enabled(frame, command)) << command;
+    // Tool bar: New, Open, Save, report, About.
+    QStringList tools;
+    for (QAction *action : frame.ToolBar()->actions())
+        tools << (action->isSeparator() ? QStringLiteral("|") : action->objectName());
+    EXPECT_EQ(tools.join(QLatin1Char(' ')), QStringLiteral("57600 57601 57603 | 32779 | 57664"));
+    // No manual beside the program: only the About item.
+    ASSERT_EQ(frame.HelpMenu()->actions().size(), 1);
+    EXPECT_EQ(frame.HelpMenu()->actions()[0]->text(), qs(u8"ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    // A disabled command does nothing, posted or chosen.
+    EXPECT_FALSE(frame.OnCommand(marlocmd::ReportOutput));
+    EXPECT_FALSE(frame.OnCommand(marlocmd::InputShape));
+
+    frame.resize(640, 400);
+    frame.grab().save(QStringLiteral("/tmp/m20_main_window.png"));
+}
+
+TEST_F(MarloProgram, SampleCalculatesAndTheResultPagesShowTheChecks)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    EXPECT_EQ(frame.windowTitle(), qs(u8"sample.mld - Marlo"));
+    EXPECT_EQ(frame.CalcPaneText(), qs(u8"未計算"));
+    ASSERT_EQ(run.app.RecentFiles().size(), 1);
+
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_FALSE(sink.entries.empty());
+    EXPECT_EQ(sink.entries.back().text, sj(u8"計算が正常に終了しました。"));
+    EXPECT_EQ(frame.CalcPaneText(), qs(u8"計算済"));
+    EXPECT_TRUE(run.doc().IsModified());
+    ASSERT_TRUE(enabled(frame, marlocmd::ResultView));
+    EXPECT_TRUE(enabled(frame, marlocmd::ReportOutput));
+
+    bool shown = false;
+    runModal([&] { frame.CommandAction(marlocmd::ResultView)->trigger(); },
+             [&](QDialog &dialog) {
+                 auto *view = qobject_cast<CDlgView *>(&dialog);
+                 ASSERT_NE(view, nullptr);
+                 shown = true;
+                 EXPECT_EQ(view->windowTitle(), qs(u8"計算結果表示"));
+                 ASSERT_EQ(view->Tab()->GetPageCount(), 2);
+                 EXPECT_EQ(view->Tab()->TabBar()->tabText(0), qs(u8"安定計算"));
+                 EXPECT_EQ(view->Tab()->TabBar()->tabText(1), qs(u8"応力度計算"));
+
+                 const CColorGrid &stable = view->StabilityPage()->Grid();
+                 EXPECT_EQ(stable.GetRows(), 7);
+                 EXPECT_EQ(stable.GetColumns(), 6);
+                 EXPECT_EQ(cellText(stable, 0, 1), "常　時");
+                 EXPECT_EQ(cellText(stable, 0, 4), "地震時");
+                 EXPECT_EQ(cellText(stable, 1, 1), "常時1");
+                 EXPECT_EQ(cellText(stable, 4, 0), "地盤反力(kN/m^2)\nQ_m_a_x    Q_a");
+                 EXPECT_EQ(cellText(stable, 2, 1), "0.060 < 0.667");
+                 EXPECT_EQ(cellText(stable, 3, 1), "2.552 > 1.5");
+                 EXPECT_EQ(cellText(stable, 5, 1), "OK");
+                 // Seismic case 3 slides: Fs 1.187 below 1.2.
+                 EXPECT_EQ(cellText(stable, 3, 6), "1.187 < 1.2");
+                 EXPECT_EQ(stable.GetCellTextColor(3, 6), platform::dc::rgb(255, 0, 0));
+                 EXPECT_NE(stable.GetCellTextColor(2, 6), platform::dc::rgb(255, 0, 0));
+                 EXPECT_EQ(cellText(stable, 5, 6), "OUT");
+                 EXPECT_EQ(stable.IsReadOnly(), 1);
+
+                 // Box joint only and a toe: three sections per case.
+                 const CColorGrid &stress = view->StressPage()->Grid();
+                 EXPECT_EQ(stress.GetRows(), 1 + 6 * 3);
+                 EXPECT_EQ(cellText(stress, 2, 1), "たて壁");
+                 EXPECT_EQ(cellText(stress, 2, 2), "つま先");
+                 EXPECT_EQ(cellText(stress, 2, 3), "かかと");
+                 EXPECT_EQ(cellText(stress, 1, 1), "常時1");
+                 EXPECT_EQ(stress.GetSpanHeight(1, 1), stress.GetRowHeight(1) * 3 + 2);
+                 EXPECT_EQ(cellText(stress, 3, 0), "圧縮応力度\n(N/mm^2)\nσ_c    σ_c_a");
+                 EXPECT_EQ(cellText(stress, 6, 1), "OK");
+
+                 view->Tab()->SetCurPage(0);
+                 view->grab().save(QStringLiteral("/tmp/m20_result_stability.png"));
+                 view->Tab()->SetCurPage(1);
+                 view->grab().save(QStringLiteral("/tmp/m20_result_stress.png"));
+                 dialog.findChild<QPushButton *>(QStringLiteral("1"))->click();
+             });
+    EXPECT_TRUE(shown);
+}
+
+TEST_F(MarloProgram, UnitDialogSwitchesTheSystemThroughTheOptionsMenu)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    runModal([&] { frame.CommandAction(marlocmd::UnitSystem)->trigger(); },
+             [&](QDialog &dialog) {
+                 auto *unit = qobject_cast<CDlgUnit *>(&dialog);
+                 ASSERT_NE(unit, nullptr);
+                 EXPECT_TRUE(unit->SiButton()->isChecked());
+                 unit->ConventionalButton()->click();
+                 unit->findChild<QPushButton *>(QStringLiteral("1"))->click();
+             });
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text,
+              sj(u8"単位系に関わるデータをクリアしました。\n\n入力データを確認し、再計算してください。"));
+    EXPECT_EQ(frame.UnitPaneText(), qs(u8"従来単位"));
+    EXPECT_EQ(frame.CalcPaneText(), qs(u8"未計算"));
+    EXPECT_FALSE(enabled(frame, marlocmd::ReportOutput));
+    EXPECT_DOUBLE_EQ(run.doc().m_inputData.m_weight.m_gammaC, 2.5);
+}
+
+TEST_F(MarloProgram, SaveAsReopenNewAndTheCloseQuestion)
+{
+    const QString saved = folder + QStringLiteral("/second.mld");
+    {
+        MarloRun run({design});
+        ASSERT_TRUE(run.started);
+        CMainFrame &frame = run.frame();
+        run.app.SetFileChooser([&](bool save, const QString &proposed) {
+            EXPECT_TRUE(save);
+            EXPECT_EQ(QFileInfo(proposed).fileName(), QStringLiteral("sample.mld"));
+            return saved;
+        });
+        frame.CommandAction(marlocmd::Calculate)->trigger();
+        frame.CommandAction(marloframe::FileSaveAs)->trigger();
+        EXPECT_FALSE(run.doc().IsModified());
+        EXPECT_EQ(frame.windowTitle(), qs(u8"second.mld - Marlo"));
+        EXPECT_EQ(run.app.RecentFiles().value(0), QFileInfo(saved).absoluteFilePath());
+
+        // A change, then New: the close question; Cancel keeps the document.
+        run.doc().SetModifiedFlag(true);
+        sink.entries.clear();
+        sink.answers = {platform::MsgAnswer::Cancel};
+        frame.CommandAction(marloframe::FileNew)->trigger();
+        ASSERT_EQ(sink.entries.size(), 1u);
+        EXPECT_EQ(sink.entries[0].text, sj(u8"second.mld への変更を保存しますか?"));
+        EXPECT_EQ(sink.entries[0].buttons, platform::MsgButtons::YesNoCancel);
+        EXPECT_EQ(frame.windowTitle(), qs(u8"second.mld - Marlo"));
+        sink.answers = {platform::MsgAnswer::No};
+        frame.CommandAction(marloframe::FileNew)->trigger();
+        EXPECT_EQ(frame.windowTitle(), qs(u8"新規 - Marlo"));
+        EXPECT_EQ(frame.UnitPaneText(), qs(u8"SI単位"));
+    }
+    // The next start finds the saved file, calculated, in the recent files.
+    MarloRun again({saved});
+    ASSERT_TRUE(again.started);
+    EXPECT_EQ(again.frame().CalcPaneText(), qs(u8"計算済"));
+    EXPECT_TRUE(enabled(again.frame(), marlocmd::ReportOutput));
+    ASSERT_GE(again.app.RecentFiles().size(), 1);
+    EXPECT_EQ(again.app.RecentFiles()[0], QFileInfo(saved).absoluteFilePath());
+    bool listed = false;
+    for (QAction *action : again.frame().findChildren<QAction *>())
+        listed = listed || action->text() == QStringLiteral("&1 ") + QFileInfo(saved).absoluteFilePath();
+    EXPECT_TRUE(listed);
+}
+
+TEST_F(MarloProgram, AFileThatCannotBeOpenedEndsTheStart)
+{
+    const QString damaged = folder + QStringLiteral("/damaged.mld");
+    QFile file(damaged);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a design");
+    file.close();
+    MarloRun run({damaged});
+    EXPECT_FALSE(run.started);
+    EXPECT_FALSE(sink.entries.empty());
+    MarloRun missing({folder + QStringLiteral("/missing.mld")});
+    EXPECT_FALSE(missing.started);
+}
+
+TEST_F(MarloProgram, AboutBoxShowsProductVersionAndNotice)
+{
+    MarloRun run;
+    ASSERT_TRUE(run.started);
+    runModal([&] { run.frame().CommandAction(marloframe::AppAbout)->trigger(); },
+             [&](QDialog &dialog) {
+                 auto *about = qobject_cast<CAboutDlg *>(&dialog);
+                 ASSERT_NE(about, nullptr);
+                 EXPECT_EQ(about->windowTitle(), qs(u8"バージョン情報"));
+                 EXPECT_TRUE(about->ProductLine().startsWith(QStringLiteral("Marlo Version ")));
+                 EXPECT_FALSE(about->LegalNotice().isEmpty());
+                 dialog.accept();
+             });
+}
+
+// The viewer's start is recorded instead of made (a test cannot watch a
+// second program's window); the recorded command line is then opened by the
+// viewer's own start-up and layout in the check program.
+TEST_F(MarloProgram, ReportCommandStartsTheBuiltViewer_StartRecordedAndOpenedByTheViewerCheck)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    std::string program;
+    std::vector<std::string> arguments;
+    std::string working;
+    run.app.SetProcessStarter([&](const std::string &p, const std::vector<std::string> &a, const std::string &w) {
+        program = p;
+        arguments = a;
+        working = w;
+        platform::shell::StartResult result;
+        result.started = true;
+        return result;
+    });
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    frame.CommandAction(marlocmd::ReportOutput)->trigger();
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(program)).canonicalFilePath(),
+              QFileInfo(marlotest::buildFolder() + QStringLiteral("Orvin")).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(QString::fromStdString(working)).canonicalFilePath(),
+              QFileInfo(marlotest::buildFolder()).canonicalFilePath());
+    ASSERT_EQ(arguments.size(), 1u);
+    const QFileInfo report(QString::fromStdString(arguments[0]));
+    EXPECT_EQ(report.fileName(), QStringLiteral("sample.out"));
+    EXPECT_TRUE(report.dir().exists(QStringLiteral("Graph.bmp")));
+    EXPECT_TRUE(report.dir().exists(QStringLiteral("Orvin.ini")));
+    EXPECT_EQ(platform::path::toOsName(run.frame().View()->LastReportPath()), arguments[0]);
+
+    // Figures the report names.
+    const std::string source = TestPaths::readBytes(arguments[0]);
+    int figureLines = 0;
+    for (size_t at = source.find("@Grap="); at != std::string::npos; at = source.find("@Grap=", at + 1))
+        ++figureLines;
+    EXPECT_GT(figureLines, 0);
+
+    QProcess check;
+    check.start(QStringLiteral(ORVIN_REPORT_CHECK), {QString::fromStdString(program), report.filePath()});
+    ASSERT_TRUE(check.waitForFinished(120000));
+    ASSERT_EQ(check.exitCode(), 0) << check.readAllStandardError().toStdString();
+    int pages = 0;
+    int contents = 0;
+    int drawn = 0;
+    QStringList placeholders;
+    for (const QString &line : QString::fromUtf8(check.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words[0] == QStringLiteral("pages"))
+            pages = words.value(1).toInt();
+        else if (words[0] == QStringLiteral("contents")) {
+            ++contents;
+            EXPECT_GT(words.value(2).toInt(), 0) << line.toStdString();
+        } else if (words[0] == QStringLiteral("figure")) {
+            if (words.value(2) == QStringLiteral("drawn"))
+                ++drawn;
+            else
+                placeholders << line;
+        }
+    }
+    EXPECT_GT(pages, 3);
+    EXPECT_GT(contents, 3);
+    EXPECT_EQ(drawn, figureLines);
+    EXPECT_TRUE(placeholders.isEmpty()) << placeholders.join(QLatin1Char('\n')).toStdString();
+}
