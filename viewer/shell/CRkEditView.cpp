@@ -10,7 +10,7 @@
 #include "viewer/report/IProfile.h"
 #include "viewer/shell/CFind.h"
 #include "viewer/shell/COrvinApp.h"
-#include "viewer/shell/COrvinDocCommands.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -608,7 +608,7 @@ void CRkEditView::OnEditFind()
                                     : selected);
     dialog.m_matchCase = m_findCase;
     dialog.m_direction = m_findDown ? 1 : 0;
-    if (ExecOrvinDialog(dialog) != QDialog::Accepted || dialog.m_text.empty())
+    if (RunModalDialog(dialog) != QDialog::Accepted || dialog.m_text.empty())
         return;
     m_findText = toQString(dialog.m_text);
     m_findCase = dialog.m_matchCase;

@@ -6,7 +6,7 @@
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/CFind.h"
-#include "viewer/shell/COrvinDocCommands.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/CRkEditView.h"
 
 #include <QAction>
@@ -381,7 +381,7 @@ TEST_F(OrvinWindowEditor, FindInTheSourceTabAndBeepWhenNothingIsFound)
     ASSERT_TRUE(start({report}));
     showSourceTab();
     editor().moveCursor(QTextCursor::Start);
-    SetOrvinDialogExec([](QDialog &dialog) {
+    auto driver = std::make_unique<ScopedModalDialogDriver>([](QDialog &dialog) {
         auto &find = dynamic_cast<CFind &>(dialog);
         find.show();
         grabWidget(find, "editor-find-dialog");
@@ -391,7 +391,7 @@ TEST_F(OrvinWindowEditor, FindInTheSourceTabAndBeepWhenNothingIsFound)
     });
     // The frame gives the find command to the editor while its tab is active.
     ASSERT_TRUE(trigger(OrvinCommand::EditFind));
-    SetOrvinDialogExec(nullptr);
+    driver.reset();
     EXPECT_EQ(editor().textCursor().selectedText(), QStringLiteral("Title"));
     EXPECT_EQ(editor().textCursor().blockNumber(), 0);
     ASSERT_TRUE(trigger(OrvinCommand::FindDown));

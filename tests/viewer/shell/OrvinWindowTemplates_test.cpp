@@ -3,7 +3,7 @@
 #include "OrvinWindowTest.h"
 
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/shell/COrvinDocCommands.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CTemplateAppDialog.h"
 
@@ -25,13 +25,14 @@ protected:
     {
         OrvinWindowTest::SetUp();
         templates = TestPaths::freshFolder("templates");
-        SetOrvinDialogExec([this](QDialog &dialog) { return answer ? answer(dialog) : int(QDialog::Rejected); });
+        driver = std::make_unique<ScopedModalDialogDriver>(
+            [this](QDialog &dialog) { return answer ? answer(dialog) : int(QDialog::Rejected); });
         report = writeReport("report.OUT", sj(u8"@Title;Section=1;Text=第1章\r\n本文\r\n@f;\r\n"
                                                  u8"@Title;Section=1;Text=第2章\r\n二ページ目\r\n"));
     }
     void TearDown() override
     {
-        SetOrvinDialogExec(nullptr);
+        driver.reset();
         OrvinWindowTest::TearDown();
     }
 
@@ -48,6 +49,7 @@ protected:
     CRkEditView &editor() { return *frame().EditView(); }
 
     std::function<int(QDialog &)> answer;
+    std::unique_ptr<ScopedModalDialogDriver> driver;
     std::string templates;
     std::string report;
 };
