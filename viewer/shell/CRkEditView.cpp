@@ -825,7 +825,8 @@ void CRkEditView::StampTimeLines()
     bool open = false;
     const int count = blockCount();
     for (int i = 0; i < count; ++i) {
-        const std::string line = GetLine(i).substr(0, 5120);
+        const std::string whole = GetLine(i);
+        const std::string line = whole.substr(0, 5120);
         if (line.size() <= 5 || !startsWith(line, "@Time;") || line.find("IniSaveData=") != std::string::npos)
             continue;
         int sw = 0;
@@ -835,7 +836,7 @@ void CRkEditView::StampTimeLines()
         GetParam(line, "Format", format);
         char buffer[512];
         const size_t n = format.empty() ? 0 : std::strftime(buffer, sizeof buffer, format.c_str(), &local);
-        const std::string stamped = line + "IniSaveData=" + std::string(buffer, n) + ";";
+        const std::string stamped = whole + "IniSaveData=" + std::string(buffer, n) + ";";
         if (!open) {
             edit.beginEditBlock();
             open = true;
@@ -937,18 +938,20 @@ std::string CRkEditView::CollectReferencedFiles()
 
 //----- writing
 
-bool CRkEditView::WriteFileAtomically(const std::string &path, const std::string &bytes) const
+bool CRkEditView::WriteFileAtomically(const std::string &path, const std::string &bytes, QString *error) const
 {
     if (path.empty())
         return false;
     QSaveFile out(QString::fromStdString(platform::path::toOsName(path)));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    bool ok = out.open(QIODevice::WriteOnly)
+        && out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    if (!ok)
         out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    else
+        ok = out.commit();
+    if (!ok && error)
+        *error = out.errorString();
+    return ok;
 }
 
 void CRkEditView::ShowFileProblem(const std::string &text, const std::string &path) const
@@ -966,9 +969,10 @@ bool CRkEditView::SaveToWorkCopies()
         return false;
     }
     const std::string &edited = m_app.m_editedFile;
-    if (!edited.empty() && platform::path::exists(edited) && !WriteFileAtomically(edited, bytes)) {
-        const std::string reason = sj(u8"作業ファイル %s に書き込めませんでした。") + " "
-            + platform::sjis::fromQString(QString::fromLocal8Bit(std::strerror(errno)));
+    QString error;
+    if (!edited.empty() && platform::path::exists(edited) && !WriteFileAtomically(edited, bytes, &error)) {
+        // The system's text for the error.
+        const std::string reason = sj(u8"作業ファイル %s に書き込めませんでした。") + " " + fromQString(error);
         platform::messageSink().show(format1(reason, edited), "Orvin", platform::MsgButtons::Ok,
                                      platform::MsgIcon::Information);
         return false;

@@ -148,7 +148,9 @@ private:
     static std::string DroppedFile(const QMimeData *data);
     QString BlockText(int index) const;
     void ReplaceBlock(int index, const QString &text);
-    bool WriteFileAtomically(const std::string &path, const std::string &bytes) const;
+    // Through a temporary file renamed over path; error receives the
+    // system's text when it fails.
+    bool WriteFileAtomically(const std::string &path, const std::string &bytes, QString *error = nullptr) const;
     CEditViewManager *LineMap() const;
     void ShowFileProblem(const std::string &text, const std::string &path) const;
 

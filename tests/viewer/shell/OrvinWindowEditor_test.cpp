@@ -13,6 +13,8 @@
 #include <QClipboard>
 #include <QDropEvent>
 #include <QFontDialog>
+#include <QInputMethodEvent>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QUrl>
 #include <QMenu>
@@ -500,4 +502,35 @@ TEST_F(OrvinWindowEditor, WithoutAReportTheSourceTabTakesNoInput)
     ASSERT_TRUE(app().OpenDocumentFile(report));
     showSourceTab();
     EXPECT_TRUE(editor().isEnabled());
+}
+
+TEST_F(OrvinWindowEditor, InputMethodTextAndGoingToALine)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(start({writeReport("long.OUT", text)}));
+    showSourceTab();
+    editor().resize(400, 200);
+
+    // A composed text is committed when CP932 holds it, refused otherwise.
+    editor().GoToSourceLine(0);
+    QInputMethodEvent composed(QString(), {});
+    composed.setCommitString(qs(u8"漢字"));
+    QApplication::sendEvent(&editor(), &composed);
+    EXPECT_EQ(editor().GetLine(0), sj(u8"漢字line 0"));
+    QInputMethodEvent refused(QString(), {});
+    refused.setCommitString(QString::fromUtf8("\xE2\x82\xA9")); // the won sign
+    QApplication::sendEvent(&editor(), &refused);
+    EXPECT_EQ(editor().GetLine(0), sj(u8"漢字line 0"));
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_NE(sink.entries[0].text.find("U+20A9"), std::string::npos);
+
+    // Going to a line puts it fourth from the top.
+    editor().GoToSourceLine(120);
+    EXPECT_EQ(editor().textCursor().blockNumber(), 120);
+    EXPECT_EQ(editor().verticalScrollBar()->value(), 117);
+    // A laid-out line goes through the line map.
+    editor().GoToLaidOutLine(51);
+    EXPECT_EQ(editor().textCursor().blockNumber(), 50);
 }
