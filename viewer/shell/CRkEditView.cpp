@@ -103,6 +103,20 @@ QString codePointName(const QString &text, qsizetype index)
     return QStringLiteral("U+") + QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
+bool readWholeFile(const std::string &path, std::string &bytes)
+{
+    std::FILE *file = platform::path::openFile(path, "rb");
+    if (!file)
+        return false;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
 // A pasted or dropped text with its line ends as the editor keeps them.
 QString normalizeLineEnds(QString text)
 {
@@ -198,17 +212,8 @@ void CRkEditView::ChooseFont()
 
 bool CRkEditView::LoadFile(const std::string &path)
 {
-    std::FILE *file = platform::path::openFile(path, "rb");
-    if (!file)
-        return false;
     std::string bytes;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (!readWholeFile(path, bytes))
         return false;
 
     // Lines end in CR LF on disk (LF alone is read too); the editor keeps LF.
@@ -263,17 +268,9 @@ void CRkEditView::OnInitialUpdate()
         const std::string preprocessed =
             m_doc.GetPreprocessedPath().empty() ? m_app.m_preprocessedFile : m_doc.GetPreprocessedPath();
         if (!preprocessed.empty() && !platform::path::exists(preprocessed)) {
-            std::FILE *in = platform::path::openFile(path, "rb");
-            if (in) {
-                std::string bytes;
-                char buffer[65536];
-                size_t got;
-                while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-                    bytes.append(buffer, got);
-                std::fclose(in);
-                if (WriteFileAtomically(preprocessed, bytes))
-                    path = preprocessed;
-            }
+            std::string bytes;
+            if (readWholeFile(path, bytes) && WriteFileAtomically(preprocessed, bytes))
+                path = preprocessed;
         }
         loaded = LoadFile(path);
     }

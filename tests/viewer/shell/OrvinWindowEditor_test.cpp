@@ -97,17 +97,6 @@ protected:
         return false;
     }
 
-    bool trigger(unsigned command)
-    {
-        QAction *action = frame().CommandAction(command);
-        frame().UpdateCommandStates();
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        QApplication::processEvents();
-        return true;
-    }
-
     std::string bytesOf(const std::string &cp932Path) { return TestPaths::readBytes(platform::path::toOsName(cp932Path)); }
 
     SaveAnswer answer;
@@ -190,7 +179,7 @@ TEST_F(OrvinWindowEditor, SaveAsSourceAndAsCompressedReportReopenWithTheText)
     const std::string plain = platform::path::fromOsName(reportFolder + "/saved.OUT");
     answer.path = plain;
     answer.filter = 2;
-    ASSERT_TRUE(trigger(OrvinCommand::FileSaveAs));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
     EXPECT_TRUE(sink.entries.empty());
     const std::string written = bytesOf(plain);
     EXPECT_NE(written.find(sj(u8"\r\n保存する行\r\n本文の一行目\r\n")), std::string::npos);
@@ -206,7 +195,7 @@ TEST_F(OrvinWindowEditor, SaveAsSourceAndAsCompressedReportReopenWithTheText)
     const std::string packed = platform::path::fromOsName(reportFolder + "/saved.RKB");
     answer.path = packed;
     answer.filter = 1;
-    ASSERT_TRUE(trigger(OrvinCommand::FileSaveAs));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
     EXPECT_TRUE(sink.entries.empty());
     ASSERT_TRUE(std::filesystem::exists(platform::path::toOsName(packed)));
     EXPECT_EQ(bytesOf(packed).substr(2, 3), "-lh");
@@ -286,7 +275,7 @@ TEST_F(OrvinWindowEditor, AFailedSaveSaysSoAndKeepsTheReportAndItsMark)
     const std::string moved = reportFolder + "-moved";
     std::filesystem::rename(reportFolder, moved);
     TestPaths::writeBytes(reportFolder, "not a folder");
-    ASSERT_TRUE(trigger(OrvinCommand::FileSave));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_NE(sink.entries[0].text.find(sj(u8"作成または開くことができません")), std::string::npos);
     EXPECT_TRUE(doc().IsModified());
@@ -299,7 +288,7 @@ TEST_F(OrvinWindowEditor, AFailedSaveSaysSoAndKeepsTheReportAndItsMark)
     std::filesystem::rename(moved, reportFolder);
 
     // With the folder back the same command writes the text.
-    ASSERT_TRUE(trigger(OrvinCommand::FileSave));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
     EXPECT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(bytesOf(report).rfind(sj(u8"失われない行\r\n@Title;"), 0), 0u);
     EXPECT_FALSE(doc().IsModified());
@@ -392,17 +381,17 @@ TEST_F(OrvinWindowEditor, FindInTheSourceTabAndBeepWhenNothingIsFound)
         return find.result();
     });
     // The frame gives the find command to the editor while its tab is active.
-    ASSERT_TRUE(trigger(OrvinCommand::EditFind));
+    ASSERT_TRUE(runCommand(OrvinCommand::EditFind));
     driver.reset();
     EXPECT_EQ(editor().textCursor().selectedText(), QStringLiteral("Title"));
     EXPECT_EQ(editor().textCursor().blockNumber(), 0);
-    ASSERT_TRUE(trigger(OrvinCommand::FindDown));
+    ASSERT_TRUE(runCommand(OrvinCommand::FindDown));
     EXPECT_EQ(editor().textCursor().blockNumber(), 3);
     EXPECT_EQ(editor().NotFoundCount(), 0);
-    ASSERT_TRUE(trigger(OrvinCommand::FindDown));
+    ASSERT_TRUE(runCommand(OrvinCommand::FindDown));
     EXPECT_EQ(editor().NotFoundCount(), 1);
     EXPECT_EQ(editor().textCursor().blockNumber(), 3);
-    ASSERT_TRUE(trigger(OrvinCommand::FindUp));
+    ASSERT_TRUE(runCommand(OrvinCommand::FindUp));
     EXPECT_EQ(editor().textCursor().blockNumber(), 0);
     EXPECT_TRUE(sink.entries.empty());
 }
@@ -435,7 +424,7 @@ TEST_F(OrvinWindowEditor, FiguresGoIntoTheCompressedReportUnderTheirBareNames)
     const std::string packed = platform::path::fromOsName(reportFolder + "/figure.RKB");
     answer.path = packed;
     answer.filter = 1;
-    ASSERT_TRUE(trigger(OrvinCommand::FileSaveAs));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
     EXPECT_TRUE(sink.entries.empty());
     // Reopened from the archive: the figure lies in the extraction folder
     // and the source names it without a folder.
@@ -478,7 +467,7 @@ TEST_F(OrvinWindowEditor, TheSourceFontIsChosenAndKeptInTheProfile)
     ASSERT_TRUE(start({report}));
     FontAnswer font;
     SetRkFontDialogRunner(&font);
-    ASSERT_TRUE(trigger(OrvinCommand::SourceViewFont));
+    ASSERT_TRUE(runCommand(OrvinCommand::SourceViewFont));
     SetRkFontDialogRunner(nullptr);
     EXPECT_DOUBLE_EQ(font.offered.pointSizeF(), 10.0); // 200 twips
     EXPECT_EQ(app().m_appProfile->GetString("Source", "FontName", ""), "IPAGothic");
@@ -533,4 +522,19 @@ TEST_F(OrvinWindowEditor, InputMethodTextAndGoingToALine)
     // A laid-out line goes through the line map.
     editor().GoToLaidOutLine(51);
     EXPECT_EQ(editor().textCursor().blockNumber(), 50);
+}
+
+TEST_F(OrvinWindowEditor, CtrlSInTheEditorSavesTheSource)
+{
+    ASSERT_TRUE(start({report}));
+    showSourceTab();
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    typeAtLine(0, qs(u8"鍵で保存\n"));
+    frame().UpdateCommandStates();
+    QTest::keyClick(&editor(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(bytesOf(report).rfind(sj(u8"鍵で保存\r\n@Title;"), 0), 0u);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(answer.asked, 0); // no dialog for a plain report
 }
