@@ -110,6 +110,9 @@ void COrvinDocCommands::Install()
         COrvinDoc::SaveLinks links = doc.GetSaveLinks();
         links.editor = frame.EditView();
         doc.SetSaveLinks(links);
+        // The title's mark and the save commands follow the edits at once.
+        if (CRkEditView *editor = frame.EditView())
+            QObject::connect(editor, &CRkEditView::sourceChanged, &frame, [&frame] { frame.UpdateCommandStates(); });
     });
 
     auto doc = [this]() -> COrvinDoc & { return *Doc(); };

@@ -350,6 +350,16 @@ void CRkEditView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // A character CP932 keeps as another code point (a wave dash as the
+    // full-width tilde) goes in as it will be read back.
+    const QString kept = printable ? toQString(fromQString(text)) : text;
+    if (kept != text) {
+        QTextCursor cursor = textCursor();
+        cursor.insertText(kept);
+        setTextCursor(cursor);
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 

@@ -122,6 +122,7 @@ TEST_F(OrvinWindowEditor, SourceTabShowsTheLayoutsInputAndEditsReachTheLayout)
     EXPECT_EQ(editor().GetLine(1), sj(u8"追記した行"));
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(doc().GetTitle(), "report.OUT *");
+    EXPECT_TRUE(frame().windowTitle().startsWith(qs(u8"report.OUT *")));
     EXPECT_TRUE(editor().ChangedSinceLayout());
     EXPECT_TRUE(frame().EditorHasUnsavedEdits());
     frame().UpdateCommandStates();
@@ -167,6 +168,11 @@ TEST_F(OrvinWindowEditor, CharactersCp932LacksAreRefusedWithAMessage)
     EXPECT_EQ(editor().GetLine(1), sj(u8"貼り付け①"));
     EXPECT_EQ(editor().GetLine(2), sj(u8"次の行本文の一行目"));
     EXPECT_EQ(sink.entries.size(), 2u);
+
+    // A wave dash typed goes in as CP932 reads it back.
+    typeAtLine(0, QString(QChar(0x301C)));
+    EXPECT_EQ(editor().document()->firstBlock().text().at(0), QChar(0xFF5E));
+    EXPECT_EQ(editor().GetLine(0).substr(0, 2), "\x81\x60");
 }
 
 TEST_F(OrvinWindowEditor, SaveAsSourceAndAsCompressedReportReopenWithTheText)
