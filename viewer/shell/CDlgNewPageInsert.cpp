@@ -2,13 +2,11 @@
 
 #include "viewer/shell/DialogTexts.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 #include <climits>
 
@@ -25,16 +23,7 @@ CDlgNewPageInsert::CDlgNewPageInsert(QWidget *parent) : QDialog(parent)
     row->addWidget(m_field);
     row->addWidget(new QLabel(dialogtexts::qs(u8"行目に改ページを挿入します"), this));
 
-    auto *buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    m_ok->setDefault(true);
-    buttons->addButton(dialogtexts::qs(u8"キャンセル"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
+    m_ok = dialogtexts::addRowAndButtons(*this, row, QStringLiteral("OK"));
 }
 
 void CDlgNewPageInsert::showEvent(QShowEvent *event)

@@ -3,13 +3,11 @@
 #include "viewer/shell/DialogTexts.h"
 #include "viewer/shell/PageSpinBox.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -33,16 +31,7 @@ CDlgPageJump::CDlgPageJump(QWidget *parent) : QDialog(parent)
     row->addWidget(label);
     row->addWidget(m_field, 1);
 
-    auto *buttons = new QDialogButtonBox(this);
-    m_jump = buttons->addButton(dialogtexts::qs(u8"ジャンプ"), QDialogButtonBox::AcceptRole);
-    m_jump->setDefault(true);
-    buttons->addButton(dialogtexts::qs(u8"キャンセル"), QDialogButtonBox::RejectRole);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(row);
-    layout->addWidget(buttons);
+    m_jump = dialogtexts::addRowAndButtons(*this, row, dialogtexts::qs(u8"ジャンプ"));
 }
 
 void CDlgPageJump::SetHighestPage(unsigned highest)

@@ -8,7 +8,9 @@
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/CRkEditView.h"
+#include "viewer/shell/CAboutDlg.h"
 #include "viewer/shell/CRkJumpView.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/EditorTabSeams.h"
 #include "viewer/shell/PageViewCommands.h"
 #include "viewer/layout/COrvinView.h"
@@ -19,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QResizeEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -87,7 +90,28 @@ CDockableViewSite::CDockableViewSite(const std::string &titleCp932, QWidget *vie
 {
     setObjectName(QStringLiteral("JumpWindow"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setMinimumSize(kMinimumSize, kMinimumSize);
     setWidget(view);
+    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) { OnTopLevelChanged(floating); });
+}
+
+void CDockableViewSite::OnTopLevelChanged(bool floating)
+{
+    if (floating)
+        resize(std::max(m_floatX, kMinimumSize), std::max(m_floatY, kMinimumSize));
+}
+
+void CDockableViewSite::resizeEvent(QResizeEvent *event)
+{
+    QDockWidget::resizeEvent(event);
+    if (isHidden())
+        return;
+    if (isFloating()) {
+        m_floatX = std::max(width(), kMinimumSize);
+        m_floatY = std::max(height(), kMinimumSize);
+    } else {
+        m_verticalX = std::max(width(), kMinimumSize);
+    }
 }
 
 void CDockableViewSite::LoadSizes(const IProfile &profile, const std::string &section)
@@ -162,6 +186,8 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
     m_toolBar->setVisible(showToolBar);
     statusBar()->setVisible(showStatusBar);
     m_created = true;
+    // The page view takes the keys when the window opens.
+    m_pageView->setFocus();
     SetStatusPaneText(0, LoadResourceString(kIdleStatusTextId));
     return true;
 }
@@ -319,9 +345,14 @@ void CMainFrame::CreateMenus()
         if (m_doc && m_doc->CanUseLoadedReport() && m_doc->OnFileReload())
             m_doc->UpdateAllViews();
     });
+    SetCommandUpdate(FileReload, [this] { return m_doc && m_doc->CanUseLoadedReport(); });
     SetCommandHandler(ToolBarSwitch, [this] { OnToolBarSwitch(); });
     SetCommandHandler(ViewLink, [this] { OnViewLink(); });
     SetCommandHandler(AppExit, [this] { close(); });
+    SetCommandHandler(AppAbout, [this] {
+        CAboutDlg about(this);
+        RunModalDialog(about);
+    });
     SetCommandHandler(ViewToolBar, [this] {
         if (m_toolBar)
             m_toolBar->setVisible(m_toolBar->isHidden());

@@ -160,6 +160,14 @@ public:
     int m_floatY = 400;
     int m_horizonY = 200;
     int m_verticalX = 200;
+
+protected:
+    // Floating, the pane takes its floating size; its sizes follow the
+    // user's resizing (never below the minimum).
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void OnTopLevelChanged(bool floating);
 };
 
 class CMainFrame : public QMainWindow, public IOrvinAppFrame {

@@ -81,17 +81,24 @@ CRkJumpView::CRkJumpView(COrvinApp &app, COrvinDoc &doc, CMainFrame &frame, QWid
     m_sticky->setObjectName(QStringLiteral("sticky"));
     m_sticky->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
+    // "ジャンプ" with the page field, then the buttons of the tab.
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
     row->addWidget(jump);
-    for (QWidget *w : std::initializer_list<QWidget *>{show, hide, add, remove, clear, m_pageLabel, m_pageField})
-        row->addWidget(w);
+    row->addWidget(m_pageLabel);
+    row->addWidget(m_pageField);
     row->addStretch(1);
+    auto *tabButtons = new QHBoxLayout;
+    tabButtons->setSpacing(4);
+    for (QWidget *w : std::initializer_list<QWidget *>{show, hide, add, remove, clear})
+        tabButtons->addWidget(w);
+    tabButtons->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(3);
     layout->addWidget(m_tabs);
     layout->addLayout(row);
+    layout->addLayout(tabButtons);
     layout->addWidget(m_titles, 1);
     layout->addWidget(m_sticky, 1);
     layout->addStretch(0);

@@ -4,6 +4,10 @@
 
 #include <QString>
 
+class QDialog;
+class QHBoxLayout;
+class QPushButton;
+
 #include <string>
 
 namespace dialogtexts {
@@ -15,5 +19,8 @@ void warn(const char8_t *utf8);
 void warnCp932(const std::string &text);
 // "low から high までの整数を入力してください。"
 void warnRange(unsigned low, unsigned high);
+// The dialog's layout: the row, and below it the default button (accept)
+// and "キャンセル" (reject). Returns the default button.
+QPushButton *addRowAndButtons(QDialog &dialog, QHBoxLayout *row, const QString &okText);
 
 }

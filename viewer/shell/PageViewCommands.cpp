@@ -97,8 +97,9 @@ bool CPageViewCommands::HasPage() const
 void CPageViewCommands::Install()
 {
     namespace cmd = OrvinCommand;
-    auto loaded = [this] { return IsLoaded(); };
-    auto editorAndLoaded = [this] { return IsLoaded() && m_frame.EditorTab(); };
+    // The page view's commands reach it only while its tab is the active one.
+    auto loaded = [this] { return IsLoaded() && m_frame.PageViewIsActive(); };
+    auto editorAndLoaded = [this] { return IsLoaded() && m_frame.PageViewIsActive() && m_frame.EditorTab(); };
     const std::pair<unsigned, void (CPageViewCommands::*)()> plain[] = {
         {cmd::FirstPage, &CPageViewCommands::FirstPage},
         {cmd::LastPage, &CPageViewCommands::LastPage},
@@ -131,16 +132,17 @@ void CPageViewCommands::Install()
                                    cmd::FilePrintPreview};
     for (unsigned command : whenLoaded)
         m_frame.SetCommandUpdate(command, loaded);
-    m_frame.SetCommandUpdate(cmd::AddStickyNote, [this] { return IsLoaded() && m_frame.JumpView(); });
+    m_frame.SetCommandUpdate(cmd::AddStickyNote, [this, loaded] { return loaded() && m_frame.JumpView(); });
     const unsigned throughEditor[] = {cmd::InsertPageBreak, cmd::DeletePageBreak, cmd::DeleteStickyPageBreaks,
                                       cmd::DeleteAllPageBreaks};
     for (unsigned command : throughEditor)
         m_frame.SetCommandUpdate(command, editorAndLoaded);
-    m_frame.SetCommandUpdate(cmd::ZoomIn, [this] { return m_zoom > 0.1f && IsLoaded(); });
-    m_frame.SetCommandUpdate(cmd::ZoomOut, [this] { return m_zoom < 1.5f && IsLoaded(); });
-    m_frame.SetCommandUpdate(cmd::Zoom100, [this] { return m_zoom != 1.0f && IsLoaded(); });
-    m_frame.SetCommandUpdate(cmd::ViewLineNumbers, {}, [this] { return m_view.ViewLineNum(); });
-    m_frame.SetCommandUpdate(cmd::ViewPageBreakSymbols, {}, [this] { return m_view.ViewSymbol(); });
+    m_frame.SetCommandUpdate(cmd::ZoomIn, [this, loaded] { return m_zoom > 0.1f && loaded(); });
+    m_frame.SetCommandUpdate(cmd::ZoomOut, [this, loaded] { return m_zoom < 1.5f && loaded(); });
+    m_frame.SetCommandUpdate(cmd::Zoom100, [this, loaded] { return m_zoom != 1.0f && loaded(); });
+    auto active = [this] { return m_frame.PageViewIsActive(); };
+    m_frame.SetCommandUpdate(cmd::ViewLineNumbers, active, [this] { return m_view.ViewLineNum(); });
+    m_frame.SetCommandUpdate(cmd::ViewPageBreakSymbols, active, [this] { return m_view.ViewSymbol(); });
 
     m_view.installEventFilter(this);
     m_view.viewport()->installEventFilter(this);

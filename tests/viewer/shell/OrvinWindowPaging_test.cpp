@@ -81,6 +81,10 @@ TEST_F(OrvinWindowPaging, KeysMenuToolBarAndMouseTurnPages)
     open();
     EXPECT_EQ(page(), 1);
     const QImage first = grabWidget(*view().viewport(), "paging-page1");
+    // The page view has the keys from the start.
+    frame().activateWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(frame().focusWidget(), &view());
 
     key(Qt::Key_PageDown);
     EXPECT_EQ(page(), 2);
@@ -142,6 +146,18 @@ TEST_F(OrvinWindowPaging, KeysMenuToolBarAndMouseTurnPages)
     QTest::mouseDClick(view().viewport(), Qt::LeftButton);
     QTest::mouseRelease(view().viewport(), Qt::LeftButton);
     EXPECT_EQ(page(), 4);
+    // Moving with the middle button held scrolls by the mouse's travel.
+    view().verticalScrollBar()->setValue(0);
+    QWidget *port = view().viewport();
+    QMouseEvent down(QEvent::MouseMove, QPointF(50, 10), port->mapToGlobal(QPointF(50, 10)), Qt::NoButton,
+                     Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &down);
+    QMouseEvent further(QEvent::MouseMove, QPointF(50, 40), port->mapToGlobal(QPointF(50, 40)), Qt::NoButton,
+                        Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(port, &further);
+    EXPECT_EQ(view().verticalScrollBar()->value(), 30);
+    EXPECT_EQ(page(), 4);
+    view().verticalScrollBar()->setValue(0);
     // The wheel alone scrolls and turns no page.
     wheel(-120, Qt::NoModifier);
     EXPECT_EQ(page(), 4);
@@ -378,4 +394,20 @@ TEST_F(OrvinWindowPaging, TitleCarriesTheReportNameAndItsMark)
     frame().UpdateCommandStates();
     EXPECT_EQ(frame().windowTitle(), QStringLiteral("paged.OUT * - Orvin"));
     grabWidget(frame(), "window-title");
+}
+
+TEST_F(OrvinWindowPaging, FindMatchesWholeCharactersOnly)
+{
+    // "ア" and "表" carry "A" and "\" as their second bytes.
+    const std::string text = sj(u8"一\n@f;\nア表\n@f;\n二\n@f;\nxa\\y\n");
+    ASSERT_TRUE(start({writeReport("kana.OUT", text)}));
+    ASSERT_EQ(pages_().PageCount(), 4);
+    for (const char *wanted : {"a", "\\"}) {
+        commands().GoToPage(1);
+        EXPECT_NE(commands().FindText(1, 0, wanted, false), -1) << wanted;
+        EXPECT_EQ(page(), 4) << wanted;
+    }
+    // Backward from the last page nothing lies before "xa".
+    EXPECT_EQ(commands().FindText(4, 1, "A", true), -1);
+    EXPECT_EQ(page(), 4);
 }
