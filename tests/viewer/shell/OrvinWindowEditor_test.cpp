@@ -544,3 +544,22 @@ TEST_F(OrvinWindowEditor, CtrlSInTheEditorSavesTheSource)
     EXPECT_FALSE(doc().IsModified());
     EXPECT_EQ(answer.asked, 0); // no dialog for a plain report
 }
+
+TEST_F(OrvinWindowEditor, PageBreakCommandsChangeTheSourceInTheEditor)
+{
+    ASSERT_TRUE(start({report}));
+    ASSERT_EQ(doc().GetPageTables().PageCount(), 2);
+    // From the page view: every page break goes, the text keeps its lines.
+    const int lines = editor().GetLineCount();
+    ASSERT_TRUE(runCommand(OrvinCommand::DeleteAllPageBreaks));
+    EXPECT_EQ(editor().GetLineCount(), lines);
+    EXPECT_EQ(editor().GetLine(2), "");
+    EXPECT_EQ(doc().GetPageTables().PageCount(), 1);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(bytesOf(app().m_layoutSourcePath), editor().TextCp932());
+    // The source tab follows the page view to its first line.
+    showSourceTab();
+    EXPECT_EQ(editor().textCursor().blockNumber(), 0);
+    editor().document()->undo();
+    EXPECT_EQ(editor().GetLine(2), "@f;");
+}
