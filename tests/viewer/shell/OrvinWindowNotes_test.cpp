@@ -72,6 +72,11 @@ TEST_F(OrvinWindowNotes, NotesTravelInTheCompressedReportAcrossReopen)
     ASSERT_TRUE(runCommand(OrvinCommand::AddStickyNote));
     EXPECT_EQ(notes(), (std::vector<std::string>{"1", "3"}));
 
+    // A report setting as the settings sheets store it.
+    const int lines = app().m_settings.page.Line;
+    app().m_settings.page.Line = lines - 7;
+    app().m_settings.SaveReportSettings(*app().m_userStore, app().m_appProfile.get());
+
     const std::string packed = platform::path::fromOsName(reportFolder + "/notes.RKB");
     saveTo.path = packed;
     ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
@@ -91,8 +96,16 @@ TEST_F(OrvinWindowNotes, NotesTravelInTheCompressedReportAcrossReopen)
     EXPECT_EQ(frame().windowTitle().toStdString().rfind("notes.RKB *", 0), 0u);
     ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
     EXPECT_FALSE(doc().IsModified());
+
+    // Another report in between, under the start-up settings, which change.
+    ASSERT_TRUE(app().OpenDocumentFile(writeReport("other.OUT", "other\r\n")));
+    EXPECT_TRUE(notes().empty());
+    app().m_settings.page.Line = lines + 5;
+    app().m_settings.SaveReportSettings(*app().m_userStore, app().m_appProfile.get());
+    // The compressed report brings its notes and its settings back.
     ASSERT_TRUE(app().OpenDocumentFile(packed));
     EXPECT_EQ(notes(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(app().m_settings.page.Line, lines - 7);
     EXPECT_TRUE(sink.entries.empty());
 }
 
