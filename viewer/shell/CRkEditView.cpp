@@ -103,6 +103,38 @@ QString codePointName(const QString &text, qsizetype index)
     return QStringLiteral("U+") + QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
+// A carriage return inside a line (not before its line feed) is no line
+// end to the layout; the editor, which would break the line there, keeps it
+// as this symbol, which no one can type (CP932 lacks it).
+constexpr char16_t kInlineCr = 0x240D;
+
+QString editorText(const std::string &cp932)
+{
+    QString text = toQString(cp932);
+    text.replace(QLatin1Char('\r'), QChar(kInlineCr));
+    return text;
+}
+
+// Exact CP932 of an editor text; false when a character has no code.
+bool fileTextExact(QString text, std::string &cp932)
+{
+    text.replace(QChar(kInlineCr), QLatin1Char('\r'));
+    qsizetype bad = -1;
+    return platform::sjis::fromQStringExact(text, cp932, bad);
+}
+
+std::string fileText(const QString &text)
+{
+    std::string bytes;
+    if (!fileTextExact(text, bytes)) {
+        // Only what the load already warned about.
+        QString raw = text;
+        raw.replace(QChar(kInlineCr), QLatin1Char('\r'));
+        bytes = fromQString(raw);
+    }
+    return bytes;
+}
+
 bool readWholeFile(const std::string &path, std::string &bytes)
 {
     std::FILE *file = platform::path::openFile(path, "rb");
@@ -224,14 +256,13 @@ bool CRkEditView::LoadFile(const std::string &path)
             continue;
         lines.push_back(bytes[i]);
     }
-    const QString text = toQString(lines);
+    const QString text = editorText(lines);
     setPlainText(text);
 
     // Bytes that CP932 cannot read, or codes that read back as another
     // code, would not be written back as they were: the user is told.
     std::string back;
-    qsizetype bad = -1;
-    if (!platform::sjis::fromQStringExact(text, back, bad) || back != lines) {
+    if (!fileTextExact(text, back) || back != lines) {
         int lineNumber = 1;
         size_t start = 0;
         while (start <= lines.size()) {
@@ -240,8 +271,7 @@ bool CRkEditView::LoadFile(const std::string &path)
                 end = lines.size();
             const std::string line = lines.substr(start, end - start);
             std::string again;
-            qsizetype at = -1;
-            if (!platform::sjis::fromQStringExact(toQString(line), again, at) || again != line)
+            if (!fileTextExact(editorText(line), again) || again != line)
                 break;
             ++lineNumber;
             start = end + 1;
@@ -680,7 +710,7 @@ std::string CRkEditView::GetLine(int index) const
 {
     if (index < 0 || index >= blockCount())
         return {};
-    return fromQString(BlockText(index));
+    return fileText(BlockText(index));
 }
 
 std::vector<std::string> CRkEditView::Lines() const
@@ -688,7 +718,7 @@ std::vector<std::string> CRkEditView::Lines() const
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(blockCount()));
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-        lines.push_back(fromQString(block.text()));
+        lines.push_back(fileText(block.text()));
     return lines;
 }
 
@@ -700,11 +730,7 @@ std::string CRkEditView::TextCp932() const
             text += QLatin1String("\r\n");
         text += block.text();
     }
-    std::string bytes;
-    qsizetype bad = -1;
-    if (!platform::sjis::fromQStringExact(text, bytes, bad))
-        bytes = fromQString(text); // only what the load already warned about
-    return bytes;
+    return fileText(text);
 }
 
 void CRkEditView::ReplaceBlock(int index, const QString &text)
@@ -717,7 +743,7 @@ void CRkEditView::ReplaceBlock(int index, const QString &text)
 void CRkEditView::ReplaceLine(int index, const std::string &cp932)
 {
     if (index >= 0 && index < blockCount())
-        ReplaceBlock(index, toQString(cp932));
+        ReplaceBlock(index, editorText(cp932));
 }
 
 void CRkEditView::DeleteLine(int index)
@@ -848,7 +874,7 @@ void CRkEditView::StampTimeLines()
             edit.beginEditBlock();
             open = true;
         }
-        ReplaceBlock(i, toQString(stamped));
+        ReplaceBlock(i, editorText(stamped));
     }
     if (open)
         edit.endEditBlock();
@@ -1001,11 +1027,7 @@ bool CRkEditView::SaveSelectedText(const std::string &path)
 {
     QString text = textCursor().selection().toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    std::string bytes;
-    qsizetype bad = -1;
-    if (!platform::sjis::fromQStringExact(text, bytes, bad))
-        bytes = fromQString(text);
-    return WriteFileAtomically(path, bytes);
+    return WriteFileAtomically(path, fileText(text));
 }
 
 //----- contents
@@ -1017,7 +1039,7 @@ void CRkEditView::ScanTitles()
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         if (!block.text().startsWith(QLatin1String("@Title;")))
             continue;
-        const std::string line = fromQString(block.text().left(1024));
+        const std::string line = fileText(block.text().left(1024));
         m_app.m_preprocessor.AddTitleToContents(line, m_app.m_contents.used);
     }
 }

@@ -563,3 +563,17 @@ TEST_F(OrvinWindowEditor, PageBreakCommandsChangeTheSourceInTheEditor)
     editor().document()->undo();
     EXPECT_EQ(editor().GetLine(2), "@f;");
 }
+
+TEST_F(OrvinWindowEditor, ACarriageReturnInsideALineStaysWhereItWas)
+{
+    const std::string text = "a\rb\r\nnext\r\n";
+    const std::string path = writeReport("cr.OUT", text);
+    ASSERT_TRUE(start({path}));
+    // One line for the editor as for the layout, and written back as read.
+    EXPECT_EQ(editor().GetLine(0), "a\rb");
+    EXPECT_EQ(editor().GetLine(1), "next");
+    EXPECT_TRUE(sink.entries.empty());
+    typeAtLine(1, QStringLiteral("n"));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
+    EXPECT_EQ(bytesOf(path), "a\rb\r\nnnext\r\n");
+}
