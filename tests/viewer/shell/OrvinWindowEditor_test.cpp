@@ -577,3 +577,26 @@ TEST_F(OrvinWindowEditor, ACarriageReturnInsideALineStaysWhereItWas)
     ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
     EXPECT_EQ(bytesOf(path), "a\rb\r\nnnext\r\n");
 }
+
+TEST_F(OrvinWindowEditor, AWorkCopyThatCannotBeWrittenStopsACompressedSave)
+{
+    ASSERT_TRUE(start({report}));
+    showSourceTab();
+    typeAtLine(0, qs(u8"新しい行\n"));
+    // The work copy's name is taken by a folder: nothing can be written there.
+    const std::string work = platform::path::toOsName(app().m_layoutSourcePath);
+    std::filesystem::remove(work);
+    std::filesystem::create_directory(work);
+    const std::string packed = platform::path::fromOsName(reportFolder + "/never.RKB");
+    answer.path = packed;
+    answer.filter = 1;
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    ASSERT_FALSE(sink.entries.empty());
+    EXPECT_NE(sink.entries[0].text.find(sj(u8"作業ファイル")), std::string::npos);
+    // No archive without the edits in it; the report keeps its mark.
+    EXPECT_FALSE(std::filesystem::exists(platform::path::toOsName(packed)));
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(app().m_documentPath, report);
+    EXPECT_EQ(editor().GetLine(0), sj(u8"新しい行"));
+    std::filesystem::remove(work);
+}
