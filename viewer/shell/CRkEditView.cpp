@@ -408,11 +408,6 @@ void CRkEditView::keyReleaseEvent(QKeyEvent *event)
     QPlainTextEdit::keyReleaseEvent(event);
 }
 
-void CRkEditView::mousePressEvent(QMouseEvent *event)
-{
-    QPlainTextEdit::mousePressEvent(event);
-}
-
 void CRkEditView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton)
@@ -504,11 +499,6 @@ void CRkEditView::showEvent(QShowEvent *event)
     // only while a report is loaded.
     QPlainTextEdit::showEvent(event);
     OnActivateView(true);
-}
-
-void CRkEditView::resizeEvent(QResizeEvent *event)
-{
-    QPlainTextEdit::resizeEvent(event);
 }
 
 //----- pop-up menu
