@@ -139,6 +139,28 @@ private:
     std::vector<TableArrays> m_tables;
     PageObjectList m_objects;
     //=====================================================================
+    // The shell's side: the settings commands of the "設定" menu and the
+    // printer setup. Defined in viewer/shell.
+    //=====================================================================
+public:
+    // Page setup (32786), options (32790), the standard view's font (32776),
+    // back to the factory settings (32800), printer setup (57606).
+    void OnPageSetup();
+    void OnOptions();
+    void OnStandardViewFont();
+    void OnDefaultSettings();
+    void OnFilePrintSetup();
+    // The page each settings sheet opens on, kept for the run.
+    int PageSetupStartPage() const { return m_pageSetupPage; }
+    int OptionsStartPage() const { return m_optionsPage; }
+
+private:
+    // Settings travel inside a compressed report: it becomes modified.
+    void MarkCompressedReportModified();
+
+    int m_pageSetupPage = 0;
+    int m_optionsPage = 0;
+    //=====================================================================
     // The shell's side: opening and closing reports, the document's state
     // between them, the title's modified mark and figure paths. Defined in
     // viewer/shell.

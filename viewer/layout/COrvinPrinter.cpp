@@ -145,7 +145,7 @@ bool COrvinPrinter::OnPreparePrinting(QPrinter &printer, OrvinPrintInfo &info,
 
     bool result = true;
     if (m_bPdfExport) {
-        const std::string path = PdfWorkFilePath();
+        const std::string path = m_pdfWorkFile.empty() ? PdfWorkFilePath() : m_pdfWorkFile;
         result = m_links.preparePdfPrintDc && m_links.preparePdfPrintDc(printer, info, path);
     } else if (m_links.dialog) {
         result = m_links.dialog->DoPrintDialog(printer, setup, info);
@@ -320,7 +320,7 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
     const int dialogPaper = platform::print::paperCodeOf(dialogSize);
     const int dialogOrient = dialogOrientation == QPageLayout::Landscape ? 2 : 1;
 
-    const int first = std::max(info.fromPage, info.minPage);
+    const int first = info.preview ? info.minPage : std::max(info.fromPage, info.minPage);
     const int last = info.toPage > 0 ? std::min(info.toPage, info.maxPage) : info.maxPage;
     QPainter painter;
     std::unique_ptr<DrawDc> dc;

@@ -1,7 +1,8 @@
 #include "viewer/shell/CAboutDlg.h"
 
+#include "viewer/shell/OrvinModal.h"
+
 #include "platform/version/Version.h"
-#include "viewer/shell/DialogTexts.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -9,33 +10,64 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
-using dialogtexts::qs;
+namespace {
+
+QString qs(const char8_t *utf8)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+}
+
+}
+
+const char *const CAboutDlg::kMakerWebPage = "https://www.qbx.example/";
 
 CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("CAboutDlg"));
+    setObjectName(QStringLiteral("about"));
     setWindowTitle(qs(u8"Orvinのバージョン情報"));
+    auto *layout = new QVBoxLayout(this);
+    auto *top = new QGridLayout;
     auto *icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(32, 32));
+    const QIcon programIcon = QApplication::windowIcon().isNull()
+        ? style()->standardIcon(QStyle::SP_FileDialogDetailedView)
+        : QApplication::windowIcon();
+    icon->setPixmap(programIcon.pixmap(32, 32));
+    top->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
+    auto *name = new QLabel(QStringLiteral("Orvin Version"), this);
     m_versionLabel = new QLabel(this);
     m_versionLabel->setObjectName(QStringLiteral("version"));
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(icon, 0, 0, 3, 1, Qt::AlignTop);
-    grid->addWidget(new QLabel(QStringLiteral("Orvin Version"), this), 0, 1);
-    grid->addWidget(m_versionLabel, 0, 2);
-    grid->addWidget(new QLabel(qs(u8"QBX 報告書ビューア"), this), 1, 1, 1, 2);
-    grid->addWidget(new QLabel(qs(u8"本プログラムは著作権法により保護されています。"), this), 2, 1, 1, 2);
-    grid->addWidget(buttons, 0, 3, 1, 1, Qt::AlignTop);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->addWidget(name);
+    nameRow->addWidget(m_versionLabel);
+    nameRow->addStretch();
+    top->addLayout(nameRow, 0, 1);
+    top->addWidget(new QLabel(qs(u8"株式会社QBX"), this), 1, 1);
+    auto *address = new QLabel(QString::fromLatin1(kMakerWebPage), this);
+    address->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    top->addWidget(address, 2, 1);
+    auto *ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    top->addWidget(ok, 0, 2, Qt::AlignTop);
+    layout->addLayout(top);
+    auto *notice = new QLabel(qs(u8"Copyright (C) QBX. All rights reserved.\n"
+                                 u8"このプログラムは著作権法および国際条約により保護されています。"),
+                              this);
+    notice->setObjectName(QStringLiteral("notice"));
+    layout->addWidget(notice);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void CAboutDlg::showEvent(QShowEvent *event)
+void CAboutDlg::OnInitDialog()
 {
-    // The program's own version resource.
     m_version = platform::programVersion().text;
     m_versionLabel->setText(QString::fromStdString(m_version));
-    QDialog::showEvent(event);
+}
+
+int CAboutDlg::DoModal()
+{
+    OnInitDialog();
+    return RunModalDialog(*this) == QDialog::Accepted ? 1 : 2;
 }

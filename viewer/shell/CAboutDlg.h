@@ -1,5 +1,5 @@
-// The viewer's About box "Orvinのバージョン情報": the program's icon and
-// name, the maker's lines and the program's own file version.
+// The About box "Orvinのバージョン情報": the program's icon and name, the
+// maker's lines, the legal notice and the program's version.
 #pragma once
 
 #include <QDialog>
@@ -9,18 +9,18 @@
 class QLabel;
 
 class CAboutDlg : public QDialog {
-    Q_OBJECT
-
 public:
     explicit CAboutDlg(QWidget *parent = nullptr);
 
-    // The version text shown (empty until the dialog is initialised).
+    // The version shown (static 1087); filled by OnInitDialog.
     std::string m_version;
+    // The maker's web page, opened by the web page command too.
+    static const char *const kMakerWebPage;
+
+    int DoModal();
     QLabel *VersionLabel() const { return m_versionLabel; }
 
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
+    void OnInitDialog();
     QLabel *m_versionLabel = nullptr;
 };

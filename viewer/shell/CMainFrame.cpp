@@ -7,8 +7,8 @@
 #include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
-#include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CAboutDlg.h"
+#include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CRkJumpView.h"
 #include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/EditorTabSeams.h"
@@ -663,15 +663,9 @@ void CMainFrame::EndWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &)
+bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &info)
 {
-    // The print job belongs to the page view's print command; without its
-    // handler nothing is printed.
-    auto found = m_handlers.find(OrvinCommand::FilePrint);
-    if (found == m_handlers.end())
-        return false;
-    found->second();
-    return true;
+    return m_documentPrinter && m_documentPrinter(info);
 }
 
 void CMainFrame::PostViewCommand(unsigned command)
@@ -733,6 +727,8 @@ void CMainFrame::RedrawViews()
 
 void CMainFrame::InitialUpdateViews()
 {
+    if (m_pageView)
+        m_pageView->OnInitialUpdate();
     if (CRkJumpView *jump = JumpView())
         jump->OnInitialUpdate();
 }

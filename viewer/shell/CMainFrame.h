@@ -224,6 +224,8 @@ public:
     void SetClientCreatedHook(std::function<void(COrvinDoc &)> hook) { m_clientCreated = std::move(hook); }
     // The source editor of the tab "ソース", when there is one.
     CRkEditView *EditView() const;
+    //----- the print and print-to shell commands; without it nothing is printed.
+    void SetDocumentPrinter(std::function<bool(const CCommandLineInfo &)> printer) { m_documentPrinter = std::move(printer); }
 
     //----- commands: a handler makes the command's menu entry and button
     // usable; commands without one stay disabled.
@@ -300,4 +302,5 @@ private:
     QWidget *m_editorView = nullptr;
     CPageViewCommands *m_pageCommands = nullptr;
     std::function<void(COrvinDoc &)> m_clientCreated;
+    std::function<bool(const CCommandLineInfo &)> m_documentPrinter;
 };

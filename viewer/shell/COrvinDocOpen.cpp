@@ -254,6 +254,9 @@ void COrvinDoc::UpdateAllViews()
 
     const bool laidOut = m_pView->m_layoutFlag;
     if (laidOut) {
+        // The report font first: the pass and its handlers measure with it.
+        if (app.m_userStore)
+            COrvinView::LoadViewFont(*app.m_userStore, app.m_settings.defaultFont);
         // The handlers and the clock of one pass: nothing of an earlier
         // pass or report carries over.
         const std::string face = app.m_settings.defaultFont.GetFaceName();
@@ -278,7 +281,6 @@ void COrvinDoc::UpdateAllViews()
         links.preprocessedPath = m_preprocessedPath;
         links.sourcePath = app.m_layoutSourcePath;
         m_pView->SetLayoutLinks(links);
-        m_pView->LoadViewFont();
         SetStatusText(0, msg(u8"テンポラリファイル作成中..."));
         GetPageTables().SetPageToShow(m_returnPage);
         m_pView->LayoutDocument();

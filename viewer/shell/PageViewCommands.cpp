@@ -120,8 +120,10 @@ void CPageViewCommands::Install()
         {cmd::DeleteAllPageBreaks, &CPageViewCommands::OnDeleteAllPageBreaks},
         {cmd::Refresh, &CPageViewCommands::OnRefresh},
     };
-    for (const auto &[command, method] : plain)
-        m_frame.SetCommandHandler(command, [this, method] { (this->*method)(); });
+    for (const auto &entry : plain) {
+        const auto method = entry.second;
+        m_frame.SetCommandHandler(entry.first, [this, method] { (this->*method)(); });
+    }
     m_frame.SetCommandHandler(cmd::FindDown, [this] { OnFindAgain(false); });
     m_frame.SetCommandHandler(cmd::FindUp, [this] { OnFindAgain(true); });
     m_frame.SetCommandHandler(cmd::AddStickyNote, [this] { OnAddSticky(); });

@@ -68,7 +68,7 @@ public:
         ++saves;
         std::ofstream out(platform::path::toOsName(m_app.m_editedFile), std::ios::binary | std::ios::trunc);
         out << joined(lines);
-        return true;
+        return static_cast<bool>(out);
     }
     int GetTextLength() const override { return length >= 0 ? length : static_cast<int>(joined(lines).size()); }
     std::vector<std::string> GetLines() const override { return lines; }
@@ -342,10 +342,11 @@ TEST_F(OrvinWindowJumpPane, TheSourceTabFollowsThePageViewAndTakesJumps)
 TEST_F(OrvinWindowJumpPane, PageBreaksGoThroughTheEditor)
 {
     // Without an editor there is nothing to change.
-    beforeStart = [](COrvinProgram &p) { p.Frame().SetEditorViewFactory(nullptr); };
+    beforeStart = [](COrvinProgram &p) { p.Frame().SetEditorViewFactory({}); };
     open();
     EXPECT_FALSE(frame().CommandAction(OrvinCommand::InsertPageBreak)->isEnabled());
     program.reset();
+    beforeStart = {};
 
     open(12, true);
     QAction *insert = frame().CommandAction(OrvinCommand::InsertPageBreak);
