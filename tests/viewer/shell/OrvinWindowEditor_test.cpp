@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QScrollBar>
@@ -599,4 +600,36 @@ TEST_F(OrvinWindowEditor, AWorkCopyThatCannotBeWrittenStopsACompressedSave)
     EXPECT_EQ(app().m_documentPath, report);
     EXPECT_EQ(editor().GetLine(0), sj(u8"新しい行"));
     std::filesystem::remove(work);
+}
+
+TEST_F(OrvinWindowEditor, TheSaveDialogOffersBothFormsAndTheChosenOneIsWritten)
+{
+    ASSERT_TRUE(start({report}));
+    SetRkFileDialogRunner(nullptr); // the program's own dialog
+    const std::string path = reportFolder + "/chosen.OUT";
+    QStringList filters;
+    QString proposed, renamed;
+    ScopedModalDialogDriver driver([&](QDialog &dialog) {
+        auto &box = dynamic_cast<QFileDialog &>(dialog);
+        grabWidget(box, "save-as-dialog");
+        filters = box.nameFilters();
+        proposed = box.selectedFiles().value(0);
+        // The source form: the proposed name follows it.
+        box.selectNameFilter(filters.value(1));
+        QApplication::processEvents();
+        renamed = box.selectedFiles().value(0);
+        // The name typed into the dialog's name field.
+        auto *name = box.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return int(QDialog::Rejected);
+        name->setText(QStringLiteral("chosen.OUT"));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_EQ(filters, (QStringList{qs(u8"Orvinバイナリ(*.RKB)"), qs(u8"Orvinソース(*.OUT)")}));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/report.RKB"))) << proposed.toStdString();
+    EXPECT_TRUE(renamed.endsWith(QStringLiteral("/report.OUT"))) << renamed.toStdString();
+    EXPECT_EQ(TestPaths::readBytes(path), source);
+    EXPECT_EQ(app().m_documentPath, platform::path::fromOsName(path));
+    EXPECT_TRUE(sink.entries.empty());
 }
