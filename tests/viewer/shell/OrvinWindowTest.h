@@ -8,6 +8,7 @@
 #include "support/TestPaths.h"
 #include "viewer/shell/COrvinProgram.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -191,6 +192,19 @@ protected:
 
     COrvinApp &app() { return program->App(); }
     CMainFrame &frame() { return program->Frame(); }
+
+    // Chooses a command's menu entry or button as the user would: false,
+    // and nothing happens, while the entry is disabled.
+    bool runCommand(unsigned command)
+    {
+        frame().UpdateCommandStates();
+        QAction *action = frame().CommandAction(command);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        QApplication::processEvents();
+        return true;
+    }
 
     // Runs on the program before it starts (panes a test puts in place).
     std::function<void(COrvinProgram &)> beforeStart;
