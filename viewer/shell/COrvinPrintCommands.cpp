@@ -112,6 +112,9 @@ bool COrvinPrintCommands::RunJob(platform::print::QtPrinterSource &printer, Orvi
     links.dialog = options.dialog;
     links.onPage = options.onPage;
     links.preparePdfPrintDc = options.preparePdf;
+    // The job's name in the printer's queue: the report's name.
+    if (QPrinter *qprinter = printer.printer())
+        qprinter->setDocName(platform::sjis::toQString(m_app.Document()->GetTitle()));
     COrvinPrinter job(links);
     if (!options.pdfWorkFile.empty()) {
         job.SetPdfExport(true);
