@@ -16,6 +16,9 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
 
 using namespace orvintest;
 
@@ -272,4 +275,31 @@ TEST_F(OrvinWindowPrint, PrintSwitchPrintsWithoutTheWindowAndTheExitStatusSaysWh
         EXPECT_EQ(program->Finish(0), 1) << args[0];
         EXPECT_FALSE(sink.entries.empty()) << args[0];
     }
+}
+
+TEST_F(OrvinWindowPrint, PreviewSwitchOpensThePreviewAfterTheReport)
+{
+    usePdfPrinter();
+    const std::string report = mixedReport();
+    // The preview runs modally once the window is up; it is looked at and
+    // closed from the event loop it runs.
+    int pages = 0;
+    bool sawPreview = false;
+    std::function<void()> look = [&] {
+        if (auto *preview = qobject_cast<COrvinPreviewWindow *>(QApplication::activeModalWidget())) {
+            sawPreview = true;
+            pages = preview->PageCount();
+            grabWidget(*preview, "print-preview-switch");
+            preview->reject();
+        } else if (!sawPreview) {
+            QTimer::singleShot(50, look);
+        }
+    };
+    QTimer::singleShot(50, look);
+    ASSERT_TRUE(start({report, "-pv"}));
+    for (int i = 0; i < 100 && !sawPreview; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(sawPreview);
+    EXPECT_EQ(pages, 4);
+    EXPECT_FALSE(frame().PageView()->IsPrinting());
 }
