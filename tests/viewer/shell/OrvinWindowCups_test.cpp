@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+
 #include <pwd.h>
 #include <unistd.h>
 
@@ -129,25 +131,35 @@ TEST_F(OrvinWindowCups, PrintToSendsTheReportToTheQueueOnItsPapers)
     EXPECT_FALSE(start({"-pt", report, kQueue, "cups-pdf", "port"}));
     ASSERT_EQ(program->Finish(0), 0) << (sink.entries.empty() ? "" : sink.entries[0].text);
 
-    // The queue hands the job to cups-pdf, which writes the PDF.
-    QString pdf;
+    // The queue hands the jobs to cups-pdf, which writes their PDFs: one job
+    // per paper, since a job has one medium.
+    QStringList pdfs;
     QElapsedTimer waited;
     waited.start();
-    while (pdf.isEmpty() && waited.elapsed() < 60000) {
-        for (const QFileInfo &file : QDir(outputFolder()).entryInfoList({"*.pdf"}, QDir::Files))
-            if (file.fileName().contains(QString::fromStdString(name)) && file.size() > 0)
-                pdf = file.absoluteFilePath();
+    while (pdfs.size() < 2 && waited.elapsed() < 60000) {
         QThread::msleep(200);
+        pdfs.clear();
+        for (const QFileInfo &file : QDir(outputFolder()).entryInfoList({"*.pdf"}, QDir::Files, QDir::Time | QDir::Reversed))
+            if (file.fileName().contains(QString::fromStdString(name)) && file.size() > 0)
+                pdfs << file.absoluteFilePath();
     }
-    ASSERT_FALSE(pdf.isEmpty()) << "no output of the queue in " << outputFolder().toStdString();
-    QThread::msleep(500); // cups-pdf renames the file when it is complete
-    const std::string path = pdf.toStdString();
-    keepForLooking(path, "cups.pdf");
+    ASSERT_EQ(pdfs.size(), 2) << "outputs of the queue in " << outputFolder().toStdString();
+    QThread::msleep(500); // cups-pdf renames a file when it is complete
+    std::sort(pdfs.begin(), pdfs.end(), [](const QString &a, const QString &b) {
+        return pdfPageCount(a.toStdString()) > pdfPageCount(b.toStdString());
+    });
+    const std::string a4 = pdfs[0].toStdString(), a3 = pdfs[1].toStdString();
+    keepForLooking(a4, "cups-a4.pdf");
+    keepForLooking(a3, "cups-a3.pdf");
+    EXPECT_EQ(pdfPageSizes(a4), (std::vector<std::string>{"595x842", "595x842"}));
+    const std::vector<std::string> big = pdfPageSizes(a3);
+    ASSERT_EQ(big.size(), 1u);
+    EXPECT_TRUE(big[0] == "1191x842" || big[0] == "842x1191") << big[0];
     // Every page arrived with its text (the queue's filters turn the fonts
-    // into drawings, so the text is looked for as ink). One job has one
-    // medium in CUPS, so the sizes are not compared here.
-    EXPECT_EQ(pdfPageCount(path), 3);
-    for (int page = 1; page <= 3; ++page)
-        EXPECT_GT(ink(pdfPageImage(path, page, TestPaths::freshFolder("cupsimg") + "/p")), 8) << page;
-    QFile::remove(pdf);
+    // into drawings, so the text is looked for as ink).
+    for (const std::string &pdf : {a4, a3})
+        for (int page = 1; page <= pdfPageCount(pdf); ++page)
+            EXPECT_GT(ink(pdfPageImage(pdf, page, TestPaths::freshFolder("cupsimg") + "/p")), 8) << page;
+    for (const QString &pdf : pdfs)
+        QFile::remove(pdf);
 }
