@@ -31,7 +31,7 @@ public:
         QStringList parts = platform::sjis::toQString(dialog.GetFilter()).split('|', Qt::SkipEmptyParts);
         QStringList filters;
         for (int i = 0; i + 1 < parts.size(); i += 2)
-            filters << parts[i] + " (" + parts[i + 1] + ")";
+            filters << (parts[i].endsWith(')') ? parts[i] : parts[i] + " (" + parts[i + 1] + ")");
         box.setNameFilters(filters);
         if (!dialog.GetInitialFolder().empty())
             box.setDirectory(QString::fromStdString(platform::path::toOsName(dialog.GetInitialFolder())));
