@@ -1,6 +1,7 @@
 #include "platform/shell/FileTypes.h"
 
 #include "platform/files/Files.h"
+#include "platform/shell/RunTool.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,27 +27,6 @@ std::string envFolder(const char *variable, const char *fallbackUnderHome)
     if (value && value[0] == '/')
         return QDir::cleanPath(QString::fromLocal8Bit(value)).toStdString();
     return QDir::cleanPath(QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackUnderHome)).toStdString();
-}
-
-// Runs a desktop tool with an argument list and waits for it.
-bool runTool(const QString &tool, const QStringList &arguments, QString *output = nullptr)
-{
-    const QString path = QStandardPaths::findExecutable(tool);
-    if (path.isEmpty())
-        return false;
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(5000) || !process.waitForFinished(30000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        return false;
-    }
-    if (output)
-        *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 bool writeText(const std::string &path, const std::string &text)
@@ -137,7 +117,7 @@ std::string defaultEntryFor(const std::string &mimeType)
 {
     QString output;
     if (!runTool(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), q(mimeType)},
-                 &output))
+                 &output, nullptr))
         return std::string();
     return output.section(QLatin1Char('\n'), 0, 0).trimmed().toStdString();
 }
@@ -151,7 +131,7 @@ bool installFileType(const FileType &type, const std::string &packageName)
     if (!type.subClassOf.empty())
         xml += "    <sub-class-of type=\"" + xmlEscaped(type.subClassOf) + "\"/>\n";
     for (const std::string &glob : type.globs)
-        xml += "    <glob pattern=\"" + xmlEscaped(glob) + "\" case-sensitive=\"true\"/>\n";
+        xml += "    <glob pattern=\"" + xmlEscaped(glob) + "\"/>\n";
     if (!type.magic.empty())
         xml += "    <magic priority=\"40\">\n      <match type=\"string\" offset=\"2\" value=\"" +
                xmlEscaped(type.magic) + "\"/>\n    </magic>\n";
@@ -159,7 +139,7 @@ bool installFileType(const FileType &type, const std::string &packageName)
     const std::string mimeFolder = userDataFolder() + "/mime";
     if (!writeText(mimeFolder + "/packages/" + packageName + ".xml", xml))
         return false;
-    return runTool(QStringLiteral("update-mime-database"), {q(mimeFolder)});
+    return runTool(QStringLiteral("update-mime-database"), {q(mimeFolder)}, nullptr, nullptr, 30000);
 }
 
 bool writeDesktopEntry(const DesktopEntry &entry, const std::vector<std::string> &mimeTypes)
@@ -188,7 +168,7 @@ bool writeDesktopEntry(const DesktopEntry &entry, const std::vector<std::string>
 
 bool makeDefault(const std::string &entryId, const std::string &mimeType)
 {
-    if (!runTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), q(entryId), q(mimeType)}))
+    if (!runTool(QStringLiteral("xdg-mime"), {QStringLiteral("default"), q(entryId), q(mimeType)}, nullptr, nullptr))
         return false;
     return defaultEntryFor(mimeType) == entryId;
 }

@@ -20,6 +20,8 @@ public:
         configHome = root + "/config";
         set("XDG_DATA_HOME", dataHome);
         set("XDG_CONFIG_HOME", configHome);
+        // No browser of the machine opens what the desktop cannot.
+        set("BROWSER", "/bin/false");
         for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
                                  "XDG_SESSION_DESKTOP"})
             unset(name);
@@ -38,6 +40,9 @@ public:
 
     // Points the data folder somewhere else (e.g. one that cannot be made).
     void setDataHome(const std::string &folder) { set("XDG_DATA_HOME", folder); }
+    // A display name, which the desktop's opener asks for before it uses
+    // the MIME defaults (nothing connects to it).
+    void setDisplay() { set("DISPLAY", ":98"); }
 
     std::string dataHome;
     std::string configHome;

@@ -337,8 +337,18 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
         const bool reset = PrinterPaperFor(dialogPaper, dialogOrient, paperCode, orientation);
         if (reset) {
             // A paper the platform has no code for is the dialog's own.
-            printer->setPageSize(paperCode == dialogPaper ? dialogSize : platform::print::pageSizeOf(paperCode));
-            printer->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            const QPageSize size = paperCode == dialogPaper ? dialogSize : platform::print::pageSizeOf(paperCode);
+            const QPageLayout::Orientation turn = orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+            // A print queue's job has one medium for all its pages: another
+            // paper goes out as a job of its own.
+            const QPageLayout current = printer->pageLayout();
+            if (dc && printer->outputFormat() == QPrinter::NativeFormat
+                && (!current.pageSize().isEquivalentTo(size) || current.orientation() != turn)) {
+                dc.reset();
+                painter.end();
+            }
+            printer->setPageSize(size);
+            printer->setPageOrientation(turn);
         }
         if (!dc) {
             if (!painter.begin(printer)) {

@@ -1,6 +1,7 @@
 #include "viewer/shell/CDlgAlertStart.h"
 
 #include "platform/sjis/Sjis.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +62,7 @@ int CDlgAlertStart::DoModal()
     text.remove(QLatin1Char('\r'));
     m_textLabel->setText(text);
     m_check->setChecked(m_dontShowAgain);
-    return exec();
+    return RunModalDialog(*this);
 }
 
 void CDlgAlertStart::keyPressEvent(QKeyEvent *event)

@@ -3,6 +3,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/sjis/Sjis.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -79,7 +80,7 @@ int CDlgRegFiletype::DoModal()
 {
     m_sourceBox->setChecked(m_source);
     m_binaryBox->setChecked(m_binary);
-    return exec() == QDialog::Accepted ? 1 : 2;
+    return RunModalDialog(*this) == QDialog::Accepted ? 1 : 2;
 }
 
 void CDlgRegFiletype::OnOK()

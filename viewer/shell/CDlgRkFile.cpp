@@ -3,6 +3,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/report/Helpers.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -42,7 +43,7 @@ public:
             box.setDefaultSuffix(QString::fromStdString(dialog.GetDefaultExtension()));
             box.selectFile(QString::fromStdString(platform::path::toOsName(file)));
         });
-        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        if (RunModalDialog(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
             return false;
         dialog.SetPathName(platform::path::fromOsName(box.selectedFiles().front().toStdString()));
         dialog.SetFilterIndex(static_cast<int>(filters.indexOf(box.selectedNameFilter())) + 1);

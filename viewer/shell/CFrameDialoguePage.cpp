@@ -22,20 +22,10 @@ CFrameDialoguePage::CFrameDialoguePage(const IProfile *factory, QWidget *parent)
     m_show->setObjectName(QStringLiteral("Switch"));
     layout->addWidget(m_show);
 
-    auto *pages = new QHBoxLayout;
-    m_startPage = new IntEdit(1, 8000, this, "StartPage");
-    m_endPage = new IntEdit(this, "EndPage");
-    m_toLast = new QCheckBox(qs(u8"最終ページまで"), this);
-    m_toLast->setObjectName(QStringLiteral("ToLastPage"));
-    auto *fromLabel = new QLabel(qs(u8"ページから"), this);
-    auto *toLabel = new QLabel(qs(u8"ページまで"), this);
-    pages->addWidget(m_startPage);
-    pages->addWidget(fromLabel);
-    pages->addWidget(m_endPage);
-    pages->addWidget(toLabel);
-    pages->addWidget(m_toLast);
-    pages->addStretch();
-    layout->addLayout(pages);
+    const PageRangeRow pages = addPageRangeRow(this, layout);
+    m_startPage = pages.startPage;
+    m_endPage = pages.endPage;
+    m_toLast = pages.toLast;
 
     auto *space = new QGroupBox(qs(u8"余白(mm)"), this);
     auto *grid = new QGridLayout(space);
@@ -70,19 +60,12 @@ CFrameDialoguePage::CFrameDialoguePage(const IProfile *factory, QWidget *parent)
     lines->setColumnStretch(2, 1);
     layout->addLayout(lines);
 
-    m_rotate = new QCheckBox(qs(u8"横用紙の設定を縦用紙に合わせる"), this);
-    m_rotate->setObjectName(QStringLiteral("Rotate"));
-    layout->addWidget(m_rotate);
-    layout->addStretch();
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), this);
-    defaults->setObjectName(QStringLiteral("Defaults"));
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    m_rotate = addRotateCheck(this, layout);
+    QPushButton *defaults = addDefaultsButton(this, layout);
 
-    m_showLink.Set(m_show, {m_startPage, fromLabel, m_endPage, toLabel, m_toLast, space, styleLabel, m_style,
-                            widthLabel, m_width, m_rotate});
+    std::vector<QWidget *> controlled = pages.Controls();
+    controlled.insert(controlled.end(), {space, styleLabel, m_style, widthLabel, m_width, m_rotate});
+    m_showLink.Set(m_show, controlled);
     m_lastLink.Set(m_toLast, m_endPage);
     connect(m_show, &QCheckBox::clicked, this, [this] { RefreshEnabling(); });
     connect(m_toLast, &QCheckBox::clicked, this, [this] { m_lastLink.Refresh(m_values.pageCount); });

@@ -1,8 +1,8 @@
 #include "viewer/shell/CLogoDialoguePage.h"
 
-#include "platform/path/Path.h"
 #include "viewer/report/IProfile.h"
 #include "viewer/report/ReportSettings.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,20 +34,10 @@ CLogoDialoguePage::CLogoDialoguePage(const IProfile *factory, QWidget *parent)
     m_show->setObjectName(QStringLiteral("Switch"));
     layout->addWidget(m_show);
 
-    auto *pages = new QHBoxLayout;
-    m_startPage = new IntEdit(1, 8000, this, "StartPage");
-    m_endPage = new IntEdit(this, "EndPage");
-    m_toLast = new QCheckBox(qs(u8"最終ページまで"), this);
-    m_toLast->setObjectName(QStringLiteral("ToLastPage"));
-    auto *fromLabel = new QLabel(qs(u8"ページから"), this);
-    auto *toLabel = new QLabel(qs(u8"ページまで"), this);
-    pages->addWidget(m_startPage);
-    pages->addWidget(fromLabel);
-    pages->addWidget(m_endPage);
-    pages->addWidget(toLabel);
-    pages->addWidget(m_toLast);
-    pages->addStretch();
-    layout->addLayout(pages);
+    const PageRangeRow pages = addPageRangeRow(this, layout);
+    m_startPage = pages.startPage;
+    m_endPage = pages.endPage;
+    m_toLast = pages.toLast;
 
     auto *fileRow = new QHBoxLayout;
     auto *fileLabel = new QLabel(qs(u8"ファイル"), this);
@@ -105,20 +95,14 @@ CLogoDialoguePage::CLogoDialoguePage(const IProfile *factory, QWidget *parent)
     middle->addWidget(m_picture, 0, Qt::AlignTop);
     layout->addLayout(middle);
 
-    m_rotate = new QCheckBox(qs(u8"横用紙の設定を縦用紙に合わせる"), this);
-    m_rotate->setObjectName(QStringLiteral("Rotate"));
-    layout->addWidget(m_rotate);
-    layout->addStretch();
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), this);
-    defaults->setObjectName(QStringLiteral("Defaults"));
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    m_rotate = addRotateCheck(this, layout);
+    QPushButton *defaults = addDefaultsButton(this, layout);
 
-    m_showLink.Set(m_show, {m_startPage, fromLabel, m_endPage, toLabel, m_toLast, fileLabel, m_file, browse,
-                            widthLabel, m_width, heightLabel, m_height, valignLabel, m_valign, dyLabel, m_dy,
-                            alignLabel, m_align, dxLabel, m_dx, m_rotate});
+    std::vector<QWidget *> controlled = pages.Controls();
+    controlled.insert(controlled.end(), {fileLabel, m_file, browse, widthLabel, m_width, heightLabel, m_height,
+                                         valignLabel, m_valign, dyLabel, m_dy, alignLabel, m_align, dxLabel, m_dx,
+                                         m_rotate});
+    m_showLink.Set(m_show, controlled);
     m_lastLink.Set(m_toLast, m_endPage);
     connect(m_show, &QCheckBox::clicked, this, [this] { RefreshEnabling(); });
     connect(m_toLast, &QCheckBox::clicked, this, [this] { m_lastLink.Refresh(m_values.pageCount); });
@@ -193,12 +177,12 @@ bool CLogoDialoguePage::OnKillActive()
 {
     LogoPageValues v = m_values;
     if (!m_startPage->readChecked(v.startPage) || !m_endPage->readChecked(v.endPage) ||
-        !m_width->readChecked(v.width) || !m_height->readChecked(v.height) || !m_dy->readChecked(v.dy) ||
+        !readCp932(m_file, v.bitmapFile) || !m_width->readChecked(v.width) || !m_height->readChecked(v.height) ||
+        !m_dy->readChecked(v.dy) ||
         !m_dx->readChecked(v.dx))
         return false;
     v.show = m_show->isChecked();
     v.toLastPage = m_toLast->isChecked();
-    v.bitmapFile = fromQ(m_file->text());
     v.valign = m_valign->currentIndex();
     v.align = m_align->currentIndex();
     v.rotate = m_rotate->isChecked();
@@ -241,7 +225,9 @@ void CLogoDialoguePage::OnBrowse()
                            qs(u8"Windowsビットマップ(*.bmp) (*.bmp)"),
                            qs(u8"JPEG File Interchange Format (*.jpg, *.jpeg) (*.jpg *.jpeg)"),
                            qs(u8"Portable Network Graphics (*.png) (*.png)"), qs(u8"すべてのファイル(*.*) (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    m_file->setText(toQ(platform::path::fromOsName(dialog.selectedFiles().first().toStdString())));
+    // The name as the file system has it; leaving the page checks that
+    // Shift-JIS holds it.
+    m_file->setText(dialog.selectedFiles().first());
 }

@@ -316,6 +316,10 @@ void CMainFrame::CreateMenus()
     settings->addAction(MakeAction(SaveSettings, u8"設定の保存..."));
     settings->addAction(MakeAction(RevertSettings, u8"設定を読み込み前に戻す"));
     settings->addAction(MakeAction(DefaultSettings, u8"設定を規定値に戻す"));
+    // On Linux the file associations are the user's own to make: the dialog
+    // gets an entry of its own.
+    settings->addSeparator();
+    settings->addAction(MakeAction(FileAssociation, u8"ファイルの関連付け..."));
 
     QMenu *help = addMenu(u8"ヘルプ(&H)");
     help->addAction(MakeAction(Manual, u8"Orvinのマニュアル(&P)"));

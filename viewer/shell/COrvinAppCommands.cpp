@@ -9,6 +9,7 @@
 #include "viewer/shell/CAboutDlg.h"
 #include "viewer/shell/CDlgRegFiletype.h"
 #include "viewer/shell/CMainFrame.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/OrvinAppCommands.h"
 
 #include <QFileDialog>
@@ -40,6 +41,7 @@ void COrvinApp::OnFileOpen()
 {
     QFileDialog dialog(m_frame ? static_cast<QWidget *>(m_frame->MainWindow()) : nullptr);
     dialog.setObjectName(QStringLiteral("file open"));
+    dialog.setWindowTitle(qs(u8"開く"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -48,7 +50,7 @@ void COrvinApp::OnFileOpen()
     dialog.setNameFilters({qs(u8"Orvin 文書 (*.RKB, *.OUT) (*.RKB *.OUT *.rkb *.out)"),
                            qs(u8"Orvinバイナリ(*.RKB) (*.RKB *.rkb)"), qs(u8"Orvinソース(*.OUT) (*.OUT *.out)"),
                            qs(u8"すべてのファイル(*.*) (*)")});
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (RunModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     OpenDocumentFile(platform::path::fromOsName(dialog.selectedFiles().first().toStdString()));
 }

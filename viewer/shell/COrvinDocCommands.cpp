@@ -12,14 +12,13 @@
 #include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CTemplateApp.h"
 #include "viewer/shell/CTemplateAppDialog.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QFileDialog>
 
 using platform::sjis::toQString;
 
 namespace {
-
-std::function<int(QDialog &)> g_exec;
 
 std::string sj(const char8_t *utf8)
 {
@@ -86,16 +85,6 @@ std::string baseName(const std::string &path)
 
 }
 
-void SetOrvinDialogExec(std::function<int(QDialog &)> exec)
-{
-    g_exec = std::move(exec);
-}
-
-int ExecOrvinDialog(QDialog &dialog)
-{
-    return g_exec ? g_exec(dialog) : dialog.exec();
-}
-
 COrvinDocCommands::COrvinDocCommands(COrvinApp &app, CMainFrame &frame) : m_app(app), m_frame(frame) {}
 
 COrvinDoc *COrvinDocCommands::Doc() const
@@ -121,6 +110,9 @@ void COrvinDocCommands::Install()
         COrvinDoc::SaveLinks links = doc.GetSaveLinks();
         links.editor = frame.EditView();
         doc.SetSaveLinks(links);
+        // The title's mark and the save commands follow the edits at once.
+        if (CRkEditView *editor = frame.EditView())
+            QObject::connect(editor, &CRkEditView::sourceChanged, &frame, [&frame] { frame.UpdateCommandStates(); });
     });
 
     auto doc = [this]() -> COrvinDoc & { return *Doc(); };
@@ -180,7 +172,7 @@ void COrvinDocCommands::OnLoadSettings()
     PrepareTemplate();
     CTemplateAppDialog dialog(m_template, *editor, m_app.m_appProfile.get(), &m_frame, &m_frame);
     dialog.OnInitDialog(baseName(m_app.m_documentPath), folderOf(m_app.m_documentPath));
-    if (ExecOrvinDialog(dialog) != QDialog::Accepted)
+    if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     const bool settings = dialog.Rules().m_applySettings;
     const bool pageBreaks = dialog.Rules().m_applyPageBreaks;
@@ -247,7 +239,7 @@ void COrvinDocCommands::OnSaveSettings()
     if (!folder.empty())
         box.setDirectory(QString::fromStdString(platform::path::toOsName(folder)));
     box.selectFile(toQString(name));
-    if (ExecOrvinDialog(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
+    if (RunModalDialog(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
         return;
     const std::string path = platform::path::fromOsName(box.selectedFiles().front().toStdString());
 

@@ -11,12 +11,6 @@
 class CMainFrame;
 class COrvinApp;
 class COrvinDoc;
-class QDialog;
-
-// Runs a modal dialog of these commands; tests answer them here (null:
-// QDialog::exec).
-void SetOrvinDialogExec(std::function<int(QDialog &)> exec);
-int ExecOrvinDialog(QDialog &dialog);
 
 class COrvinDocCommands {
 public:

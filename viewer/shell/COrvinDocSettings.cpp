@@ -11,11 +11,14 @@
 #include "viewer/report/IProfile.h"
 #include "viewer/report/ReportSettings.h"
 #include "viewer/shell/COptionPropertySheet.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/CSettingPropertySheet.h"
 #include "viewer/shell/TitleListModel.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QPrintDialog>
@@ -283,7 +286,7 @@ void COrvinDoc::OnStandardViewFont()
             box->hide();
         effect->hide();
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     const QFont chosen = dialog.selectedFont();
     FontSettings font;
@@ -356,7 +359,11 @@ void COrvinDoc::OnFilePrintSetup()
     QPrintDialog dialog(printer, mainWindow(app));
     dialog.setObjectName(QStringLiteral("print setup"));
     dialog.setWindowTitle(QString::fromUtf8(reinterpret_cast<const char *>(u8"プリンタの設定")));
-    if (dialog.exec() != QDialog::Accepted)
+    // A setup, not a print: its button confirms the choice.
+    for (QDialogButtonBox *buttons : dialog.findChildren<QDialogButtonBox *>())
+        if (QPushButton *ok = buttons->button(QDialogButtonBox::Ok))
+            ok->setText(QStringLiteral("OK"));
+    if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     app.UpdatePaperInfo();
     RelayoutAtCurrentPage();

@@ -8,12 +8,18 @@
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/COrvinPreviewWindow.h"
 
+#include "platform/dc/DrawDc.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/print/Printer.h"
 #include "platform/sjis/Sjis.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -106,20 +112,15 @@ bool COrvinPrintCommands::RunJob(platform::print::QtPrinterSource &printer, Orvi
     links.dialog = options.dialog;
     links.onPage = options.onPage;
     links.preparePdfPrintDc = options.preparePdf;
+    // The job's name in the printer's queue: the report's name.
+    if (QPrinter *qprinter = printer.printer())
+        qprinter->setDocName(platform::sjis::toQString(m_app.Document()->GetTitle()));
     COrvinPrinter job(links);
     if (!options.pdfWorkFile.empty()) {
         job.SetPdfExport(true);
         job.SetPdfWorkFile(options.pdfWorkFile);
     }
     const bool printed = job.Print(printer, info);
-    if (info.preview) {
-        // The screen goes back to the page it showed, with its own paper.
-        COrvinView &view = *m_app.StandardView();
-        job.LoadPrintPage(job.ShownPage());
-        view.CalcPageRect(view.m_printableWidth, view.m_printableHeight, view.m_pageRect, view.m_paperCode,
-                          view.m_orientation);
-        m_frame.RedrawViews();
-    }
     return printed && !job.PrintedPages().empty();
 }
 
@@ -164,31 +165,76 @@ void COrvinPrintCommands::OnFilePrintPreview()
 {
     if (!CanPrint())
         return;
-    // The preview's pages have the selected printer's paper and margins when
-    // there is one, else the platform's PDF printer's.
-    auto previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    // The sheets have the selected printer's paper and margins when there is
+    // one, else A4 with 5 mm unprintable edges; a page's own paper and
+    // orientation replace them.
     auto *selected = dynamic_cast<platform::print::QtPrinterSource *>(&platform::print::selectedPrinter());
-    if (selected && selected->isAvailable()) {
-        previewPrinter->setPrinterName(selected->printer()->printerName());
-        previewPrinter->setPageLayout(selected->printer()->pageLayout());
+    const bool havePrinter = selected && selected->isAvailable();
+    QPrinter sheet(QPrinter::HighResolution);
+    sheet.setOutputFormat(QPrinter::PdfFormat);
+    if (havePrinter) {
+        sheet.setPageLayout(selected->printer()->pageLayout());
     } else {
-        previewPrinter->setOutputFormat(QPrinter::PdfFormat);
+        sheet.setPageSize(QPageSize(QPageSize::A4));
+        sheet.setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
     }
-    auto job = [this](QPrinter &printer) {
-        platform::print::QtPrinterSource source(&printer);
-        OrvinPrintInfo info;
-        info.preview = true;
-        info.previewPages = 1;
-        JobOptions options;
-        if (!RunJob(source, info, options))
-            return 0;
-        return info.fromPage;
+    const QPageLayout base = sheet.pageLayout();
+
+    COrvinPrinter job(MakeLinks());
+    OrvinPrintInfo info;
+    info.preview = true;
+    info.previewPages = 1;
+    if (!job.OnPreparePrinting(sheet, info, havePrinter ? selected : nullptr))
+        return;
+    job.OnBeginPrinting(info, std::time(nullptr));
+
+    COrvinView &view = *m_app.StandardView();
+    auto layoutOf = [&](int page) {
+        job.LoadPrintPage(page);
+        QPageLayout layout = base;
+        if (view.m_paperCode != 0)
+            layout.setPageSize(platform::print::pageSizeOf(view.m_paperCode), layout.margins());
+        if (view.m_orientation != 0)
+            layout.setOrientation(view.m_orientation == platform::print::kLandscape ? QPageLayout::Landscape
+                                                                                   : QPageLayout::Portrait);
+        return layout;
     };
-    COrvinPreviewWindow preview(previewPrinter.get(), job, &m_frame);
-    if (runPreview)
-        runPreview(preview);
-    else
-        preview.exec();
-    if (preview.PrintRequested())
+    COrvinPreviewWindow::Pages pages;
+    pages.count = info.maxPage;
+    pages.start = info.currentPage;
+    pages.sheetInches = [&](int page) { return layoutOf(page).fullRect(QPageLayout::Inch).size(); };
+    pages.render = [&](int page, int dpi) {
+        sheet.setPageLayout(layoutOf(page));
+        const platform::dc::DeviceFacts facts = platform::dc::DeviceFacts::forPaged(sheet, dpi, true);
+        QImage image(facts.physicalWidth, facts.physicalHeight, QImage::Format_RGB32);
+        image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+        image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        // The printer's origin: the printable area's top-left corner.
+        painter.translate(facts.physicalOffsetX, facts.physicalOffsetY);
+        platform::dc::DrawDc dc(painter, facts);
+        job.OnPrint(dc, page);
+        painter.end();
+        return image;
+    };
+    bool print = false;
+    {
+        COrvinPreviewWindow preview(pages, &m_frame);
+        if (runPreview)
+            runPreview(preview);
+        else
+            preview.exec();
+        print = preview.PrintRequested();
+    }
+    job.OnEndPrinting(info);
+    // The screen goes back to the page it showed, with its own paper.
+    job.LoadPrintPage(job.ShownPage());
+    view.CalcPageRect(view.m_printableWidth, view.m_printableHeight, view.m_pageRect, view.m_paperCode,
+                      view.m_orientation);
+    m_frame.RedrawViews();
+    if (print)
         OnFilePrint();
 }

@@ -45,7 +45,6 @@ COrvinProgram::COrvinProgram()
     m_frame.SetJumpViewFactory([this](COrvinDoc &doc) { return new CRkJumpView(m_app, doc, m_frame); });
     m_docCommands.Install();
     m_app.SetAlertDialog(&m_alertDialog);
-    InstallSettingsCommands(m_frame, m_app);
     m_printing.Install();
     m_convert.Install();
 }
@@ -73,7 +72,8 @@ bool COrvinProgram::Start(const std::vector<std::string> &arguments)
     LoadQtTranslations(QLocale::system());
     if (!m_app.InitInstance(arguments))
         return false;
-    // After the frame made its own handlers.
+    // After the frame made its menus and its own handlers.
+    InstallSettingsCommands(m_frame, m_app);
     InstallAppCommands(m_frame, m_app);
     return true;
 }

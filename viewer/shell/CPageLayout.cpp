@@ -49,13 +49,7 @@ CPageLayout::CPageLayout(ReportSettings &settings, IProfile *userStore, const IP
         });
         connect(s.list, &QComboBox::editTextChanged, this, [this, scale] { OnTyped(*scale); });
     }
-    layout->addStretch();
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), this);
-    defaults->setObjectName(QStringLiteral("Defaults"));
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    QPushButton *defaults = addDefaultsButton(this, layout);
     connect(defaults, &QPushButton::clicked, this, [this] { OnDefaults(); });
 }
 

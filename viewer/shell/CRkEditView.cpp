@@ -10,7 +10,7 @@
 #include "viewer/report/IProfile.h"
 #include "viewer/shell/CFind.h"
 #include "viewer/shell/COrvinApp.h"
-#include "viewer/shell/COrvinDocCommands.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -19,6 +19,7 @@
 #include <QDropEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QFontDialog>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -102,6 +103,52 @@ QString codePointName(const QString &text, qsizetype index)
     return QStringLiteral("U+") + QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
 }
 
+// A carriage return inside a line (not before its line feed) is no line
+// end to the layout; the editor, which would break the line there, keeps it
+// as this symbol, which no one can type (CP932 lacks it).
+constexpr char16_t kInlineCr = 0x240D;
+
+QString editorText(const std::string &cp932)
+{
+    QString text = toQString(cp932);
+    text.replace(QLatin1Char('\r'), QChar(kInlineCr));
+    return text;
+}
+
+// Exact CP932 of an editor text; false when a character has no code.
+bool fileTextExact(QString text, std::string &cp932)
+{
+    text.replace(QChar(kInlineCr), QLatin1Char('\r'));
+    qsizetype bad = -1;
+    return platform::sjis::fromQStringExact(text, cp932, bad);
+}
+
+std::string fileText(const QString &text)
+{
+    std::string bytes;
+    if (!fileTextExact(text, bytes)) {
+        // Only what the load already warned about.
+        QString raw = text;
+        raw.replace(QChar(kInlineCr), QLatin1Char('\r'));
+        bytes = fromQString(raw);
+    }
+    return bytes;
+}
+
+bool readWholeFile(const std::string &path, std::string &bytes)
+{
+    std::FILE *file = platform::path::openFile(path, "rb");
+    if (!file)
+        return false;
+    char buffer[65536];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed;
+}
+
 // A pasted or dropped text with its line ends as the editor keeps them.
 QString normalizeLineEnds(QString text)
 {
@@ -162,6 +209,11 @@ void CRkEditView::ApplyFontSettings()
 void CRkEditView::ChooseFont()
 {
     QFont offer = font();
+    // The face the screen really shows (a report face such as "Terminal"
+    // stands for another one here).
+    const QFontInfo shown(font());
+    offer.setFamily(shown.family());
+    offer.setStyleName(shown.styleName());
     offer.setUnderline(false);
     offer.setStrikeOut(false);
     bool ok = false;
@@ -192,17 +244,8 @@ void CRkEditView::ChooseFont()
 
 bool CRkEditView::LoadFile(const std::string &path)
 {
-    std::FILE *file = platform::path::openFile(path, "rb");
-    if (!file)
-        return false;
     std::string bytes;
-    char buffer[65536];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
+    if (!readWholeFile(path, bytes))
         return false;
 
     // Lines end in CR LF on disk (LF alone is read too); the editor keeps LF.
@@ -213,14 +256,13 @@ bool CRkEditView::LoadFile(const std::string &path)
             continue;
         lines.push_back(bytes[i]);
     }
-    const QString text = toQString(lines);
+    const QString text = editorText(lines);
     setPlainText(text);
 
     // Bytes that CP932 cannot read, or codes that read back as another
     // code, would not be written back as they were: the user is told.
     std::string back;
-    qsizetype bad = -1;
-    if (!platform::sjis::fromQStringExact(text, back, bad) || back != lines) {
+    if (!fileTextExact(text, back) || back != lines) {
         int lineNumber = 1;
         size_t start = 0;
         while (start <= lines.size()) {
@@ -229,8 +271,7 @@ bool CRkEditView::LoadFile(const std::string &path)
                 end = lines.size();
             const std::string line = lines.substr(start, end - start);
             std::string again;
-            qsizetype at = -1;
-            if (!platform::sjis::fromQStringExact(toQString(line), again, at) || again != line)
+            if (!fileTextExact(editorText(line), again) || again != line)
                 break;
             ++lineNumber;
             start = end + 1;
@@ -257,17 +298,9 @@ void CRkEditView::OnInitialUpdate()
         const std::string preprocessed =
             m_doc.GetPreprocessedPath().empty() ? m_app.m_preprocessedFile : m_doc.GetPreprocessedPath();
         if (!preprocessed.empty() && !platform::path::exists(preprocessed)) {
-            std::FILE *in = platform::path::openFile(path, "rb");
-            if (in) {
-                std::string bytes;
-                char buffer[65536];
-                size_t got;
-                while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-                    bytes.append(buffer, got);
-                std::fclose(in);
-                if (WriteFileAtomically(preprocessed, bytes))
-                    path = preprocessed;
-            }
+            std::string bytes;
+            if (readWholeFile(path, bytes) && WriteFileAtomically(preprocessed, bytes))
+                path = preprocessed;
         }
         loaded = LoadFile(path);
     }
@@ -347,6 +380,16 @@ void CRkEditView::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    // A character CP932 keeps as another code point (a wave dash as the
+    // full-width tilde) goes in as it will be read back.
+    const QString kept = printable ? toQString(fromQString(text)) : text;
+    if (kept != text) {
+        QTextCursor cursor = textCursor();
+        cursor.insertText(kept);
+        setTextCursor(cursor);
+        event->accept();
+        return;
+    }
     QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -363,11 +406,6 @@ void CRkEditView::keyReleaseEvent(QKeyEvent *event)
         break;
     }
     QPlainTextEdit::keyReleaseEvent(event);
-}
-
-void CRkEditView::mousePressEvent(QMouseEvent *event)
-{
-    QPlainTextEdit::mousePressEvent(event);
 }
 
 void CRkEditView::mouseReleaseEvent(QMouseEvent *event)
@@ -455,9 +493,12 @@ void CRkEditView::dropEvent(QDropEvent *event)
     QPlainTextEdit::dropEvent(event);
 }
 
-void CRkEditView::resizeEvent(QResizeEvent *event)
+void CRkEditView::showEvent(QShowEvent *event)
 {
-    QPlainTextEdit::resizeEvent(event);
+    // The tab window enables the view it shows; the editor takes input
+    // only while a report is loaded.
+    QPlainTextEdit::showEvent(event);
+    OnActivateView(true);
 }
 
 //----- pop-up menu
@@ -594,7 +635,7 @@ void CRkEditView::OnEditFind()
                                     : selected);
     dialog.m_matchCase = m_findCase;
     dialog.m_direction = m_findDown ? 1 : 0;
-    if (ExecOrvinDialog(dialog) != QDialog::Accepted || dialog.m_text.empty())
+    if (RunModalDialog(dialog) != QDialog::Accepted || dialog.m_text.empty())
         return;
     m_findText = toQString(dialog.m_text);
     m_findCase = dialog.m_matchCase;
@@ -659,7 +700,7 @@ std::string CRkEditView::GetLine(int index) const
 {
     if (index < 0 || index >= blockCount())
         return {};
-    return fromQString(BlockText(index));
+    return fileText(BlockText(index));
 }
 
 std::vector<std::string> CRkEditView::Lines() const
@@ -667,7 +708,7 @@ std::vector<std::string> CRkEditView::Lines() const
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(blockCount()));
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
-        lines.push_back(fromQString(block.text()));
+        lines.push_back(fileText(block.text()));
     return lines;
 }
 
@@ -679,11 +720,7 @@ std::string CRkEditView::TextCp932() const
             text += QLatin1String("\r\n");
         text += block.text();
     }
-    std::string bytes;
-    qsizetype bad = -1;
-    if (!platform::sjis::fromQStringExact(text, bytes, bad))
-        bytes = fromQString(text); // only what the load already warned about
-    return bytes;
+    return fileText(text);
 }
 
 void CRkEditView::ReplaceBlock(int index, const QString &text)
@@ -696,7 +733,7 @@ void CRkEditView::ReplaceBlock(int index, const QString &text)
 void CRkEditView::ReplaceLine(int index, const std::string &cp932)
 {
     if (index >= 0 && index < blockCount())
-        ReplaceBlock(index, toQString(cp932));
+        ReplaceBlock(index, editorText(cp932));
 }
 
 void CRkEditView::DeleteLine(int index)
@@ -811,7 +848,8 @@ void CRkEditView::StampTimeLines()
     bool open = false;
     const int count = blockCount();
     for (int i = 0; i < count; ++i) {
-        const std::string line = GetLine(i).substr(0, 5120);
+        const std::string whole = GetLine(i);
+        const std::string line = whole.substr(0, 5120);
         if (line.size() <= 5 || !startsWith(line, "@Time;") || line.find("IniSaveData=") != std::string::npos)
             continue;
         int sw = 0;
@@ -821,12 +859,12 @@ void CRkEditView::StampTimeLines()
         GetParam(line, "Format", format);
         char buffer[512];
         const size_t n = format.empty() ? 0 : std::strftime(buffer, sizeof buffer, format.c_str(), &local);
-        const std::string stamped = line + "IniSaveData=" + std::string(buffer, n) + ";";
+        const std::string stamped = whole + "IniSaveData=" + std::string(buffer, n) + ";";
         if (!open) {
             edit.beginEditBlock();
             open = true;
         }
-        ReplaceBlock(i, toQString(stamped));
+        ReplaceBlock(i, editorText(stamped));
     }
     if (open)
         edit.endEditBlock();
@@ -923,18 +961,20 @@ std::string CRkEditView::CollectReferencedFiles()
 
 //----- writing
 
-bool CRkEditView::WriteFileAtomically(const std::string &path, const std::string &bytes) const
+bool CRkEditView::WriteFileAtomically(const std::string &path, const std::string &bytes, QString *error) const
 {
     if (path.empty())
         return false;
     QSaveFile out(QString::fromStdString(platform::path::toOsName(path)));
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    if (out.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+    bool ok = out.open(QIODevice::WriteOnly)
+        && out.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+    if (!ok)
         out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    else
+        ok = out.commit();
+    if (!ok && error)
+        *error = out.errorString();
+    return ok;
 }
 
 void CRkEditView::ShowFileProblem(const std::string &text, const std::string &path) const
@@ -952,9 +992,10 @@ bool CRkEditView::SaveToWorkCopies()
         return false;
     }
     const std::string &edited = m_app.m_editedFile;
-    if (!edited.empty() && platform::path::exists(edited) && !WriteFileAtomically(edited, bytes)) {
-        const std::string reason = sj(u8"作業ファイル %s に書き込めませんでした。") + " "
-            + platform::sjis::fromQString(QString::fromLocal8Bit(std::strerror(errno)));
+    QString error;
+    if (!edited.empty() && platform::path::exists(edited) && !WriteFileAtomically(edited, bytes, &error)) {
+        // The system's text for the error.
+        const std::string reason = sj(u8"作業ファイル %s に書き込めませんでした。") + " " + fromQString(error);
         platform::messageSink().show(format1(reason, edited), "Orvin", platform::MsgButtons::Ok,
                                      platform::MsgIcon::Information);
         return false;
@@ -976,11 +1017,7 @@ bool CRkEditView::SaveSelectedText(const std::string &path)
 {
     QString text = textCursor().selection().toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
-    std::string bytes;
-    qsizetype bad = -1;
-    if (!platform::sjis::fromQStringExact(text, bytes, bad))
-        bytes = fromQString(text);
-    return WriteFileAtomically(path, bytes);
+    return WriteFileAtomically(path, fileText(text));
 }
 
 //----- contents
@@ -992,7 +1029,7 @@ void CRkEditView::ScanTitles()
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         if (!block.text().startsWith(QLatin1String("@Title;")))
             continue;
-        const std::string line = fromQString(block.text().left(1024));
+        const std::string line = fileText(block.text().left(1024));
         m_app.m_preprocessor.AddTitleToContents(line, m_app.m_contents.used);
     }
 }

@@ -125,12 +125,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
-    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -147,7 +146,9 @@ private:
     static std::string DroppedFile(const QMimeData *data);
     QString BlockText(int index) const;
     void ReplaceBlock(int index, const QString &text);
-    bool WriteFileAtomically(const std::string &path, const std::string &bytes) const;
+    // Through a temporary file renamed over path; error receives the
+    // system's text when it fails.
+    bool WriteFileAtomically(const std::string &path, const std::string &bytes, QString *error = nullptr) const;
     CEditViewManager *LineMap() const;
     void ShowFileProblem(const std::string &text, const std::string &path) const;
 

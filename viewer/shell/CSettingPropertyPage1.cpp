@@ -34,20 +34,10 @@ void CSettingPropertyPage1::Build()
     m_show->setObjectName(QStringLiteral("Flag"));
     layout->addWidget(m_show);
 
-    auto *pages = new QHBoxLayout;
-    m_startPage = new IntEdit(1, 8000, this, "StartPage");
-    m_endPage = new IntEdit(this, "EndPage");
-    m_toLast = new QCheckBox(qs(u8"最終ページまで"), this);
-    m_toLast->setObjectName(QStringLiteral("ToLastPage"));
-    auto *fromLabel = new QLabel(qs(u8"ページから"), this);
-    auto *toLabel = new QLabel(qs(u8"ページまで"), this);
-    pages->addWidget(m_startPage);
-    pages->addWidget(fromLabel);
-    pages->addWidget(m_endPage);
-    pages->addWidget(toLabel);
-    pages->addWidget(m_toLast);
-    pages->addStretch();
-    layout->addLayout(pages);
+    const PageRangeRow pages = addPageRangeRow(this, layout);
+    m_startPage = pages.startPage;
+    m_endPage = pages.endPage;
+    m_toLast = pages.toLast;
 
     auto *textLabel = new QLabel(m_footer ? qs(u8"フッタ文字列") : qs(u8"ヘッダ文字列"), this);
     layout->addWidget(textLabel);
@@ -100,20 +90,11 @@ void CSettingPropertyPage1::Build()
     grid->setColumnStretch(2, 1);
     layout->addLayout(grid);
 
-    m_rotate = new QCheckBox(qs(u8"横用紙の設定を縦用紙に合わせる"), this);
-    m_rotate->setObjectName(QStringLiteral("Rotate"));
-    layout->addWidget(m_rotate);
-    layout->addStretch();
+    m_rotate = addRotateCheck(this, layout);
+    m_defaults = addDefaultsButton(this, layout);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    m_defaults = new QPushButton(qs(u8"規定値に戻す"), this);
-    m_defaults->setObjectName(QStringLiteral("Defaults"));
-    bottom->addWidget(m_defaults);
-    layout->addLayout(bottom);
-
-    std::vector<QWidget *> controlled = {m_startPage, fromLabel, m_endPage, toLabel, m_toLast, textLabel,
-                                         m_text, modeLabel, m_mode, dyLabel, m_dy, dxLabel, m_dx, m_rotate};
+    std::vector<QWidget *> controlled = pages.Controls();
+    controlled.insert(controlled.end(), {textLabel, m_text, modeLabel, m_mode, dyLabel, m_dy, dxLabel, m_dx, m_rotate});
     controlled.insert(controlled.end(), macroButtons.begin(), macroButtons.end());
     m_showLink.Set(m_show, controlled);
     m_lastLink.Set(m_toLast, m_endPage);
@@ -159,11 +140,10 @@ bool CSettingPropertyPage1::OnKillActive()
 {
     HeaderFooterPageValues v = m_values;
     if (!m_startPage->readChecked(v.startPage) || !m_endPage->readChecked(v.endPage) ||
-        !m_dy->readChecked(v.dy) || !m_dx->readChecked(v.dx))
+        !readCp932(m_text, v.text) || !m_dy->readChecked(v.dy) || !m_dx->readChecked(v.dx))
         return false;
     v.show = m_show->isChecked();
     v.toLastPage = m_toLast->isChecked();
-    v.text = fromQ(m_text->text());
     v.mode = m_mode->currentIndex();
     v.rotate = m_rotate->isChecked();
     m_values = v;

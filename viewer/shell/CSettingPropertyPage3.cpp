@@ -32,16 +32,8 @@ CSettingPropertyPage3::CSettingPropertyPage3(const IProfile *factory, QWidget *p
     }
     grid->setColumnStretch(3, 1);
     layout->addLayout(grid);
-    m_rotate = new QCheckBox(qs(u8"横用紙の設定を縦用紙に合わせる"), this);
-    m_rotate->setObjectName(QStringLiteral("Rotate"));
-    layout->addWidget(m_rotate);
-    layout->addStretch();
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), this);
-    defaults->setObjectName(QStringLiteral("Defaults"));
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    m_rotate = addRotateCheck(this, layout);
+    QPushButton *defaults = addDefaultsButton(this, layout);
     connect(defaults, &QPushButton::clicked, this, [this] { OnDefaults(); });
 }
 

@@ -33,13 +33,7 @@ CSettingPropertyPage4::CSettingPropertyPage4(const IProfile *factory, QWidget *p
     m_dmy = new QCheckBox(qs(u8"仮番号印刷"), this);
     m_dmy->setObjectName(QStringLiteral("DmyPagePrint"));
     layout->addWidget(m_dmy);
-    layout->addStretch();
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), this);
-    defaults->setObjectName(QStringLiteral("Defaults"));
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    QPushButton *defaults = addDefaultsButton(this, layout);
     connect(defaults, &QPushButton::clicked, this, [this] { OnDefaults(); });
 }
 

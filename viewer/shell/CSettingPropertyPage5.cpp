@@ -122,14 +122,7 @@ CSettingPropertyPage5::CSettingPropertyPage5(ReportSettings &settings, const IPr
     grid->addWidget(contentsLabel, row, 0);
     grid->addWidget(m_contents, row++, 1);
     layout->addLayout(grid);
-    layout->addStretch();
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), this);
-    defaults->setObjectName(QStringLiteral("Defaults"));
-    bottom->addWidget(defaults);
-    layout->addLayout(bottom);
+    QPushButton *defaults = addDefaultsButton(this, layout);
 
     connect(m_level, &QComboBox::currentIndexChanged, this, [this](int i) { OnLevelChanged(i); });
     connect(m_style, &QComboBox::currentIndexChanged, this, [this](int i) { OnStyleChanged(i); });
@@ -214,7 +207,10 @@ int CSettingPropertyPage5::ParseNumber(const QString &text, int style)
 
 bool CSettingPropertyPage5::CheckFormat()
 {
-    if (IsValidFormat(fromQ(m_text->text()), m_levelShown))
+    std::string format;
+    if (!readCp932(m_text, format))
+        return false;
+    if (IsValidFormat(format, m_levelShown))
         return true;
     refuse(sj(u8"書式が不正です"), m_text);
     return false;

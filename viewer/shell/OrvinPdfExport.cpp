@@ -18,6 +18,7 @@
 #include "platform/sjis/Sjis.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPrinter>
 #include <QThread>
 
@@ -233,8 +234,7 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
         return true;
     };
     const bool printed = m_printing.RunJob(printer, info, options);
-    std::string bytes;
-    if (!printed || !platform::files::readAll(workPdf, bytes) || bytes.empty()) {
+    if (!printed || QFileInfo(QString::fromStdString(workPdf)).size() <= 0) {
         errorText = sj(u8"ページを PDF に印刷できませんでした。");
     } else {
         // 4. The pdfmark file; without it the PDF has no bookmarks.

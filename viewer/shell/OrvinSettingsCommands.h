@@ -5,6 +5,7 @@
 class CMainFrame;
 class COrvinApp;
 
-// Gives the frame the handlers of the settings commands; each works on the
-// application's document when one exists.
+// Gives the frame the handlers of the settings commands, each working on
+// the application's document when one exists, and the sheets' status
+// texts; call after the start-up made the frame's menus.
 void InstallSettingsCommands(CMainFrame &frame, COrvinApp &app);

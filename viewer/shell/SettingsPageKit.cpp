@@ -2,9 +2,12 @@
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -42,6 +45,17 @@ void refuse(const std::string &textCp932, QWidget *focus)
         if (auto *edit = qobject_cast<QLineEdit *>(focus))
             edit->selectAll();
     }
+}
+
+bool readCp932(QLineEdit *edit, std::string &text)
+{
+    const std::string bytes = fromQ(edit->text());
+    if (toQ(bytes) != edit->text()) {
+        refuse(sj(u8"Shift-JISで表せない文字が含まれています。"), edit);
+        return false;
+    }
+    text = bytes;
+    return true;
 }
 
 //===== IntEdit
@@ -164,7 +178,7 @@ int PropertySheet::DoModal()
     m_switching = false;
     m_current = start;
     Activate(start);
-    const int result = exec() == QDialog::Accepted ? kOk : kCancel;
+    const int result = RunModalDialog(*this) == QDialog::Accepted ? kOk : kCancel;
     m_activePage = m_tabs->currentIndex();
     return result;
 }
@@ -203,6 +217,50 @@ void PropertySheet::OnOkButton()
         if (m_opened.count(page))
             page->OnOK();
     accept();
+}
+
+//===== rows every page shares
+
+std::vector<QWidget *> PageRangeRow::Controls() const
+{
+    return {startPage, fromLabel, endPage, toLabel, toLast};
+}
+
+PageRangeRow addPageRangeRow(QWidget *page, QBoxLayout *layout)
+{
+    PageRangeRow r;
+    auto *row = new QHBoxLayout;
+    r.startPage = new IntEdit(1, 8000, page, "StartPage");
+    r.fromLabel = new QLabel(qs(u8"ページから"), page);
+    r.endPage = new IntEdit(page, "EndPage");
+    r.toLabel = new QLabel(qs(u8"ページまで"), page);
+    r.toLast = new QCheckBox(qs(u8"最終ページまで"), page);
+    r.toLast->setObjectName(QStringLiteral("ToLastPage"));
+    for (QWidget *w : r.Controls())
+        row->addWidget(w);
+    row->addStretch();
+    layout->addLayout(row);
+    return r;
+}
+
+QCheckBox *addRotateCheck(QWidget *page, QBoxLayout *layout)
+{
+    auto *rotate = new QCheckBox(qs(u8"横用紙の設定を縦用紙に合わせる"), page);
+    rotate->setObjectName(QStringLiteral("Rotate"));
+    layout->addWidget(rotate);
+    return rotate;
+}
+
+QPushButton *addDefaultsButton(QWidget *page, QBoxLayout *layout)
+{
+    layout->addStretch();
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto *defaults = new QPushButton(qs(u8"規定値に戻す"), page);
+    defaults->setObjectName(QStringLiteral("Defaults"));
+    bottom->addWidget(defaults);
+    layout->addLayout(bottom);
+    return defaults;
 }
 
 //===== ShowCheckLink

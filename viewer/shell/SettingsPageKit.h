@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+class QBoxLayout;
 class QCheckBox;
+class QLabel;
+class QPushButton;
 class QTabWidget;
 
 namespace settingskit {
@@ -26,6 +29,10 @@ std::string fromQ(const QString &text);
 
 // Shows a refusal of a page as a warning and puts the focus on the control.
 void refuse(const std::string &textCp932, QWidget *focus);
+
+// The edit's text in CP932; a character CP932 cannot hold is refused with
+// a message and the focus, never changed silently.
+bool readCp932(QLineEdit *edit, std::string &text);
 
 // An edit that holds an integer; with a range it refuses values outside it.
 class IntEdit : public QLineEdit {
@@ -109,6 +116,24 @@ private:
     QCheckBox *m_show = nullptr;
     std::vector<QWidget *> m_controlled;
 };
+
+// The pages row of the header, footer, frame and logo pages: from page
+// (1 to 8000) "ページから", to page "ページまで" and "最終ページまで".
+struct PageRangeRow {
+    IntEdit *startPage = nullptr;
+    QLabel *fromLabel = nullptr;
+    IntEdit *endPage = nullptr;
+    QLabel *toLabel = nullptr;
+    QCheckBox *toLast = nullptr;
+    // Every control of the row, for the show check.
+    std::vector<QWidget *> Controls() const;
+};
+PageRangeRow addPageRangeRow(QWidget *page, QBoxLayout *layout);
+
+// The check "横用紙の設定を縦用紙に合わせる" (key "Rotate").
+QCheckBox *addRotateCheck(QWidget *page, QBoxLayout *layout);
+// "規定値に戻す" at the page's bottom right, after a stretch.
+QPushButton *addDefaultsButton(QWidget *page, QBoxLayout *layout);
 
 // "最終ページまで": ticked, the to-page edit shows the page count read-only;
 // cleared, it becomes writable again and keeps what it shows.

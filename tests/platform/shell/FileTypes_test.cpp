@@ -47,7 +47,9 @@ protected:
             QStandardPaths::findExecutable(QStringLiteral("mimetype")).isEmpty())
             GTEST_SKIP() << "the desktop's MIME tools are not installed (scripts/setup installs them)";
         folder = TestPaths::freshFolder("types");
-        program = folder + "/viewer";
+        // A blank in the path: the entry quotes it.
+        QDir().mkpath(QString::fromStdString(folder + "/my viewer"));
+        program = folder + "/my viewer/viewer";
         TestPaths::writeBytes(program, "#!/bin/sh\n");
         QFile::setPermissions(QString::fromStdString(program), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     }

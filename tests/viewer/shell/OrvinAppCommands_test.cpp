@@ -3,6 +3,10 @@
 // on a private desktop, and the start-up alert.
 #include "OrvinWindowTest.h"
 
+#ifndef TEST_SOURCE_RESOURCES
+#define TEST_SOURCE_RESOURCES TEST_EXAMPLES_DIR "/../resources"
+#endif
+
 #include "platform/shell/FileTypes.h"
 #include "platform/shell/Shell.h"
 #include "platform/version/Version.h"
@@ -22,19 +26,12 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QThread>
 #include <QKeyEvent>
 
 using namespace orvintest;
 
 namespace {
-
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 class OrvinAppCommands : public OrvinWindowTest {
 protected:
@@ -126,8 +123,12 @@ TEST_F(OrvinAppCommands, AssociationsAreInstalledForTheUserAndFoundByTheLookUp)
             shown = true;
             fn(dialog);
         });
-        // The command has no menu entry; it is the application's.
-        EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::FileAssociation));
+        // The settings menu's entry runs the application's command.
+        QAction *entry = frame().CommandAction(OrvinCommand::FileAssociation);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_FALSE(entry->associatedObjects().isEmpty());
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
         EXPECT_TRUE(shown);
     };
 
@@ -232,4 +233,45 @@ TEST(OrvinEmbedding, AnEmbeddingStartEndsAtOnceWithAMessageAndAFailureStatus)
         EXPECT_NE(process.exitCode(), 0);
         EXPECT_TRUE(process.readAllStandardError().contains("embedding or automation")) << option;
     }
+}
+
+TEST(OrvinManual, TheManualOpensWithTheDesktopsPdfProgram)
+{
+    if (!desktopToolsInstalled() || QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty())
+        GTEST_SKIP() << "the desktop's tools are not installed (scripts/setup installs them)";
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard(&sink);
+    PrivateDesktop desktop;
+    desktop.setDisplay();
+    const std::string folder = TestPaths::freshFolder("installed");
+    TestPaths::writeBytes(folder + "/orvinmanual.pdf", "%PDF-1.4\n");
+    TestPaths::writeBytes(folder + "/Orvin.syb", TestPaths::readBytes(TEST_SOURCE_RESOURCES "/Orvin.syb"));
+    // A PDF program of the desktop that notes what it was given.
+    const std::string noted = folder + "/opened.txt";
+    const std::string reader = folder + "/reader";
+    TestPaths::writeBytes(reader, "#!/bin/sh\nprintf '%s' \"$1\" > '" + noted + "'\n");
+    QFile::setPermissions(QString::fromStdString(reader), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    QDir().mkpath(QString::fromStdString(desktop.dataHome + "/applications"));
+    QDir().mkpath(QString::fromStdString(desktop.configHome));
+    TestPaths::writeBytes(desktop.dataHome + "/applications/reader.desktop",
+                          "[Desktop Entry]\nType=Application\nName=Reader\nExec=" + reader + " %f\nMimeType=application/pdf;\n");
+    TestPaths::writeBytes(desktop.configHome + "/mimeapps.list", "[Default Applications]\napplication/pdf=reader.desktop\n");
+
+    COrvinProgram program;
+    program.App().SetProgramFolder(platform::path::fromOsName(folder + "/"));
+    ASSERT_TRUE(program.Start({"orvin"}));
+    program.Frame().UpdateCommandStates();
+    QAction *manual = program.Frame().CommandAction(OrvinCommand::Manual);
+    ASSERT_TRUE(manual && manual->isEnabled());
+    manual->trigger();
+    for (int i = 0; i < 200 && !QFile::exists(QString::fromStdString(noted)); ++i)
+        QThread::msleep(25);
+    EXPECT_EQ(TestPaths::readBytes(noted), folder + "/orvinmanual.pdf");
+
+    // Gone since the start: the message, nothing opened.
+    QFile::remove(QString::fromStdString(folder + "/orvinmanual.pdf"));
+    manual->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, platform::path::fromOsName(folder) + sj(u8"/orvinmanual.pdf が見つかりませんでした。"));
+    program.Finish(0);
 }

@@ -22,14 +22,6 @@ namespace {
 
 constexpr int kHeadings = 4;
 
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 void loseFocus(QWidget *w)
 {
     QFocusEvent out(QEvent::FocusOut);
@@ -98,6 +90,14 @@ TEST_F(OrvinHeadingPage, InvalidFormatKeepsThePageAndTheLevel)
     ASSERT_EQ(sink.entries.size(), 3u);
     for (const auto &e : sink.entries)
         EXPECT_EQ(e.text, sj(u8"書式が不正です"));
+    sink.entries.clear();
+    runPage([&](QWidget *page, CSettingPropertySheet *sheet) {
+        child<QLineEdit>(page, "Text")->setText(QString::fromUtf8("&1\xc3\xa4"));
+        child<QPushButton>(sheet, "ok")->click();
+        EXPECT_TRUE(sheet->isVisible());
+    }, false);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"Shift-JISで表せない文字が含まれています。"));
     EXPECT_EQ(settings().heading[0].Text, "&1");
 }
 
@@ -124,6 +124,8 @@ TEST_F(OrvinHeadingPage, StartNumberFollowsItsStyle)
         start->setText(QString());
         loseFocus(start);
         EXPECT_EQ(start->text(), QStringLiteral("Z"));
+        // OK with the edit emptied keeps the number stored.
+        start->setText(QString());
     }, true);
     EXPECT_EQ(settings().heading[0].Style, 1);
     EXPECT_EQ(settings().heading[0].StartNum, 26);

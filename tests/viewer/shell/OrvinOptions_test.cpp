@@ -21,14 +21,6 @@ namespace {
 
 enum PageIndex { kDxf, kSource, kLayout };
 
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
-
 void loseFocus(QComboBox *list)
 {
     QFocusEvent out(QEvent::FocusOut);
@@ -70,6 +62,7 @@ protected:
 
 TEST_F(OrvinOptions, DxfPensAndModesAreStoredOnOk)
 {
+    EXPECT_EQ(frame().CommandAction(OrvinCommand::Options)->statusTip(), qs(u8"オプションを変更します。"));
     runSheet(kDxf, [&](QWidget *page, COptionPropertySheet *sheet) {
         grabWidget(*sheet, "options-dxf");
         auto *color1 = child<QComboBox>(page, "Color1");

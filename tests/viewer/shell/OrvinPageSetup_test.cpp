@@ -8,6 +8,7 @@
 #include "viewer/report/CProfile.h"
 #include "viewer/report/ReportSettings.h"
 #include "viewer/shell/CLogoDialoguePage.h"
+#include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/CSettingPropertySheet.h"
 #include "viewer/shell/OrvinSettingsCommands.h"
 
@@ -25,14 +26,6 @@ using namespace orvintest;
 namespace {
 
 enum PageIndex { kHeader, kFooter, kMargins, kPage, kHeadings, kFrame, kLogo };
-
-template <class T>
-T *child(QWidget *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QLatin1String(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
-}
 
 class OrvinPageSetup : public OrvinWindowTest {
 protected:
@@ -75,6 +68,7 @@ protected:
 TEST_F(OrvinPageSetup, HeaderPageOpensUpToTheLastPageAndOkStoresTheHeader)
 {
     ASSERT_GT(pageCount(), 1);
+    EXPECT_EQ(frame().CommandAction(OrvinCommand::PageSetup)->statusTip(), qs(u8"ページの設定を行います。"));
     runSheet(kHeader, [&](QWidget *page) {
         grabWidget(*page->window(), "page-setup-header");
         auto *toLast = child<QCheckBox>(page, "ToLastPage");
@@ -149,12 +143,15 @@ TEST_F(OrvinPageSetup, OutOfRangeValuesKeepThePageWithTheFrameworksMessage)
         {kPage, "Tab", "x", u8"整数を入力してください。"},
         {kFrame, "Top", "4", u8"5 から 280 までの整数を入力してください。"},
         {kFrame, "Left", "201", u8"5 から 200 までの整数を入力してください。"},
+        // Not a Shift-JIS character: refused, never stored as "?".
+        {kHeader, "Text", "\xc3\xa4", u8"Shift-JISで表せない文字が含まれています。"},
+        {kLogo, "BitmapFile", "/logo\xc3\xa4.png", u8"Shift-JISで表せない文字が含まれています。"},
     };
     for (const Case &c : cases) {
         sink.entries.clear();
         runSheet(c.page, [&](QWidget *page) {
             auto *sheet = dynamic_cast<CSettingPropertySheet *>(page->window());
-            child<QLineEdit>(page, c.edit)->setText(QLatin1String(c.value));
+            child<QLineEdit>(page, c.edit)->setText(QString::fromUtf8(c.value));
             // Leaving the page is refused, and so is OK.
             sheet->Tabs()->setCurrentIndex(c.page == kMargins ? kPage : kMargins);
             EXPECT_EQ(sheet->Tabs()->currentIndex(), c.page);
@@ -290,4 +287,30 @@ TEST_F(OrvinPageSetup, SettingsChangedInACompressedReportMarkItModified)
     // Its own settings store took the value.
     EXPECT_EQ(app().m_userStore->GetName(), app().m_settingsFolder + "Orvin.ini");
     EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Page(), "Tab", 0), 8);
+}
+
+TEST_F(OrvinPageSetup, MarginsWiderThanThePaperStillLayTheReportOut)
+{
+    runSheet(kMargins, [&](QWidget *page) {
+        for (const char *edit : {"Up", "Down", "Left", "Right_"})
+            child<QLineEdit>(page, edit)->setText(QStringLiteral("400"));
+    }, true);
+    EXPECT_EQ(app().StandardView()->m_margins[0], 400);
+    EXPECT_TRUE(doc().IsLoaded());
+    EXPECT_GE(pageCount(), 1);
+    grabWidget(*frame().PageView()->viewport(), "page-setup-wide-margins");
+}
+
+TEST_F(OrvinPageSetup, OkLaysOutAgainOnThePageShownAndFooterPageLooksLikeTheHeaders)
+{
+    ASSERT_GT(pageCount(), 2);
+    frame().CommandAction(OrvinCommand::NextPage)->trigger();
+    frame().CommandAction(OrvinCommand::NextPage)->trigger();
+    ASSERT_EQ(doc().GetPageTables().currentPage, 3);
+    runSheet(kFooter, [&](QWidget *page) {
+        grabWidget(*page->window(), "page-setup-footer");
+        EXPECT_EQ(child<QLineEdit>(page, "Dy")->text(), QStringLiteral("2"));
+    }, true);
+    EXPECT_EQ(doc().GetPageTables().currentPage, 3);
+    EXPECT_EQ(doc().GetReturnPage(), 1);
 }

@@ -11,6 +11,7 @@
 #include <QFontDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 
 using namespace orvintest;
 
@@ -38,6 +39,11 @@ protected:
 
 TEST_F(OrvinSettingsCommands, StandardViewFontWritesTheChosenFontToTheFontSection)
 {
+    std::string text;
+    for (int i = 1; i <= 30; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(app().OpenDocumentFile(writeReport("lines.OUT", text)));
+    ASSERT_EQ(app().Document()->GetPageTables().PageCount(), 1);
     bool shown = false;
     QString chosen;
     bool italic = false;
@@ -53,7 +59,7 @@ TEST_F(OrvinSettingsCommands, StandardViewFontWritesTheChosenFontToTheFontSectio
         chosen = dialog->currentFont().family() == QStringLiteral("DejaVu Sans") ? QStringLiteral("IPAGothic")
                                                                                  : QStringLiteral("DejaVu Sans");
         QFont font(chosen);
-        font.setPointSize(18);
+        font.setPointSize(72);
         dialog->setCurrentFont(font);
         // The face's own styles decide what the dialog settles on.
         italic = dialog->currentFont().italic();
@@ -63,11 +69,13 @@ TEST_F(OrvinSettingsCommands, StandardViewFontWritesTheChosenFontToTheFontSectio
     trigger(OrvinCommand::StandardViewFont);
     ASSERT_TRUE(shown);
     const FontSettings font = ReportSettings::LoadFont(user());
-    EXPECT_EQ(font.Height, 25); // 18 points in hundredths of an inch
+    EXPECT_EQ(font.Height, 100); // 72 points in hundredths of an inch
     EXPECT_EQ(font.Weight, weight);
     EXPECT_EQ(font.Italic, italic ? 1 : 0);
     EXPECT_EQ(font.OutPrecision, 3);
     EXPECT_EQ(font.FaceName, chosen.toStdString());
+    // Laid out again with an inch a line: ten lines to a page.
+    EXPECT_EQ(app().Document()->GetPageTables().PageCount(), 3);
 }
 
 TEST_F(OrvinSettingsCommands, CancelWritesNothingAndOkKeepsTheReportFaceItStandsFor)
@@ -126,4 +134,24 @@ TEST_F(OrvinSettingsCommands, PrinterSetupShowsThePrintDialogOfTheSelectedPrinte
     EXPECT_TRUE(shown);
     EXPECT_EQ(app().m_papers.measuredPrinter, source.deviceName());
     EXPECT_TRUE(app().Document()->IsLoaded());
+}
+
+TEST(OrvinSettingsWithoutReport, SheetsWorkBeforeAnyReportIsOpen)
+{
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard(&sink);
+    COrvinProgram program;
+    ASSERT_TRUE(program.Start({"orvin"}));
+    ASSERT_FALSE(program.App().Document()->IsLoaded());
+    for (unsigned command : {OrvinCommand::PageSetup, OrvinCommand::Options}) {
+        whenModal([](QWidget *w) { child<QPushButton>(w, "ok")->click(); });
+        QAction *action = program.Frame().CommandAction(command);
+        ASSERT_TRUE(action && action->isEnabled());
+        action->trigger();
+    }
+    sink.answers.push_back(platform::MsgAnswer::Yes);
+    program.Frame().CommandAction(OrvinCommand::DefaultSettings)->trigger();
+    EXPECT_FALSE(program.App().Document()->IsLoaded());
+    EXPECT_EQ(sink.entries.size(), 1u);
+    program.Finish(0);
 }

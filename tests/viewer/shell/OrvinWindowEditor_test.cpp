@@ -6,12 +6,16 @@
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/CFind.h"
-#include "viewer/shell/COrvinDocCommands.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/CRkEditView.h"
 
 #include <QAction>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputMethodEvent>
+#include <QScrollBar>
 #include <QLineEdit>
 #include <QUrl>
 #include <QMenu>
@@ -94,17 +98,6 @@ protected:
         return false;
     }
 
-    bool trigger(unsigned command)
-    {
-        QAction *action = frame().CommandAction(command);
-        frame().UpdateCommandStates();
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        QApplication::processEvents();
-        return true;
-    }
-
     std::string bytesOf(const std::string &cp932Path) { return TestPaths::readBytes(platform::path::toOsName(cp932Path)); }
 
     SaveAnswer answer;
@@ -130,6 +123,7 @@ TEST_F(OrvinWindowEditor, SourceTabShowsTheLayoutsInputAndEditsReachTheLayout)
     EXPECT_EQ(editor().GetLine(1), sj(u8"追記した行"));
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(doc().GetTitle(), "report.OUT *");
+    EXPECT_TRUE(frame().windowTitle().startsWith(qs(u8"report.OUT *")));
     EXPECT_TRUE(editor().ChangedSinceLayout());
     EXPECT_TRUE(frame().EditorHasUnsavedEdits());
     frame().UpdateCommandStates();
@@ -175,6 +169,11 @@ TEST_F(OrvinWindowEditor, CharactersCp932LacksAreRefusedWithAMessage)
     EXPECT_EQ(editor().GetLine(1), sj(u8"貼り付け①"));
     EXPECT_EQ(editor().GetLine(2), sj(u8"次の行本文の一行目"));
     EXPECT_EQ(sink.entries.size(), 2u);
+
+    // A wave dash typed goes in as CP932 reads it back.
+    typeAtLine(0, QString(QChar(0x301C)));
+    EXPECT_EQ(editor().document()->firstBlock().text().at(0), QChar(0xFF5E));
+    EXPECT_EQ(editor().GetLine(0).substr(0, 2), "\x81\x60");
 }
 
 TEST_F(OrvinWindowEditor, SaveAsSourceAndAsCompressedReportReopenWithTheText)
@@ -187,7 +186,7 @@ TEST_F(OrvinWindowEditor, SaveAsSourceAndAsCompressedReportReopenWithTheText)
     const std::string plain = platform::path::fromOsName(reportFolder + "/saved.OUT");
     answer.path = plain;
     answer.filter = 2;
-    ASSERT_TRUE(trigger(OrvinCommand::FileSaveAs));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
     EXPECT_TRUE(sink.entries.empty());
     const std::string written = bytesOf(plain);
     EXPECT_NE(written.find(sj(u8"\r\n保存する行\r\n本文の一行目\r\n")), std::string::npos);
@@ -203,7 +202,7 @@ TEST_F(OrvinWindowEditor, SaveAsSourceAndAsCompressedReportReopenWithTheText)
     const std::string packed = platform::path::fromOsName(reportFolder + "/saved.RKB");
     answer.path = packed;
     answer.filter = 1;
-    ASSERT_TRUE(trigger(OrvinCommand::FileSaveAs));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
     EXPECT_TRUE(sink.entries.empty());
     ASSERT_TRUE(std::filesystem::exists(platform::path::toOsName(packed)));
     EXPECT_EQ(bytesOf(packed).substr(2, 3), "-lh");
@@ -283,7 +282,7 @@ TEST_F(OrvinWindowEditor, AFailedSaveSaysSoAndKeepsTheReportAndItsMark)
     const std::string moved = reportFolder + "-moved";
     std::filesystem::rename(reportFolder, moved);
     TestPaths::writeBytes(reportFolder, "not a folder");
-    ASSERT_TRUE(trigger(OrvinCommand::FileSave));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_NE(sink.entries[0].text.find(sj(u8"作成または開くことができません")), std::string::npos);
     EXPECT_TRUE(doc().IsModified());
@@ -296,7 +295,7 @@ TEST_F(OrvinWindowEditor, AFailedSaveSaysSoAndKeepsTheReportAndItsMark)
     std::filesystem::rename(moved, reportFolder);
 
     // With the folder back the same command writes the text.
-    ASSERT_TRUE(trigger(OrvinCommand::FileSave));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
     EXPECT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(bytesOf(report).rfind(sj(u8"失われない行\r\n@Title;"), 0), 0u);
     EXPECT_FALSE(doc().IsModified());
@@ -380,7 +379,7 @@ TEST_F(OrvinWindowEditor, FindInTheSourceTabAndBeepWhenNothingIsFound)
     ASSERT_TRUE(start({report}));
     showSourceTab();
     editor().moveCursor(QTextCursor::Start);
-    SetOrvinDialogExec([](QDialog &dialog) {
+    auto driver = std::make_unique<ScopedModalDialogDriver>([](QDialog &dialog) {
         auto &find = dynamic_cast<CFind &>(dialog);
         find.show();
         grabWidget(find, "editor-find-dialog");
@@ -389,17 +388,17 @@ TEST_F(OrvinWindowEditor, FindInTheSourceTabAndBeepWhenNothingIsFound)
         return find.result();
     });
     // The frame gives the find command to the editor while its tab is active.
-    ASSERT_TRUE(trigger(OrvinCommand::EditFind));
-    SetOrvinDialogExec(nullptr);
+    ASSERT_TRUE(runCommand(OrvinCommand::EditFind));
+    driver.reset();
     EXPECT_EQ(editor().textCursor().selectedText(), QStringLiteral("Title"));
     EXPECT_EQ(editor().textCursor().blockNumber(), 0);
-    ASSERT_TRUE(trigger(OrvinCommand::FindDown));
+    ASSERT_TRUE(runCommand(OrvinCommand::FindDown));
     EXPECT_EQ(editor().textCursor().blockNumber(), 3);
     EXPECT_EQ(editor().NotFoundCount(), 0);
-    ASSERT_TRUE(trigger(OrvinCommand::FindDown));
+    ASSERT_TRUE(runCommand(OrvinCommand::FindDown));
     EXPECT_EQ(editor().NotFoundCount(), 1);
     EXPECT_EQ(editor().textCursor().blockNumber(), 3);
-    ASSERT_TRUE(trigger(OrvinCommand::FindUp));
+    ASSERT_TRUE(runCommand(OrvinCommand::FindUp));
     EXPECT_EQ(editor().textCursor().blockNumber(), 0);
     EXPECT_TRUE(sink.entries.empty());
 }
@@ -421,4 +420,216 @@ TEST_F(OrvinWindowEditor, AFileDroppedOnTheEditorIsOpened)
     EXPECT_EQ(app().m_documentPath, other);
     EXPECT_EQ(editor().GetLine(0), "dropped report");
     EXPECT_EQ(bytesOf(report), source);
+}
+
+TEST_F(OrvinWindowEditor, FiguresGoIntoTheCompressedReportUnderTheirBareNames)
+{
+    std::filesystem::create_directories(reportFolder + "/figs");
+    std::filesystem::copy_file(TEST_FIXTURES_DIR "/dxf/r12_ansi932_crlf.dxf", reportFolder + "/figs/plan.dxf");
+    const std::string path = writeReport("figure.OUT", "text\r\n@Grap=figs/plan.dxf;Width=3;\r\nmore\r\n");
+    ASSERT_TRUE(start({path}));
+    const std::string packed = platform::path::fromOsName(reportFolder + "/figure.RKB");
+    answer.path = packed;
+    answer.filter = 1;
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_TRUE(sink.entries.empty());
+    // Reopened from the archive: the figure lies in the extraction folder
+    // and the source names it without a folder.
+    ASSERT_TRUE(app().m_unlha.IsExtracted());
+    EXPECT_TRUE(platform::path::isPlainFile(app().m_unlha.GetExtractionFolder() + "/plan.dxf"));
+    EXPECT_EQ(editor().GetLine(1), "@Grap=plan.dxf;Width=3;");
+}
+
+TEST_F(OrvinWindowEditor, BytesShiftJisCannotReadAreReportedAtLoad)
+{
+    // Line 2 ends in a lone lead byte; 0xFD is no Shift-JIS byte at all.
+    ASSERT_TRUE(start({writeReport("bad.OUT", "fine\r\nbroken \x81\r\n\xFD\r\n")}));
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text.rfind(sj(u8"ソースの 2 行目に"), 0), 0u);
+    EXPECT_EQ(editor().GetLine(0), "fine");
+}
+
+namespace {
+
+class FontAnswer : public IRkFontDialogRunner {
+public:
+    bool Run(QFont &font, QWidget *parent) override
+    {
+        QFontDialog dialog(font, parent);
+        dialog.show();
+        grabWidget(dialog, "editor-font-dialog");
+        offered = font;
+        font.setFamily(QStringLiteral("IPAGothic"));
+        font.setPointSize(12);
+        font.setBold(true);
+        return true;
+    }
+    QFont offered;
+};
+
+}
+
+TEST_F(OrvinWindowEditor, TheSourceFontIsChosenAndKeptInTheProfile)
+{
+    ASSERT_TRUE(start({report}));
+    FontAnswer font;
+    SetRkFontDialogRunner(&font);
+    ASSERT_TRUE(runCommand(OrvinCommand::SourceViewFont));
+    SetRkFontDialogRunner(nullptr);
+    EXPECT_DOUBLE_EQ(font.offered.pointSizeF(), 10.0); // 200 twips
+    EXPECT_EQ(app().m_appProfile->GetString("Source", "FontName", ""), "IPAGothic");
+    EXPECT_EQ(app().m_appProfile->GetInt("Source", "FontHeight", 0), 240);
+    EXPECT_EQ(app().m_appProfile->GetInt("Source", "FontStyle", 0), 0x40000001);
+    EXPECT_TRUE(editor().font().bold());
+    EXPECT_DOUBLE_EQ(editor().font().pointSizeF(), 12.0);
+}
+
+TEST_F(OrvinWindowEditor, WithoutAReportTheSourceTabTakesNoInput)
+{
+    ASSERT_TRUE(start({}));
+    showSourceTab();
+    EXPECT_TRUE(editor().isVisible());
+    EXPECT_FALSE(editor().isEnabled());
+    EXPECT_EQ(editor().GetTextLength(), 0);
+    frame().UpdateCommandStates();
+    for (unsigned command : {OrvinCommand::FileSave, OrvinCommand::FileSaveAs, OrvinCommand::FileSendMail,
+                             OrvinCommand::LoadSettings, OrvinCommand::SaveSettings})
+        EXPECT_FALSE(frame().CommandAction(command)->isEnabled()) << command;
+    ASSERT_TRUE(app().OpenDocumentFile(report));
+    showSourceTab();
+    EXPECT_TRUE(editor().isEnabled());
+}
+
+TEST_F(OrvinWindowEditor, InputMethodTextAndGoingToALine)
+{
+    std::string text;
+    for (int i = 0; i < 200; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(start({writeReport("long.OUT", text)}));
+    showSourceTab();
+    editor().resize(400, 200);
+
+    // A composed text is committed when CP932 holds it, refused otherwise.
+    editor().GoToSourceLine(0);
+    QInputMethodEvent composed(QString(), {});
+    composed.setCommitString(qs(u8"漢字"));
+    QApplication::sendEvent(&editor(), &composed);
+    EXPECT_EQ(editor().GetLine(0), sj(u8"漢字line 0"));
+    QInputMethodEvent refused(QString(), {});
+    refused.setCommitString(QString::fromUtf8("\xE2\x82\xA9")); // the won sign
+    QApplication::sendEvent(&editor(), &refused);
+    EXPECT_EQ(editor().GetLine(0), sj(u8"漢字line 0"));
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_NE(sink.entries[0].text.find("U+20A9"), std::string::npos);
+
+    // Going to a line puts it fourth from the top.
+    editor().GoToSourceLine(120);
+    EXPECT_EQ(editor().textCursor().blockNumber(), 120);
+    EXPECT_EQ(editor().verticalScrollBar()->value(), 117);
+    // A laid-out line goes through the line map.
+    editor().GoToLaidOutLine(51);
+    EXPECT_EQ(editor().textCursor().blockNumber(), 50);
+}
+
+TEST_F(OrvinWindowEditor, CtrlSInTheEditorSavesTheSource)
+{
+    ASSERT_TRUE(start({report}));
+    showSourceTab();
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    typeAtLine(0, qs(u8"鍵で保存\n"));
+    frame().UpdateCommandStates();
+    QTest::keyClick(&editor(), Qt::Key_S, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(bytesOf(report).rfind(sj(u8"鍵で保存\r\n@Title;"), 0), 0u);
+    EXPECT_FALSE(doc().IsModified());
+    EXPECT_EQ(answer.asked, 0); // no dialog for a plain report
+}
+
+TEST_F(OrvinWindowEditor, PageBreakCommandsChangeTheSourceInTheEditor)
+{
+    ASSERT_TRUE(start({report}));
+    ASSERT_EQ(doc().GetPageTables().PageCount(), 2);
+    // From the page view: every page break goes, the text keeps its lines.
+    const int lines = editor().GetLineCount();
+    ASSERT_TRUE(runCommand(OrvinCommand::DeleteAllPageBreaks));
+    EXPECT_EQ(editor().GetLineCount(), lines);
+    EXPECT_EQ(editor().GetLine(2), "");
+    EXPECT_EQ(doc().GetPageTables().PageCount(), 1);
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(bytesOf(app().m_layoutSourcePath), editor().TextCp932());
+    // The source tab follows the page view to its first line.
+    showSourceTab();
+    EXPECT_EQ(editor().textCursor().blockNumber(), 0);
+    editor().document()->undo();
+    EXPECT_EQ(editor().GetLine(2), "@f;");
+}
+
+TEST_F(OrvinWindowEditor, ACarriageReturnInsideALineStaysWhereItWas)
+{
+    const std::string text = "a\rb\r\nnext\r\n";
+    const std::string path = writeReport("cr.OUT", text);
+    ASSERT_TRUE(start({path}));
+    // One line for the editor as for the layout, and written back as read.
+    EXPECT_EQ(editor().GetLine(0), "a\rb");
+    EXPECT_EQ(editor().GetLine(1), "next");
+    EXPECT_TRUE(sink.entries.empty());
+    typeAtLine(1, QStringLiteral("n"));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
+    EXPECT_EQ(bytesOf(path), "a\rb\r\nnnext\r\n");
+}
+
+TEST_F(OrvinWindowEditor, AWorkCopyThatCannotBeWrittenStopsACompressedSave)
+{
+    ASSERT_TRUE(start({report}));
+    showSourceTab();
+    typeAtLine(0, qs(u8"新しい行\n"));
+    // The work copy's name is taken by a folder: nothing can be written there.
+    const std::string work = platform::path::toOsName(app().m_layoutSourcePath);
+    std::filesystem::remove(work);
+    std::filesystem::create_directory(work);
+    const std::string packed = platform::path::fromOsName(reportFolder + "/never.RKB");
+    answer.path = packed;
+    answer.filter = 1;
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    ASSERT_FALSE(sink.entries.empty());
+    EXPECT_NE(sink.entries[0].text.find(sj(u8"作業ファイル")), std::string::npos);
+    // No archive without the edits in it; the report keeps its mark.
+    EXPECT_FALSE(std::filesystem::exists(platform::path::toOsName(packed)));
+    EXPECT_TRUE(doc().IsModified());
+    EXPECT_EQ(app().m_documentPath, report);
+    EXPECT_EQ(editor().GetLine(0), sj(u8"新しい行"));
+    std::filesystem::remove(work);
+}
+
+TEST_F(OrvinWindowEditor, TheSaveDialogOffersBothFormsAndTheChosenOneIsWritten)
+{
+    ASSERT_TRUE(start({report}));
+    SetRkFileDialogRunner(nullptr); // the program's own dialog
+    const std::string path = reportFolder + "/chosen.OUT";
+    QStringList filters;
+    QString proposed, renamed;
+    ScopedModalDialogDriver driver([&](QDialog &dialog) {
+        auto &box = dynamic_cast<QFileDialog &>(dialog);
+        grabWidget(box, "save-as-dialog");
+        filters = box.nameFilters();
+        proposed = box.selectedFiles().value(0);
+        // The source form: the proposed name follows it.
+        box.selectNameFilter(filters.value(1));
+        QApplication::processEvents();
+        renamed = box.selectedFiles().value(0);
+        // The name typed into the dialog's name field.
+        auto *name = box.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        if (!name)
+            return int(QDialog::Rejected);
+        name->setText(QStringLiteral("chosen.OUT"));
+        return int(QDialog::Accepted);
+    });
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_EQ(filters, (QStringList{qs(u8"Orvinバイナリ(*.RKB)"), qs(u8"Orvinソース(*.OUT)")}));
+    EXPECT_TRUE(proposed.endsWith(QStringLiteral("/report.RKB"))) << proposed.toStdString();
+    EXPECT_TRUE(renamed.endsWith(QStringLiteral("/report.OUT"))) << renamed.toStdString();
+    EXPECT_EQ(TestPaths::readBytes(path), source);
+    EXPECT_EQ(app().m_documentPath, platform::path::fromOsName(path));
+    EXPECT_TRUE(sink.entries.empty());
 }

@@ -44,17 +44,6 @@ protected:
         OrvinWindowTest::TearDown();
     }
 
-    bool trigger(unsigned command)
-    {
-        frame().UpdateCommandStates();
-        QAction *action = frame().CommandAction(command);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        QApplication::processEvents();
-        return true;
-    }
-
     std::vector<std::string> notes()
     {
         std::vector<std::string> texts;
@@ -77,15 +66,20 @@ TEST_F(OrvinWindowNotes, NotesTravelInTheCompressedReportAcrossReopen)
     ASSERT_TRUE(start({report}));
     ASSERT_NE(frame().JumpView(), nullptr);
     ASSERT_EQ(doc().GetPageTables().PageCount(), 3);
-    ASSERT_TRUE(trigger(OrvinCommand::LastPage));
-    ASSERT_TRUE(trigger(OrvinCommand::AddStickyNote));
-    ASSERT_TRUE(trigger(OrvinCommand::FirstPage));
-    ASSERT_TRUE(trigger(OrvinCommand::AddStickyNote));
+    ASSERT_TRUE(runCommand(OrvinCommand::LastPage));
+    ASSERT_TRUE(runCommand(OrvinCommand::AddStickyNote));
+    ASSERT_TRUE(runCommand(OrvinCommand::FirstPage));
+    ASSERT_TRUE(runCommand(OrvinCommand::AddStickyNote));
     EXPECT_EQ(notes(), (std::vector<std::string>{"1", "3"}));
+
+    // A report setting as the settings sheets store it.
+    const int lines = app().m_settings.page.Line;
+    app().m_settings.page.Line = lines - 7;
+    app().m_settings.SaveReportSettings(*app().m_userStore, app().m_appProfile.get());
 
     const std::string packed = platform::path::fromOsName(reportFolder + "/notes.RKB");
     saveTo.path = packed;
-    ASSERT_TRUE(trigger(OrvinCommand::FileSaveAs));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
     EXPECT_TRUE(sink.entries.empty());
     // Reopened from the archive: the notes and their page flags are back.
     EXPECT_TRUE(app().m_unlha.IsExtracted());
@@ -95,15 +89,23 @@ TEST_F(OrvinWindowNotes, NotesTravelInTheCompressedReportAcrossReopen)
     EXPECT_FALSE(doc().IsModified());
 
     // A note added to the compressed report marks it; Save keeps it there.
-    ASSERT_TRUE(trigger(OrvinCommand::NextPage));
-    ASSERT_TRUE(trigger(OrvinCommand::AddStickyNote));
+    ASSERT_TRUE(runCommand(OrvinCommand::NextPage));
+    ASSERT_TRUE(runCommand(OrvinCommand::AddStickyNote));
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(doc().GetTitle(), "notes.RKB *");
     EXPECT_EQ(frame().windowTitle().toStdString().rfind("notes.RKB *", 0), 0u);
-    ASSERT_TRUE(trigger(OrvinCommand::FileSave));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
     EXPECT_FALSE(doc().IsModified());
+
+    // Another report in between, under the start-up settings, which change.
+    ASSERT_TRUE(app().OpenDocumentFile(writeReport("other.OUT", "other\r\n")));
+    EXPECT_TRUE(notes().empty());
+    app().m_settings.page.Line = lines + 5;
+    app().m_settings.SaveReportSettings(*app().m_userStore, app().m_appProfile.get());
+    // The compressed report brings its notes and its settings back.
     ASSERT_TRUE(app().OpenDocumentFile(packed));
     EXPECT_EQ(notes(), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(app().m_settings.page.Line, lines - 7);
     EXPECT_TRUE(sink.entries.empty());
 }
 
@@ -118,7 +120,7 @@ TEST_F(OrvinWindowNotes, SendAttachesACompressedReportNamedAfterTheSource)
         return true;
     };
     doc().SetSaveLinks(links);
-    ASSERT_TRUE(trigger(OrvinCommand::FileSendMail));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSendMail));
     EXPECT_TRUE(sink.entries.empty());
     const std::string attachment = doc().GetLastMailAttachment();
     EXPECT_EQ(GetFilePart(attachment), "notes.RKB");
@@ -141,13 +143,13 @@ TEST_F(OrvinWindowNotes, ReloadAsksBeforeDroppingTheEditorsText)
     EXPECT_TRUE(frame().EditorHasUnsavedEdits());
 
     sink.answers.push_back(platform::MsgAnswer::Cancel);
-    ASSERT_TRUE(trigger(OrvinCommand::FileReload));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileReload));
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"編集結果を破棄し、ファイルを読み込み直しますか？"));
     EXPECT_EQ(editor.GetLine(1), sj(u8"x一ページ目"));
 
     sink.answers.push_back(platform::MsgAnswer::Ok);
-    ASSERT_TRUE(trigger(OrvinCommand::FileReload));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileReload));
     EXPECT_EQ(editor.GetLine(1), sj(u8"一ページ目"));
     EXPECT_FALSE(frame().EditorHasUnsavedEdits());
     EXPECT_FALSE(doc().IsModified());

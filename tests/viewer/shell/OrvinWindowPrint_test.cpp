@@ -13,10 +13,12 @@
 #include "platform/print/Printer.h"
 
 #include <QAction>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
+
+#include <functional>
 
 using namespace orvintest;
 
@@ -84,6 +86,17 @@ protected:
 
     std::unique_ptr<platform::print::QtPrinterSource> pdfPrinter;
 };
+
+// Dark pixels in a band of rows, over the sheet (not the grey around it).
+int inkRows(const QImage &image, int top, int bottom)
+{
+    int n = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 60)
+                ++n;
+    return n;
+}
 
 // Dark pixels in a band of columns and rows.
 int inkIn(const QImage &image, int left, int right, int top, int bottom)
@@ -170,45 +183,53 @@ TEST_F(OrvinWindowPrint, SelectionWithoutStickyNotesPrintsTheCurrentPageAndCance
     EXPECT_TRUE(pdfText(pdf).contains(qs(u8"一頁目")));
 }
 
-TEST_F(OrvinWindowPrint, PreviewShowsEveryPageWithPagingZoomAndPrint)
+TEST_F(OrvinWindowPrint, PreviewShowsEveryPageOnItsPaperWithPagingZoomAndPrint)
 {
     usePdfPrinter();
     ASSERT_TRUE(start({settingsSwitch(), mixedReport()}));
     int pages = 0, startPage = 0, afterNext = 0, afterPrevious = 0;
-    int inkSingle = 0;
-    bool twoPages = false;
-    double zoomBefore = 0, zoomAfter = 0;
+    QSize portrait, landscape, twoPages, zoomed;
+    int inkPage1 = 0, headerInk = 0;
     program->Printing().runPreview = [&](COrvinPreviewWindow &preview) {
         preview.show();
         QApplication::processEvents();
         pages = preview.PageCount();
         startPage = preview.CurrentPage();
-        inkSingle = ink(grabWidget(*preview.Preview(), "print-preview-page1"));
+        const QImage page1 = grabWidget(*preview.Canvas(), "print-preview-page1");
+        portrait = page1.size();
+        inkPage1 = ink(page1);
+        // The header stands above the frame, near the sheet's top.
+        headerInk = inkRows(page1, 0, page1.height() / 12);
         grabWidget(preview, "print-preview");
         preview.Action("next")->trigger();
         afterNext = preview.CurrentPage();
         preview.Action("next")->trigger();
-        grabWidget(preview, "print-preview-page3");
+        landscape = grabWidget(*preview.Canvas(), "print-preview-page3").size();
         preview.Action("previous")->trigger();
         afterPrevious = preview.CurrentPage();
         preview.Action("pages")->trigger();
-        twoPages = preview.TwoPages();
-        grabWidget(preview, "print-preview-two");
-        zoomBefore = preview.Preview()->zoomFactor();
+        twoPages = grabWidget(preview, "print-preview-two").size();
+        twoPages = preview.Canvas()->size();
+        preview.Action("pages")->trigger();
         preview.Action("zoomIn")->trigger();
-        zoomAfter = preview.Preview()->zoomFactor();
+        zoomed = preview.Canvas()->size();
         preview.Action("close")->trigger();
         return 0;
     };
     trigger(OrvinCommand::FilePrintPreview);
     EXPECT_EQ(pages, 4);
     EXPECT_EQ(startPage, 1);
-    EXPECT_GT(inkSingle, 200);
+    EXPECT_GT(inkPage1, 500);
+    EXPECT_GT(headerInk, 5);
     EXPECT_EQ(afterNext, 2);
     EXPECT_EQ(afterPrevious, 2);
-    EXPECT_TRUE(twoPages);
-    EXPECT_GT(zoomAfter, zoomBefore);
+    // A4 portrait is taller than wide; A3 landscape wider than tall.
+    EXPECT_GT(portrait.height(), portrait.width());
+    EXPECT_GT(landscape.width(), landscape.height());
+    EXPECT_GT(twoPages.width(), twoPages.height());
+    EXPECT_GT(zoomed.height(), portrait.height() * 3 / 2);
     EXPECT_EQ(app().Document()->GetPageTables().currentPage, 1);
+    EXPECT_EQ(app().StandardView()->m_paperCode, 9);
     EXPECT_FALSE(frame().PageView()->IsPrinting());
 
     // The preview's print button closes it and prints through the dialog.
@@ -254,4 +275,31 @@ TEST_F(OrvinWindowPrint, PrintSwitchPrintsWithoutTheWindowAndTheExitStatusSaysWh
         EXPECT_EQ(program->Finish(0), 1) << args[0];
         EXPECT_FALSE(sink.entries.empty()) << args[0];
     }
+}
+
+TEST_F(OrvinWindowPrint, PreviewSwitchOpensThePreviewAfterTheReport)
+{
+    usePdfPrinter();
+    const std::string report = mixedReport();
+    // The preview runs modally once the window is up; it is looked at and
+    // closed from the event loop it runs.
+    int pages = 0;
+    bool sawPreview = false;
+    std::function<void()> look = [&] {
+        if (auto *preview = qobject_cast<COrvinPreviewWindow *>(QApplication::activeModalWidget())) {
+            sawPreview = true;
+            pages = preview->PageCount();
+            grabWidget(*preview, "print-preview-switch");
+            preview->reject();
+        } else if (!sawPreview) {
+            QTimer::singleShot(50, look);
+        }
+    };
+    QTimer::singleShot(50, look);
+    ASSERT_TRUE(start({report, "-pv"}));
+    for (int i = 0; i < 100 && !sawPreview; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(sawPreview);
+    EXPECT_EQ(pages, 4);
+    EXPECT_FALSE(frame().PageView()->IsPrinting());
 }

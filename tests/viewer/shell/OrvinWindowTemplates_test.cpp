@@ -3,7 +3,7 @@
 #include "OrvinWindowTest.h"
 
 #include "viewer/layout/COrvinDoc.h"
-#include "viewer/shell/COrvinDocCommands.h"
+#include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CTemplateAppDialog.h"
 
@@ -25,29 +25,21 @@ protected:
     {
         OrvinWindowTest::SetUp();
         templates = TestPaths::freshFolder("templates");
-        SetOrvinDialogExec([this](QDialog &dialog) { return answer ? answer(dialog) : int(QDialog::Rejected); });
+        driver = std::make_unique<ScopedModalDialogDriver>(
+            [this](QDialog &dialog) { return answer ? answer(dialog) : int(QDialog::Rejected); });
         report = writeReport("report.OUT", sj(u8"@Title;Section=1;Text=第1章\r\n本文\r\n@f;\r\n"
                                                  u8"@Title;Section=1;Text=第2章\r\n二ページ目\r\n"));
     }
     void TearDown() override
     {
-        SetOrvinDialogExec(nullptr);
+        driver.reset();
         OrvinWindowTest::TearDown();
-    }
-
-    bool trigger(unsigned command)
-    {
-        frame().UpdateCommandStates();
-        QAction *action = frame().CommandAction(command);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
     }
 
     CRkEditView &editor() { return *frame().EditView(); }
 
     std::function<int(QDialog &)> answer;
+    std::unique_ptr<ScopedModalDialogDriver> driver;
     std::string templates;
     std::string report;
 };
@@ -70,7 +62,7 @@ TEST_F(OrvinWindowTemplates, SaveApplyAndRevertSettingsAndPageBreaks)
         box.selectFile(QString::fromStdString(saved));
         return int(QDialog::Accepted);
     };
-    ASSERT_TRUE(trigger(OrvinCommand::SaveSettings));
+    ASSERT_TRUE(runCommand(OrvinCommand::SaveSettings));
     EXPECT_TRUE(offered.endsWith(QStringLiteral("/report.RKT"))) << offered.toStdString();
     ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(TestPaths::readBytes(saved).substr(1, 19), "[Orvin Template ID]");
@@ -100,7 +92,7 @@ TEST_F(OrvinWindowTemplates, SaveApplyAndRevertSettingsAndPageBreaks)
         box.accept();
         return box.result();
     };
-    ASSERT_TRUE(trigger(OrvinCommand::LoadSettings));
+    ASSERT_TRUE(runCommand(OrvinCommand::LoadSettings));
     EXPECT_TRUE(proposed);
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"適用項目を選択してください"));
@@ -110,10 +102,10 @@ TEST_F(OrvinWindowTemplates, SaveApplyAndRevertSettingsAndPageBreaks)
     EXPECT_TRUE(app().Document()->IsTemplateApplied());
 
     // Revert: the state before the load, once.
-    ASSERT_TRUE(trigger(OrvinCommand::RevertSettings));
+    ASSERT_TRUE(runCommand(OrvinCommand::RevertSettings));
     EXPECT_EQ(app().m_settings.page.Line, 30);
     EXPECT_NE(editor().GetLine(2), "@f;");
     EXPECT_EQ(app().Document()->GetPageTables().PageCount(), 1);
-    EXPECT_FALSE(trigger(OrvinCommand::RevertSettings));
+    EXPECT_FALSE(runCommand(OrvinCommand::RevertSettings));
     EXPECT_EQ(sink.entries.size(), 1u);
 }

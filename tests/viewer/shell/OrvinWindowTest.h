@@ -8,6 +8,7 @@
 #include "support/TestPaths.h"
 #include "viewer/shell/COrvinProgram.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
@@ -108,6 +109,15 @@ inline QImage grabWidget(QWidget &widget, const std::string &name)
     return image;
 }
 
+// A child widget by object name; a missing one fails the test.
+template <class T>
+T *child(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
 // Runs fn on the next modal window once it shows (a dialog the code under
 // test runs with exec()), one other than the modal window open now. A dialog still open after fn is rejected, so a
 // test never waits on one; without a modal window within about two seconds
@@ -182,6 +192,19 @@ protected:
 
     COrvinApp &app() { return program->App(); }
     CMainFrame &frame() { return program->Frame(); }
+
+    // Chooses a command's menu entry or button as the user would: false,
+    // and nothing happens, while the entry is disabled.
+    bool runCommand(unsigned command)
+    {
+        frame().UpdateCommandStates();
+        QAction *action = frame().CommandAction(command);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        QApplication::processEvents();
+        return true;
+    }
 
     // Runs on the program before it starts (panes a test puts in place).
     std::function<void(COrvinProgram &)> beforeStart;
