@@ -1,0 +1,346 @@
+// The input dialogs in the running program: each opens from its command on
+// the sample design, shows the records, stores what is typed, refuses what
+// its checks refuse, and walks the chain with Next.
+#include "support/MarloRun.h"
+
+#include "calc/model/CDesignFile.h"
+#include "calc/model/MarloCommands.h"
+#include "calc/ui/CColorGrid.h"
+#include "calc/ui/CDlgAllow.h"
+#include "calc/ui/CDlgBox.h"
+#include "calc/ui/CDlgCalcCondition.h"
+#include "calc/ui/CDlgCase.h"
+#include "calc/ui/CDlgOverload.h"
+#include "calc/ui/CDlgShape.h"
+#include "calc/ui/CDlgStatus.h"
+#include "calc/ui/CDlgSubgradeReaction.h"
+#include "calc/ui/CDlgWater.h"
+#include "calc/ui/CEnterComboList.h"
+#include "calc/ui/CEnterNum.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/sjis/Sjis.h"
+#include "support/TestPaths.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using marlotest::MarloRun;
+using marlotest::runModal;
+
+namespace {
+
+std::string sj(const char8_t *utf8)
+{
+    return platform::sjis::fromUtf8(std::u8string_view(utf8));
+}
+
+QPushButton *button(QDialog &dialog, int id)
+{
+    return dialog.findChild<QPushButton *>(QString::number(id));
+}
+
+// The dialog as the user sees it; kept under MARLO_GRAB_DIR when set.
+void grab(QDialog &dialog, const std::string &name)
+{
+    QApplication::processEvents();
+    const QImage image = dialog.grab().toImage();
+    EXPECT_FALSE(image.isNull());
+    if (const char *dir = std::getenv("MARLO_GRAB_DIR")) {
+        QDir().mkpath(QString::fromLocal8Bit(dir));
+        image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QString::fromStdString(name) + ".png");
+    }
+}
+
+// Types text into a grid cell: the cell becomes current and its editor
+// gets the keys, committed by moving on.
+void typeInCell(CColorGrid &grid, int column, int row, const char *text)
+{
+    grid.setFocus();
+    grid.SetCurrentCell(column, row);
+    QApplication::processEvents();
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QString::fromLatin1(text));
+    grid.SetCurrentCell(column, row == 1 ? 2 : 1);
+    QApplication::processEvents();
+}
+
+void typeInField(CEnterNum &field, const char *text)
+{
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, QString::fromLatin1(text));
+}
+
+std::string storedInput(const CInputData &input)
+{
+    platform::Archive ar;
+    CInputData copy = input;
+    copy.Serialize(ar);
+    return std::string(ar.bytes().begin(), ar.bytes().end());
+}
+
+class InputDialogs : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        std::remove(std::getenv("ORVIN_REGISTRY_USER"));
+        folder = QString::fromStdString(TestPaths::freshFolder("dialogs"));
+        design = folder + QStringLiteral("/sample.mld");
+        ASSERT_TRUE(QFile::copy(marlotest::sampleDesign(), design));
+        QFile::setPermissions(design, QFile::ReadOwner | QFile::WriteOwner);
+        run = std::make_unique<MarloRun>(QStringList{design});
+        ASSERT_TRUE(run->started);
+    }
+
+    void command(int id, const std::function<void(QDialog &)> &action)
+    {
+        ASSERT_TRUE(run->frame().IsCommandEnabled(id)) << id;
+        runModal([&] { run->frame().CommandAction(id)->trigger(); }, action);
+    }
+
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard{&sink};
+    QString folder;
+    QString design;
+    std::unique_ptr<MarloRun> run;
+};
+
+}
+
+// Every dialog opens from its command, in both unit systems, and OK
+// without an edit gives back exactly the records it was given.
+TEST_F(InputDialogs, EveryDialogOpensAndOkWithoutEditsChangesNothing)
+{
+    const int chain[8] = {marlocmd::InputShape,  marlocmd::InputStatus,           marlocmd::InputOverload,
+                          marlocmd::InputWater,  marlocmd::InputSubgradeReaction, marlocmd::InputAllow,
+                          marlocmd::InputCalcCondition, marlocmd::InputCase};
+    for (int units = 0; units < 2; ++units) {
+        if (units == 1) {
+            runModal([&] { run->frame().CommandAction(marlocmd::UnitSystem)->trigger(); },
+                     [&](QDialog &dialog) {
+                         dialog.findChild<QAbstractButton *>(QStringLiteral("1001"))->click();
+                         button(dialog, 1)->click();
+                     });
+        }
+        const std::string before = storedInput(run->doc().m_inputData);
+        const bool modified = run->doc().IsModified();
+        for (int id : chain) {
+            bool shown = false;
+            command(id, [&](QDialog &dialog) {
+                shown = true;
+                grab(dialog, "dialog-" + std::to_string(id) + (units ? "-conventional" : "-si"));
+                button(dialog, 1)->click();
+            });
+            EXPECT_TRUE(shown) << id;
+        }
+        EXPECT_EQ(storedInput(run->doc().m_inputData), before) << units;
+        EXPECT_EQ(run->doc().IsModified(), modified);
+    }
+    EXPECT_EQ(sink.entries.size(), 1u); // the unit change's notice only
+}
+
+TEST_F(InputDialogs, ShapeSumsRefusesAnIncompleteSectionAndNextOpensTheNextDialog)
+{
+    std::vector<int> opened;
+    command(marlocmd::InputShape, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgShape &>(d);
+        CColorGrid &grid = *dialog.Grid();
+        typeInCell(grid, 3, 2, "3");
+        typeInCell(grid, 3, 3, "0.5");
+        EXPECT_EQ(grid.CellText(3, 1), " 3.500");
+        EXPECT_EQ(button(dialog, 1059)->isEnabled(), false);
+        typeInCell(grid, 3, 7, "0");
+        const size_t messages = sink.entries.size();
+        button(dialog, 1058)->click();
+        ASSERT_EQ(sink.entries.size(), messages + 1);
+        EXPECT_EQ(sink.entries.back().text, sj(u8"たて壁厚を入力してください"));
+        EXPECT_EQ(sink.entries.back().icon, platform::MsgIcon::Error);
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.m_accepted, 0);
+        typeInCell(grid, 3, 7, "0.6");
+        button(dialog, 1058)->click();
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_H2, 3.0);
+    EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_b3, 0.6);
+    EXPECT_TRUE(run->doc().IsModified());
+    // Next posted the materials dialog's command; it opens next.
+    bool statusOpened = false;
+    runModal([] { QApplication::processEvents(); QApplication::processEvents(); },
+             [&](QDialog &d) {
+                 statusOpened = qobject_cast<CDlgStatus *>(&d) != nullptr;
+                 d.reject();
+             });
+    EXPECT_TRUE(statusOpened);
+}
+
+TEST_F(InputDialogs, WaterMethodSwitchShowsTheStoredRowsAndOkStoresTheMode)
+{
+    CWater &water = run->doc().m_inputData.m_water;
+    water.m_mode = 0;
+    water.m_level[5][1] = 1.25; // Hw1 of case 2
+    command(marlocmd::InputWater, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgWater &>(d);
+        EXPECT_EQ(dialog.MethodCombo()->currentIndex(), 1);
+        CColorGrid &grid = *dialog.Grid();
+        EXPECT_EQ(grid.CellText(4, 1), "1.250");
+        typeInCell(grid, 4, 1, "2.5");
+        dialog.MethodCombo()->setCurrentIndex(0);
+        grab(dialog, "dialog-water-residual");
+        dialog.MethodCombo()->setCurrentIndex(1);
+        EXPECT_EQ(grid.CellText(4, 1), "1.250");
+        dialog.MethodCombo()->setCurrentIndex(0);
+        button(dialog, 1)->click();
+    });
+    EXPECT_EQ(water.m_mode, 1);
+    EXPECT_DOUBLE_EQ(water.m_level[5][1], 1.25);
+}
+
+TEST_F(InputDialogs, MaterialsOpenTheSoilFieldsTheMethodsNeed)
+{
+    command(marlocmd::InputStatus, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgStatus &>(d);
+        auto combo = [&](int id) { return static_cast<CEnterComboList *>(dialog.Control(id)); };
+        auto open = [&](int id) { return dialog.Control(id)->isEnabled(); };
+        struct Case {
+            int normal, seismic, source;
+            bool k0, sourceOpen, omega, c;
+        };
+        const Case cases[] = {{2, 1, 0, false, false, false, true},
+                              {1, 1, 1, false, true, false, false},
+                              {1, 1, 0, false, true, true, false},
+                              {2, 0, 1, true, true, true, true}};
+        for (const Case &c : cases) {
+            combo(1060)->setCurrentIndex(c.normal);
+            combo(1061)->setCurrentIndex(c.seismic);
+            combo(1105)->setCurrentIndex(c.source);
+            EXPECT_EQ(open(1023), c.k0) << c.normal << c.seismic << c.source;
+            EXPECT_EQ(open(1105), c.sourceOpen) << c.normal << c.seismic << c.source;
+            EXPECT_EQ(open(1026), c.omega) << c.normal << c.seismic << c.source;
+            EXPECT_EQ(open(1106), c.c) << c.normal << c.seismic << c.source;
+        }
+        // A spacing outside the list is stored as typed.
+        auto *spacing = dialog.findChild<QComboBox *>(QStringLiteral("1070"));
+        spacing->lineEdit()->selectAll();
+        QTest::keyClicks(spacing->lineEdit(), QStringLiteral("200"));
+        button(dialog, 1)->click();
+    });
+    EXPECT_EQ(run->doc().m_inputData.m_rodData[0].m_spacing, 200);
+    EXPECT_EQ(run->doc().m_inputData.m_soilData.m_normalMethod, 2);
+}
+
+TEST_F(InputDialogs, SurchargeCountsGreyRowsAndBringTheirValuesBack)
+{
+    COverLoad (&loads)[6] = run->doc().m_inputData.m_overLoad;
+    run->doc().m_inputData.m_loadCount[1] = 3;
+    loads[4].m_q = 12.5;
+    command(marlocmd::InputOverload, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgOverload &>(d);
+        CColorGrid &grid = *dialog.Grid();
+        typeInField(*dialog.CountField(1), "1");
+        dialog.CountField(0)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(grid.GetCellKind(3, 5), 4);
+        typeInField(*dialog.CountField(1), "4");
+        dialog.CountField(0)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.CountField(1)->GetInt(), 1);
+        typeInField(*dialog.CountField(1), "3");
+        dialog.CountField(0)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(grid.GetCellDouble(3, 5), 12.5);
+        EXPECT_EQ(grid.GetCellKind(6, 1), 4); // a normal load has no live-load cell
+        button(dialog, 1)->click();
+    });
+    EXPECT_EQ(run->doc().m_inputData.m_loadCount[1], 3);
+}
+
+TEST_F(InputDialogs, BoxRefusesAVoidAsWideAsTheBoxAndPointsAtItsRow)
+{
+    run->doc().m_inputData.m_subgradeReaction.m_method = 2;
+    CBoxShape box;
+    box.m_type = 0;
+    box.m_f = 2.0;
+    box.m_f1 = 2.0;
+    box.m_g = 2.0;
+    box.m_g1 = 1.0;
+    command(marlocmd::InputSubgradeReaction, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgSubgradeReaction &>(d);
+        EXPECT_TRUE(dialog.BoxButton()->isEnabled());
+        EXPECT_FALSE(dialog.ReactionField(1111)->isEnabled());
+        dialog.m_boxShape = box;
+        runModal([&] { dialog.BoxButton()->click(); },
+                 [&](QDialog &b) {
+                     auto &boxDialog = static_cast<CDlgBox &>(b);
+                     grab(boxDialog, "dialog-box");
+                     button(boxDialog, 1)->click();
+                     EXPECT_EQ(sink.entries.back().text, sj(u8"中空幅が不正です。"));
+                     int column = 0, row = 0;
+                     boxDialog.Grid()->GetCurrentCell(column, row);
+                     EXPECT_EQ(row, 2);
+                     EXPECT_TRUE(boxDialog.isVisible());
+                     boxDialog.reject();
+                 });
+        button(dialog, 2)->click();
+    });
+    EXPECT_EQ(run->doc().m_inputData.m_subgradeReaction.m_method, 2);
+}
+
+TEST_F(InputDialogs, AllowableStressesFollowTheConcreteStrength)
+{
+    CAllow &allow = run->doc().m_inputData.m_allow;
+    allow.m_sigmaCk = 24;
+    allow.m_sigmaCaNormal = 8;
+    allow.m_sigmaCaSeismic = 11;
+    allow.m_tauSeismic = 0.58;
+    command(marlocmd::InputAllow, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgAllow &>(d);
+        EXPECT_EQ(dialog.StrengthCombo()->currentIndex(), 1);
+        dialog.StrengthCombo()->setCurrentIndex(3);
+        EXPECT_EQ(dialog.Field(1045)->GetDouble(), 10.0);
+        EXPECT_EQ(dialog.Field(1048)->GetDouble(), 0.67);
+        EXPECT_EQ(dialog.Field(1046)->GetDouble(), 11.0);
+        dialog.CheckBox()->setChecked(false);
+        EXPECT_FALSE(dialog.Field(1041)->isEnabled());
+        button(dialog, 1)->click();
+    });
+    EXPECT_EQ(allow.m_sigmaCk, 30);
+    EXPECT_EQ(allow.m_sigmaCaNormal, 10);
+    EXPECT_EQ(allow.m_checkStability, 0);
+}
+
+TEST_F(InputDialogs, CaseWaterChoiceClosesAndReopensWaterPressureAndUplift)
+{
+    CCondition &first = run->doc().m_inputData.m_condition[0];
+    first.m_waterCase = 1;
+    first.m_waterPressure = 1;
+    first.m_uplift = 0;
+    command(marlocmd::InputCase, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgCase &>(d);
+        CColorGrid &grid = *dialog.Grid();
+        EXPECT_EQ(grid.CellText(7, 1), sj(u8"○"));
+        EXPECT_EQ(grid.CellText(9, 1), sj(u8"×"));
+        grid.SetCurrentCell(6, 1);
+        grid.SelectListItem(6, 1, 0);
+        grid.m_pfnEndEdit(&grid);
+        EXPECT_EQ(grid.GetCellKind(7, 1), 4);
+        grid.SelectListItem(6, 1, 2);
+        grid.m_pfnEndEdit(&grid);
+        EXPECT_EQ(grid.CellText(7, 1), sj(u8"○"));
+        EXPECT_EQ(grid.CellText(8, 1), sj(u8"×"));
+        EXPECT_FALSE(button(dialog, 1058)->isEnabled());
+        button(dialog, 1)->click();
+    });
+    EXPECT_EQ(first.m_waterCase, 2);
+    EXPECT_EQ(first.m_waterPressure, 1);
+}
