@@ -209,7 +209,7 @@ void CDlgCase::OnCountLeft(int kind)
     CEnterNum &edit = *m_countEdit[kind];
     const int count = edit.GetInt();
     if (count < kMinimum[kind] || count > 3) {
-        edit.SetIntValue(m_caseCount[kind]);
+        edit.SetIntValue(m_caseCount[kind], true);
         return;
     }
     if (count == m_caseCount[kind])

@@ -152,7 +152,7 @@ void CDlgOverload::OnCountLeft(int kind)
     CEnterNum &edit = *m_countEdit[kind];
     const int count = edit.GetInt();
     if (count < 1 || count > 3) {
-        edit.SetIntValue(m_loadCount[kind]);
+        edit.SetIntValue(m_loadCount[kind], true);
         return;
     }
     if (count == m_loadCount[kind])
