@@ -27,6 +27,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -366,4 +367,121 @@ TEST_F(InputDialogs, CaseWaterChoiceClosesAndReopensWaterPressureAndUplift)
     });
     EXPECT_EQ(first.m_waterCase, 2);
     EXPECT_EQ(first.m_waterPressure, 1);
+}
+
+namespace {
+
+// Answers every modal dialog that opens while the command runs and the
+// posted commands after it, each once, with the next action; the chain
+// ends when every action has run.
+void walk(const std::function<void()> &command, const std::vector<std::function<void(QDialog &)>> &actions)
+{
+    size_t next = 0;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->property("walked").toBool() || next >= actions.size())
+            return;
+        dialog->setProperty("walked", true);
+        QTimer::singleShot(5000, dialog, [dialog] { dialog->done(QDialog::Rejected); });
+        actions[next++](*dialog);
+    });
+    poll.start();
+    command();
+    for (int i = 0; i < 500 && next < actions.size(); ++i) {
+        QApplication::processEvents();
+        QTest::qWait(1);
+    }
+    poll.stop();
+    EXPECT_EQ(next, actions.size());
+}
+
+std::string results(CMarloDoc &doc)
+{
+    platform::Archive ar;
+    doc.m_calcData.Serialize(ar);
+    return std::string(ar.bytes().begin(), ar.bytes().end());
+}
+
+}
+
+// A design typed through the whole chain, one value in each dialog and
+// Next to the following one, is saved, found again when the file is
+// reopened, and calculates as the same design read from the file does.
+TEST_F(InputDialogs, ADesignEnteredThroughTheChainIsSavedReopenedAndCalculatesAlike)
+{
+    auto next = [](QDialog &dialog) { button(dialog, 1058)->click(); };
+    auto field = [](QDialog &dialog, int id) { return dialog.findChild<CEnterNum *>(QString::number(id)); };
+    std::vector<std::string> titles;
+    auto title = [&](QDialog &dialog) { titles.push_back(platform::sjis::fromQString(dialog.windowTitle())); };
+    walk([&] { run->frame().CommandAction(marlocmd::InputShape)->trigger(); },
+         {[&](QDialog &d) {
+              title(d);
+              typeInCell(*static_cast<CDlgShape &>(d).Grid(), 3, 2, "4.2");
+              next(d);
+          },
+          [&](QDialog &d) {
+              title(d);
+              typeInField(*field(d, 1004), "23.8");
+              next(d);
+          },
+          [&](QDialog &d) {
+              title(d);
+              typeInCell(*static_cast<CDlgOverload &>(d).Grid(), 3, 1, "11.5");
+              next(d);
+          },
+          [&](QDialog &d) {
+              title(d);
+              typeInCell(*static_cast<CDlgWater &>(d).Grid(), 5, 2, "0.85");
+              next(d);
+          },
+          [&](QDialog &d) {
+              title(d);
+              next(d);
+          },
+          [&](QDialog &d) {
+              title(d);
+              typeInField(*field(d, 1040), "1.4");
+              next(d);
+          },
+          [&](QDialog &d) {
+              title(d);
+              typeInField(*field(d, 1101), "0.25");
+              next(d);
+          },
+          [&](QDialog &d) {
+              title(d);
+              EXPECT_FALSE(button(d, 1058)->isEnabled());
+              typeInCell(*static_cast<CDlgCase &>(d).Grid(), 2, 1, "CASE-A");
+              button(d, 1)->click();
+          }});
+    const std::vector<std::string> chain = {sj(u8"形状寸法"), sj(u8"諸元"), sj(u8"載荷重"), sj(u8"水位"),
+                                            sj(u8"地盤反力"), sj(u8"安全率・許容応力度"), sj(u8"計算条件"),
+                                            sj(u8"検討ケース")};
+    EXPECT_EQ(titles, chain);
+    const CInputData &typed = run->doc().m_inputData;
+    EXPECT_DOUBLE_EQ(typed.m_shape.m_H2, 4.2);
+    EXPECT_DOUBLE_EQ(typed.m_weight.m_gammaC, 23.8);
+    EXPECT_DOUBLE_EQ(typed.m_overLoad[0].m_q, 11.5);
+    EXPECT_DOUBLE_EQ(typed.m_water.m_mode == 1 ? typed.m_water.m_level[2][2] : typed.m_water.m_level[4][2], 0.85);
+    EXPECT_DOUBLE_EQ(typed.m_allow.m_fsSeismic, 1.4);
+    EXPECT_DOUBLE_EQ(typed.m_calcCondition.m_sectionHeight, 0.25);
+    EXPECT_EQ(typed.m_condition[0].m_name, "CASE-A");
+    EXPECT_TRUE(run->doc().IsModified());
+
+    run->frame().CommandAction(marloframe::FileSave)->trigger();
+    EXPECT_FALSE(run->doc().IsModified());
+    const std::string entered = storedInput(run->doc().m_inputData);
+    run->frame().CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_TRUE(run->doc().IsCalculated());
+    const std::string calculated = results(run->doc());
+    run.reset();
+
+    MarloRun again({design});
+    ASSERT_TRUE(again.started);
+    EXPECT_EQ(storedInput(again.doc().m_inputData), entered);
+    again.frame().CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_TRUE(again.doc().IsCalculated());
+    EXPECT_EQ(results(again.doc()), calculated);
 }
