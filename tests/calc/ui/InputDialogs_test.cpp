@@ -62,7 +62,8 @@ void grab(QDialog &dialog, const std::string &name)
 
 // Types text into a grid cell as the user does: the cell becomes current,
 // the keys go to the grid, which hands them to the cell's editor, and
-// Enter commits them and moves on.
+// Enter commits them and moves on (Up on the last row, where Enter would
+// end the dialog).
 void typeInCell(CColorGrid &grid, int column, int row, const char *text)
 {
     QWidget *focus = QApplication::focusWidget();
@@ -77,7 +78,7 @@ void typeInCell(CColorGrid &grid, int column, int row, const char *text)
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(target, QString::fromLatin1(text));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), row + 1 < grid.GetRows() ? Qt::Key_Return : Qt::Key_Up);
     QApplication::processEvents();
 }
 
@@ -484,4 +485,52 @@ TEST_F(InputDialogs, ADesignEnteredThroughTheChainIsSavedReopenedAndCalculatesAl
     again.frame().CommandAction(marlocmd::Calculate)->trigger();
     ASSERT_TRUE(again.doc().IsCalculated());
     EXPECT_EQ(results(again.doc()), calculated);
+}
+
+// Each missing dimension of the section or the backfill gets its message
+// with the stop icon, keeps the dialog open, and Cancel afterwards leaves
+// the design as it was; a wall without toe is accepted.
+TEST_F(InputDialogs, ShapeRefusesEachMissingDimensionWithItsMessage)
+{
+    struct Case {
+        int fillType;
+        std::vector<std::pair<int, const char *>> cells; // row, typed value
+        const char8_t *message;                          // null: accepted
+    };
+    const Case cases[] = {{0, {{2, "0"}}, u8"壁高を入力してください"},
+                          {0, {{3, "0"}}, u8"底版高を入力してください"},
+                          {0, {{7, "0"}}, u8"たて壁厚を入力してください"},
+                          {0, {{9, "0"}}, u8"かかと長を入力してください"},
+                          {1, {{12, "0"}}, u8"斜面勾配を入力してください"},
+                          {2, {{12, "1"}, {13, "1"}, {14, "1"}, {15, "1"}, {16, "0"}, {17, "1"}}, u8"Y1を入力してください"},
+                          {2, {{12, "1"}, {13, "1"}, {14, "1"}, {15, "0"}, {16, "1"}, {17, "0.5"}}, u8"X4を入力してください"},
+                          {2, {{12, "1"}, {13, "1"}, {14, "1"}, {15, "0.5"}, {16, "1"}, {17, "0"}}, u8"Y2を入力してください"},
+                          {2, {{12, "1"}, {13, "1"}, {14, "1"}, {15, "0"}, {16, "1"}, {17, "0"}}, nullptr},
+                          {0, {{5, "0"}}, nullptr}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message ? platform::sjis::toUtf8(sj(c.message)) : std::string("accepted"));
+        const std::string before = storedInput(run->doc().m_inputData);
+        sink.entries.clear();
+        command(marlocmd::InputShape, [&](QDialog &d) {
+            auto &dialog = static_cast<CDlgShape &>(d);
+            dialog.FillTypeCombo()->setCurrentIndex(c.fillType);
+            for (const auto &[row, text] : c.cells)
+                typeInCell(*dialog.Grid(), 3, row, text);
+            button(dialog, 1)->click();
+            if (!c.message) {
+                EXPECT_TRUE(sink.entries.empty());
+                EXPECT_FALSE(dialog.isVisible());
+                return;
+            }
+            ASSERT_EQ(sink.entries.size(), 1u);
+            EXPECT_EQ(sink.entries[0].text, sj(c.message));
+            EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Error);
+            EXPECT_TRUE(dialog.isVisible());
+            button(dialog, 2)->click();
+        });
+        if (c.message)
+            EXPECT_EQ(storedInput(run->doc().m_inputData), before);
+        else
+            EXPECT_NE(storedInput(run->doc().m_inputData), before);
+    }
 }
