@@ -95,7 +95,7 @@ bool CDlgShape::OnInitDialog()
 
     // 3. The figure and the buttons.
     CreatePreview(IdPreview, DialogRect(6, 8, 215, 330));
-    CreateCommonButtons(225, 330);
+    CreateCommonButtons(208, 330);
     return true;
 }
 
@@ -268,7 +268,7 @@ void CDlgShape::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &
     }
 
     // The two overhang sketches below the figure.
-    const int top2 = fit.bottom + 40;
+    const int top2 = fit.bottom + 110;
     const int mid = (rect.left + rect.right) / 2;
     auto sketch = [&](int left, bool wall) {
         Points outline;

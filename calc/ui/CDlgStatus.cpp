@@ -106,6 +106,7 @@ bool CDlgStatus::OnInitDialog()
         CTimerStatus::SetControlId(m_spacing[i], row.spacing);
         m_spacing[i]->addItem(QStringLiteral("125"));
         m_spacing[i]->addItem(QStringLiteral("250"));
+        FitComboHeight(*m_spacing[i]);
         Label(this, u8"mm", DialogRect(167, y, 10, 10));
         m_cover[i] = NumberField(this, row.cover, DialogRect(178, y - 1, 16, 12));
         CTimerStatus::AddHelpString(row.cover, literal(u8"0～999の範囲で入力してください。"));
@@ -124,10 +125,10 @@ bool CDlgStatus::OnInitDialog()
         return ComboList(this, id, items, DialogRect(330, y - 1, 92, 60), help);
     };
     auto numberRow = [&](int y, const char8_t *label, int id, int labelId, int unitId, const std::string &unit) {
-        Label(this, label, DialogRect(218, y, 140, 10), labelId);
-        CEnterNum *field = NumberField(this, id, DialogRect(360, y - 1, 36, 12));
+        Label(this, label, DialogRect(218, y, 136, 10), labelId);
+        CEnterNum *field = NumberField(this, id, DialogRect(356, y - 1, 36, 12));
         if (unitId)
-            ScriptLabel(this, unitId, unit, DialogRect(398, y, 28, 10));
+            ScriptLabel(this, unitId, unit, DialogRect(394, y, 32, 10));
         return field;
     };
     m_normalMethod = comboRow(16, u8"常時の土圧区分", IdNormal, {u8"静止土圧", u8"クーロン土圧", u8"試行くさび"},

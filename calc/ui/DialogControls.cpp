@@ -6,9 +6,12 @@
 #include "calc/ui/CTimerStatus.h"
 #include "platform/sjis/Sjis.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace dialogcontrols {
 
@@ -62,9 +65,18 @@ CEnterComboList *ComboList(QWidget *dialog, int id, std::initializer_list<const 
     auto *combo = place(new CEnterComboList(dialog), id, rect);
     for (const char8_t *item : items)
         combo->addItem(Text(item));
+    FitComboHeight(*combo);
     if (help)
         CTimerStatus::AddHelpString(id, platform::sjis::literal(help));
     return combo;
+}
+
+void FitComboHeight(QComboBox &combo)
+{
+    // A template's combo rectangle includes the dropped list; the closed
+    // box is one line high.
+    combo.setMaxVisibleItems(std::max(1, combo.count()));
+    combo.resize(combo.width(), std::min(combo.height(), combo.sizeHint().height()));
 }
 
 QGroupBox *Group(QWidget *dialog, const char8_t *utf8, const QRect &rect)

@@ -13,6 +13,7 @@
 class CEnterComboList;
 class CEnterNum;
 class CTStatic;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -30,6 +31,8 @@ CEnterNum *NumberField(QWidget *dialog, int id, const QRect &rect);
 // A drop-list combo with its items and status help.
 CEnterComboList *ComboList(QWidget *dialog, int id, std::initializer_list<const char8_t *> items, const QRect &rect,
                            const char8_t *help);
+// A combo placed with a template rectangle (list included) made one line high.
+void FitComboHeight(QComboBox &combo);
 QGroupBox *Group(QWidget *dialog, const char8_t *utf8, const QRect &rect);
 // The black frame static a grid is created over.
 QWidget *GridFrame(QWidget *dialog, int id, const QRect &rect);
