@@ -77,11 +77,11 @@ bool CDlgAllow::OnInitDialog()
     m_check = a.m_checkStability != 0 ? 1 : 0;
     m_checkBox->setChecked(m_check != 0);
 
-    Label(this, u8"常時", DialogRect(186, 20, 30, 10));
-    Label(this, u8"地震時", DialogRect(230, 20, 36, 10));
+    Label(this, u8"常時", DialogRect(180, 20, 30, 10));
+    Label(this, u8"地震時", DialogRect(218, 20, 36, 10));
     auto pair = [&](int y, int normalId, int seismicId) {
-        CEnterNum *n = NumberField(this, normalId, DialogRect(180, y - 1, 36, 12));
-        CEnterNum *s = NumberField(this, seismicId, DialogRect(226, y - 1, 36, 12));
+        CEnterNum *n = NumberField(this, normalId, DialogRect(172, y - 1, 36, 12));
+        CEnterNum *s = NumberField(this, seismicId, DialogRect(214, y - 1, 36, 12));
         return std::pair{n, s};
     };
 
@@ -90,12 +90,15 @@ bool CDlgAllow::OnInitDialog()
     group.push_back(Group(this, u8"安定計算の安全率", DialogRect(6, 30, 283, 92)));
     group.push_back(Label(this, u8"偏心量の範囲", DialogRect(12, 44, 80, 10)));
     group.push_back(Label(this, u8"|e|≦", DialogRect(120, 44, 26, 10)));
-    group.push_back(Label(this, u8"B", DialogRect(160, 38, 10, 10)));
-    auto *bar = new QFrame(this);
-    bar->setFrameShape(QFrame::HLine);
-    bar->setGeometry(DialogRect(152, 49, 24, 1));
-    group.push_back(bar);
-    auto [nN, nS] = pair(50, IdNNormal, IdNSeismic);
+    // B over a fraction bar over each divisor.
+    for (int x : {172, 214}) {
+        group.push_back(Label(this, u8"B", DialogRect(x + 16, 38, 10, 10)));
+        auto *bar = new QFrame(this);
+        bar->setFrameShape(QFrame::HLine);
+        bar->setGeometry(DialogRect(x, 48, 36, 1));
+        group.push_back(bar);
+    }
+    auto [nN, nS] = pair(51, IdNNormal, IdNSeismic);
     group.push_back(nN);
     group.push_back(nS);
     group.push_back(Label(this, u8"滑動に対する安全率", DialogRect(12, 66, 100, 10)));
@@ -104,7 +107,7 @@ bool CDlgAllow::OnInitDialog()
     group.push_back(fsN);
     group.push_back(fsS);
     group.push_back(Label(this, u8"滑動の照査時の底版面積", DialogRect(12, 82, 120, 10)));
-    m_slidingCombo = ComboList(this, IdSliding, {u8"全面積", u8"有効戴荷面積"}, DialogRect(180, 80, 82, 40),
+    m_slidingCombo = ComboList(this, IdSliding, {u8"全面積", u8"有効戴荷面積"}, DialogRect(172, 80, 78, 40),
                                u8"滑動の照査方法を選択します。");
     group.push_back(m_slidingCombo);
     group.push_back(Label(this, u8"許容支持力度", DialogRect(12, 100, 100, 10)));
@@ -112,20 +115,20 @@ bool CDlgAllow::OnInitDialog()
     auto [qaN, qaS] = pair(100, IdQaNormal, IdQaSeismic);
     group.push_back(qaN);
     group.push_back(qaS);
-    group.push_back(ScriptLabel(this, 1051, u.m_unit[7], DialogRect(264, 100, 28, 10)));
+    group.push_back(ScriptLabel(this, 1051, u.m_unit[7], DialogRect(253, 100, 36, 10)));
     m_stabilityGroup = group;
 
     Group(this, u8"許容応力度", DialogRect(6, 126, 283, 110));
     Label(this, u8"コンクリートの設計基準強度", DialogRect(12, 140, 130, 10));
     ScriptLabel(this, 1086, u8"σ_c_k", DialogRect(140, 140, 30, 10));
-    m_strength = ComboList(this, IdStrength, {u8" 21.0", u8" 24.0", u8" 27.0", u8" 30.0"}, DialogRect(180, 138, 46, 60),
+    m_strength = ComboList(this, IdStrength, {u8" 21.0", u8" 24.0", u8" 27.0", u8" 30.0"}, DialogRect(172, 138, 36, 60),
                            u8"コンクリートの設計基準強度を選択します。");
-    ScriptLabel(this, 1056, u.m_unit[5], DialogRect(230, 140, 50, 10));
+    ScriptLabel(this, 1056, u.m_unit[5], DialogRect(212, 140, 50, 10));
     auto row = [&](int y, const char8_t *label, const char8_t *symbol, int symbolId, int unitId, int normalId,
                    int seismicId) {
         Label(this, label, DialogRect(12, y, 128, 10));
         ScriptLabel(this, symbolId, symbol, DialogRect(140, y, 30, 10));
-        ScriptLabel(this, unitId, u.m_unit[5], DialogRect(264, y, 28, 10));
+        ScriptLabel(this, unitId, u.m_unit[5], DialogRect(253, y, 36, 10));
         return pair(y, normalId, seismicId);
     };
     auto [caN, caS] = row(160, u8"コンクリート許容曲げ圧縮応力度", u8"σ_c_a", 1084, 1053, IdSigmaCaNormal,
