@@ -103,9 +103,16 @@ void DrawGround(CDxfOut &dxf, const CScaling &scaling, bool pressureFigure)
     dxf.SetStyle(0);
 }
 
+// A dimension's value with three decimals, as the figure labels print it.
+std::string Label(double value)
+{
+    return Fill("%.3lf", {value});
+}
+
+// Nearest integer; a value that is not finite or does not fit a figure gives 0.
 int Round(double v)
 {
-    return static_cast<int>(std::lround(v));
+    return std::isfinite(v) && std::fabs(v) < 1e9 ? static_cast<int>(std::lround(v)) : 0;
 }
 
 // The failure angle's arc at the foot of the failure line and its "ω".
@@ -203,7 +210,7 @@ std::string COutOrvin::DrawConvertedSoilFigure(const std::string &folder, const 
 
         auto dim = [&](int flags, double value, std::optional<Point> a, std::optional<Point> b, Point at) {
             if (a && b)
-                dxf.Dimension(flags, 0, CDxfOut::NumberText(value), a->x, a->y, b->x, b->y, at.x, at.y);
+                dxf.Dimension(flags, 0, Label(value), a->x, a->y, b->x, b->y, at.x, at.y);
         };
         const Point bottomAt = {0, P7.y - 100};
         const Point rightAt = {Sn.x + 100, 0};
@@ -564,10 +571,10 @@ std::string COutOrvin::DrawWedgeFigure(const std::string &folder, const std::str
             dxf.Line(p[i].x, p[i].y, p[i + 1].x, p[i + 1].y);
         DrawAngle(dxf, p[1], w.m_angle);
         const Point Sn = scaling.m_points[1][scaling.m_counts[1] - 1];
-        dxf.Dimension(0x10, 0, CDxfOut::NumberText(w.m_crackTop.m_x - w.m_faceTop.m_x), p[0].x, p[0].y, p[3].x, p[3].y,
+        dxf.Dimension(0x10, 0, Label(w.m_crackTop.m_x - w.m_faceTop.m_x), p[0].x, p[0].y, p[3].x, p[3].y,
                       0, Sn.y + 100);
         if (w.m_crackDepth > 0)
-            dxf.Dimension(0x4010, 0, CDxfOut::NumberText(w.m_crackDepth), p[2].x, p[2].y, p[3].x, p[3].y, Sn.x + 100, 0);
+            dxf.Dimension(0x4010, 0, Label(w.m_crackDepth), p[2].x, p[2].y, p[3].x, p[3].y, Sn.x + 100, 0);
     });
 }
 
@@ -689,7 +696,6 @@ void COutOrvin::WritePressureTables(const CSoilStrength &st, const std::string &
     m_file.WriteBlankLines(1);
     m_file.WriteText(6, J(u8"土圧"));
     const std::string sum = Fill(J(u8" (%s+%s)×%%5.3f×0.5"), {u.m_format[9], u.m_format[9]});
-    rows.clear();
     struct Resultant {
         std::string label, formula;
         double height, force;

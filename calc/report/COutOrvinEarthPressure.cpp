@@ -192,17 +192,18 @@ void COutOrvin::WriteWedgeResult(const CTryWedge &w)
     m_file.SetCell(1, 1, F::FormatStr("W@_{s} (%s)", forceUnit), 1, -1, -1);
     m_file.SetCell(2, 1, F::FormatStr("W@_{q} (%s)", forceUnit), 1, -1, -1);
     m_file.SetCell(3, 1, F::FormatStr("W (%s)", forceUnit), 1, -1, -1);
-    m_file.SetCell(0, 2, F::Fixed3(w.m_angle), 2, -1, -1);
-    m_file.SetCell(1, 2, F::FormatReal(force, w.m_soilWeight), 2, -1, -1);
-    m_file.SetCell(2, 2, F::FormatReal(force, w.m_loadWeight), 2, -1, -1);
-    m_file.SetCell(3, 2, F::FormatReal(force, w.m_weight), 2, -1, -1);
+    m_file.SetCell(0, 2, Fill("%.3lf", {w.m_angle}), 2, -1, -1);
+    m_file.SetCell(1, 2, Fill(force, {w.m_soilWeight}), 2, -1, -1);
+    m_file.SetCell(2, 2, Fill(force, {w.m_loadWeight}), 2, -1, -1);
+    m_file.SetCell(3, 2, Fill(force, {w.m_weight}), 2, -1, -1);
     m_file.WriteTable(14);
-    m_file.WriteBlankLines(1);
-
+    // Kinds 1 and 2 are the normal faces, 3 and 4 the seismic ones with
+    // cohesion and kh; any other kind has nothing to derive.
     const bool withoutCohesion = w.m_type == 1 || w.m_type == 2;
     const bool withCohesion = w.m_type == 3 || w.m_type == 4;
     if (!withoutCohesion && !withCohesion)
         return;
+    m_file.WriteBlankLines(1);
 
     if (withoutCohesion) {
         const std::string t = Fill(J(u8"P_{ } = @frac{Wsin(ω-φ)}{cos(ω-φ-α-δ)} = "

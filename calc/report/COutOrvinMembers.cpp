@@ -99,6 +99,8 @@ template <class Section> Slab SlabOf(const Section &s, bool heel, double length)
 
 void COutOrvin::WriteMemberCalculation()
 {
+    // The chart is shown once per report, after its first plate section.
+    m_chartShown = false;
     m_file.WriteTitle(1, J(u8"部材計算"));
     WriteMemberCases();
     WriteStressSummary();

@@ -100,7 +100,12 @@ TEST_P(LoadChapterGolden, MatchesTheHandWrittenReport)
     EXPECT_EQ(golden, got);
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, LoadChapterGolden, ::testing::ValuesIn(kGoldens));
+INSTANTIATE_TEST_SUITE_P(Designs, LoadChapterGolden, ::testing::ValuesIn(kGoldens),
+                         [](const ::testing::TestParamInfo<Golden> &info) {
+                             std::string name = info.param.fixture;
+                             name = name.substr(name.find('/') + 1);
+                             return name.substr(0, name.find('.'));
+                         });
 
 TEST(LoadChapterFigures, ConvertedSoilOfASlopedFillOnTheVirtualBackFace)
 {
@@ -272,6 +277,8 @@ TEST(LoadChapterEdges, NumbersThatAreNotFiniteAndAZeroFootIntensity)
         EXPECT_EQ(std::string::npos, l.find("nan")) << l;
         EXPECT_EQ(std::string::npos, l.find("inf")) << l;
     }
+    // The diagram with a top intensity that is not a number is still drawn.
+    EXPECT_NE(nullptr, findText(figure(folder, "ZuChap2_3Doatu-常時仮想背面1.dxf"), "p1"));
     // A zero intensity at the foot leaves the diagram on its axis.
     const std::vector<Entity> es = figure(folder, "ZuChap2_3Doatu-たて壁作用1.dxf");
     ASSERT_FALSE(es.empty());
@@ -304,4 +311,154 @@ TEST(LoadChapterEdges, SoilCentroidHeightShowsTheWeightItIsDividedBy)
         EXPECT_LT(indexOf(r, line), r.size()) << line;
         EXPECT_NEAR(soil.m_my / soil.m_inertiaWeight, soil.m_centroid.m_y, 1e-9);
     }
+}
+
+namespace {
+
+void wallWithoutBackBatter(CInputData &in)
+{
+    reporttest::atRestSeismicActiveDesign(in);
+    in.m_shape.m_b3 = 0.8;
+    in.m_shape.m_b4 = 0;
+}
+
+void waterUpToTheTop(CInputData &in)
+{
+    reporttest::atRestSeismicActiveDesign(in);
+    in.m_water.m_level[CWater::BackDepthNormal][0] = in.m_shape.m_H1;
+}
+
+void seismicCaseWithoutWater(CInputData &in)
+{
+    reporttest::atRestSeismicActiveDesign(in);
+    in.m_condition[3].m_waterCase = 0;
+}
+
+std::vector<std::string> sortedTexts(const std::vector<Entity> &es)
+{
+    std::vector<std::string> t = texts(es);
+    std::sort(t.begin(), t.end());
+    return t;
+}
+
+}
+
+TEST(LoadChapterFigures, ConvertedSoilDimensionsByFillAndFace)
+{
+    // Horizontal fill, virtual back face: b4 + b5, the reach and H1.
+    reporttest::WrittenReport w = reporttest::writeDesignReport(reporttest::atRestSeismicActiveDesign, "fig");
+    EXPECT_EQ((std::vector<std::string>{"2.400", "4.600", "4.600", J("ω")}),
+              sortedTexts(figure(w.folder, "ZuChap2_3-常時仮想背面1.dxf")));
+
+    // Without a back batter the bottom dimension starts at the back foot and shows b5.
+    w = reporttest::writeDesignReport(wallWithoutBackBatter, "fig");
+    const std::vector<std::string> t = sortedTexts(figure(w.folder, "ZuChap2_3-常時仮想背面1.dxf"));
+    EXPECT_TRUE(contains(t, "2.000"));
+    EXPECT_FALSE(contains(t, "2.400"));
+
+    // Three-part fill, wall face, failure line beyond the second slope: the
+    // surface has six points and ends level at H1 + y1 + y2; the fill's four
+    // stretches and the rest up to the failure line stand on top.
+    w = reporttest::writeDesignReport(reporttest::threePartFillDesign, "fig");
+    const std::vector<Entity> es = figure(w.folder, "ZuChap2_3-たて壁作用1.dxf");
+    const auto ground = lineList(es, "ATTR2");
+    EXPECT_EQ(8u + 5u + 1u, ground.size());
+    double top = -1e9;
+    for (const auto &l : ground)
+        top = std::max({top, l[1], l[3]});
+    int level = 0;
+    for (const auto &l : ground)
+        level += l[1] == top && l[3] == top;
+    EXPECT_EQ(1, level);
+    const std::vector<std::string> wall = sortedTexts(es);
+    EXPECT_EQ(12u, wall.size()); // three bottom, three right, five top dimensions and "ω"
+    // x1, x3, y1, y2 and the two block widths below.
+    EXPECT_EQ(6, std::count(wall.begin(), wall.end(), "0.500"));
+    EXPECT_EQ(2, std::count(wall.begin(), wall.end(), "1.000")); // x2 and x4
+    EXPECT_TRUE(contains(wall, "4.000"));                        // H2
+}
+
+TEST(LoadChapterFigures, PressureDiagramBelowWaterOnly)
+{
+    // Water up to the wall top: a1 = 0, only the lower trapezoid and a2.
+    const reporttest::WrittenReport w = reporttest::writeDesignReport(waterUpToTheTop, "fig");
+    const std::vector<std::string> t = sortedTexts(figure(w.folder, "ZuChap2_3Doatu-常時仮想背面1.dxf"));
+    EXPECT_EQ((std::vector<std::string>{"P2", "a2", "p2", "p3", J("ｑ")}), t);
+}
+
+TEST(LoadChapterEdges, SeismicActiveWithoutWaterAndSurchargeWithoutConversion)
+{
+    const reporttest::WrittenReport w = reporttest::writeDesignReport(seismicCaseWithoutWater, "edge");
+    const std::vector<std::string> r = splitLines(w.bytes);
+    const size_t seismic = indexOf(r, "Section=3;Text=地震時荷重ケース1(地震時1);", indexOf(r, "Text=土圧の計算;"));
+    const size_t end = indexOf(r, "Section=2;Text=水圧の計算;", seismic);
+    ASSERT_LT(end, r.size());
+    const std::vector<std::string> part(r.begin() + seismic, r.begin() + end);
+    EXPECT_EQ(part.size(), indexOf(part, "水中の見かけの水平震度"));
+    EXPECT_EQ(part.size(), indexOf(part, "水中の地震時合成角"));
+    EXPECT_EQ(part.size(), indexOf(part, "Ｋ_{AE2}"));
+    EXPECT_EQ(part.size(), indexOf(part, "水位以上"));
+    EXPECT_LT(indexOf(part, "Ｋ_{AE1}"), part.size());
+    // No water at the face: the intensity rows carry no blank and no p2'.
+    EXPECT_LT(indexOf(part, "4;p@_{E1}@c;"), part.size());
+    EXPECT_EQ(part.size(), indexOf(part, "p@_{E2}'"));
+
+    // The reference design's surcharges are live loads, never converted.
+    const std::vector<std::string> ref = reportLines(reporttest::referenceDesign, {});
+    const size_t first = indexOf(ref, "Text=(1) 仮想背面に作用させる場合", indexOf(ref, "Text=土圧の計算;"));
+    const size_t none = indexOf(ref, "Text=換算する上載荷重はない", first);
+    ASSERT_LT(none + 1, ref.size());
+    EXPECT_NE(std::string::npos, ref[none + 1].find("LeftMargin=12;UnderLine=0;Text=ｑ=   0.00 kN/m@^{2}"));
+    // Without water and seismic coefficients: p1 and p2, and the one resultant P1.
+    const size_t second = indexOf(ref, "Section=3;Text=常時荷重ケース2(常時2);", first);
+    const size_t table = indexOf(ref, "Column=3;6;66;14;Switch=4;", second);
+    ASSERT_LT(table + 5, ref.size());
+    EXPECT_EQ(0u, ref[table + 3].find("4;p@_{1}@c;"));
+    EXPECT_EQ(0u, ref[table + 4].find("4;p@_{2}@c;"));
+    EXPECT_EQ("@Chart_End;", ref[table + 5]);
+    const size_t forces = indexOf(ref, "Column=4;6;52;14;14;Switch=4;", table);
+    ASSERT_LT(forces + 4, ref.size());
+    EXPECT_EQ(0u, ref[forces + 3].find("4;P@_{1}@c;"));
+    EXPECT_EQ("@Chart_End;", ref[forces + 4]);
+}
+
+namespace {
+
+void coulombWithTheAngleEntered(CInputData &in)
+{
+    reporttest::atRestSeismicActiveDesign(in);
+    in.m_soilData.m_normalMethod = 1;
+    in.m_soilData.m_angleSource = 0;
+}
+
+}
+
+TEST(LoadChapterEdges, CoulombWithTheAngleEnteredAndAWedgeOfNoKind)
+{
+    const std::vector<std::string> r = reportLines(coulombWithTheAngleEntered, {});
+    const size_t face = indexOf(r, "Text=(1) 仮想背面に作用させる場合", indexOf(r, "Text=土圧の計算;"));
+    ASSERT_LT(face + 5, r.size());
+    // No derivation of the angle: the figure, then the entered angle.
+    EXPECT_EQ(0u, r[face + 1].find("@Grap=ZuChap2_3-常時仮想背面1.dxf;Width=20;LeftMargin=4;"));
+    EXPECT_NE(std::string::npos, r[face + 2].find("LeftMargin=8;UnderLine=0;Text=ここに、"));
+    EXPECT_NE(std::string::npos, r[face + 3].find("Text=背面土砂の主働崩壊角(常時)                  ω  =  45°"));
+    EXPECT_NE(std::string::npos, r[face + 4].find("LeftMargin=8;UnderLine=0;Text=上載荷重"));
+    const size_t seismic = indexOf(r, "Section=3;Text=地震時荷重ケース1(地震時1);", face);
+    ASSERT_LT(seismic, r.size());
+    for (size_t i = face; i < seismic; ++i)
+        EXPECT_EQ(std::string::npos, r[i].find("UnderLine=0;Text=主働崩壊角")) << i;
+    // The Coulomb coefficient follows the converted surcharge's page break.
+    const size_t coefficient = indexOf(r, "LeftMargin=8;UnderLine=0;Text=土圧係数", face);
+    ASSERT_LT(coefficient, seismic);
+    EXPECT_EQ("@f;", r[coefficient - 1]);
+
+    // A wedge of no known kind shows its table only, then the face's page break.
+    const std::vector<std::string> w = reportLines(reporttest::trialWedgeDesign, [](COutOrvin &o) {
+        o.m_calcData.m_caseData[0].m_soilPressure[0].m_tryWedge->m_type = 0;
+    });
+    const size_t table = indexOf(w, "Column=4;14;14;14;14;Switch=4;");
+    ASSERT_LT(table + 6, w.size());
+    EXPECT_EQ("@Chart_End;", w[table + 4]);
+    EXPECT_EQ("@f;", w[table + 5]);
+    EXPECT_NE(std::string::npos, w[table + 6].find("Text=(2) たて壁に作用させる場合"));
 }

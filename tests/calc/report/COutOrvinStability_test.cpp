@@ -284,3 +284,82 @@ TEST(StabilityChapter, LoadSummaryWithoutTheCheck)
     loadSummaryDesign(o);
     expectGolden("mreport/stability_loads_only.out", writeWith(o, [](COutOrvin &r) { r.WriteStability(); }));
 }
+
+namespace {
+
+struct CaseValues {
+    double v, h, y, mx, my; // the sum row (x = 1.0)
+    double d, B;
+    int n;
+    double ea, e;
+    double cB, tanPhiB, fs, fsa;
+    int distribution;
+    double moment, loadWidth, qMax, qMin, qa;
+    double l2;
+};
+
+void setCase(CCaseData &c, const CaseValues &v)
+{
+    setRows(c, {row("合計", v.v, v.h, 1.0, v.y, v.mx, v.my)});
+    CStable &s = c.m_stable;
+    s.m_d = v.d;
+    s.m_baseWidth = v.B;
+    s.m_eccentricityDivisor = v.n;
+    s.m_ea = v.ea;
+    s.m_e = v.e;
+    s.m_slidingBase = 0;
+    s.m_cB = v.cB;
+    s.m_tanPhiB = v.tanPhiB;
+    s.m_sumV = v.v;
+    s.m_sumH = v.h;
+    s.m_fs = v.fs;
+    s.m_fsa = v.fsa;
+    s.m_distribution = v.distribution;
+    s.m_moment = v.moment;
+    s.m_loadWidth = v.loadWidth;
+    s.m_qMax = v.qMax;
+    s.m_qMin = v.qMin;
+    s.m_qa = v.qa;
+    CCenter &m = c.m_center;
+    m.m_sumV = v.v;
+    m.m_sumH = v.h;
+    m.m_l2 = v.l2;
+    m.m_e = v.e;
+    m.m_vertical = v.v * v.l2 * 2;
+    m.m_horizontal = v.h * v.l2 * 2;
+    m.m_moment = v.v * v.e * v.l2 * 2;
+}
+
+}
+
+TEST(StabilityChapter, OneCaseFailingEveryCheckInSIUnits)
+{
+    COutOrvin o;
+    units(o, true);
+    o.m_inputData.m_caseCount[0] = 1;
+    o.m_inputData.m_caseCount[1] = 0;
+    o.m_inputData.m_condition[0].m_name = J("常時1");
+    o.m_inputData.m_allow.m_checkStability = 1;
+    o.m_inputData.m_subgradeReaction.m_method = 0;
+    setCase(o.m_calcData.m_caseData[0],
+            {80, 50, 2.0, 116, 100, 0.2, 3.0, 6, 0.5, 1.3, 0, 0.5, 0.8, 1.5, 3, 104, 0.6, 266.67, 0, 200, 2.0});
+    expectGolden("mreport/stability_fail_si.out", writeWith(o, [](COutOrvin &r) { r.WriteStability(); }));
+}
+
+TEST(StabilityChapter, BearingPassingAndFailingInConventionalUnits)
+{
+    COutOrvin o;
+    units(o, false);
+    o.m_inputData.m_caseCount[0] = 1;
+    o.m_inputData.m_caseCount[1] = 1;
+    o.m_inputData.m_condition[0].m_name = J("常時1");
+    o.m_inputData.m_condition[3].m_name = J("地震時1");
+    o.m_inputData.m_allow.m_checkStability = 1;
+    o.m_inputData.m_subgradeReaction.m_method = 0;
+    setCase(o.m_calcData.m_caseData[0],
+            {20, 4, 1.0, 40, 4, 1.8, 4.0, 6, 4.0 / 6, 0.2, 0.5, 0.6, 3.5, 1.5, 1, 4, 0, 6.5, 3.5, 30, 2.0});
+    setCase(o.m_calcData.m_caseData[3],
+            {20, 6, 1.0, 40, 12, 1.4, 4.0, 3, 4.0 / 3, 0.6, 0.5, 0.6, 14.0 / 6, 1.2, 1, 12, 0, 9.5, 0.5, 9, 2.0});
+    expectGolden("mreport/stability_bearing_conventional.out",
+                 writeWith(o, [](COutOrvin &r) { r.WriteStability(); }));
+}

@@ -16,10 +16,9 @@
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/CTableFigurePainter.h"
-#include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
+#include "viewer/shell/OrvinWindowTest.h"
 
-#include <QCoreApplication>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -116,22 +115,18 @@ void sixCaseDesign(CInputData &in)
     box.m_hL = 0.2;
 }
 
-class FullReport : public ::testing::Test {
+class FullReport : public orvintest::OrvinWindowTest {
 protected:
     void SetUp() override
     {
-        std::remove(std::getenv("ORVIN_REGISTRY_USER"));
-        std::remove(std::getenv("ORVIN_REGISTRY_MACHINE"));
+        OrvinWindowTest::SetUp();
         // The viewer settings the report command writes beside every report.
         settings = TestPaths::freshFolder("settings");
         ASSERT_TRUE(CReportCommand::WriteViewerSettings(settings));
     }
 
-    platform::RecordingMessageSink sink;
-    platform::ScopedMessageSink guard{&sink};
     std::string settings;
 };
-
 }
 
 TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
@@ -170,11 +165,9 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
     EXPECT_EQ(std::string::npos, source.find("nan"));
 
     // Opened as the viewer opens a report named on its command line.
-    COrvinApp app;
-    app.SetProgramFolder(platform::path::fromOsName(TestPaths::freshFolder("program")) + "/");
-    ASSERT_TRUE(app.InitInstance({"orvin", "-ini" + settings, folder + "/Wall6.out"}));
-    ASSERT_NE(app.Document(), nullptr);
-    COrvinDoc &doc = *app.Document();
+    ASSERT_TRUE(start({"-ini" + settings, platform::path::fromOsName(folder + "/Wall6.out")}));
+    ASSERT_NE(app().Document(), nullptr);
+    COrvinDoc &doc = *app().Document();
     ASSERT_TRUE(doc.IsLoaded());
     for (const auto &entry : sink.entries)
         ADD_FAILURE() << utf8(entry.text);
@@ -182,8 +175,8 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
     // The contents: the four chapters in order, a section per case in
     // chapters 3 and 4, and both summaries.
     std::vector<std::string> chapters, sections;
-    for (int i = 0; i < app.m_contents.used; ++i) {
-        const contentsStru &c = app.m_contents.items[i];
+    for (int i = 0; i < app().m_contents.used; ++i) {
+        const contentsStru &c = app().m_contents.items[i];
         (c.level == 1 ? chapters : sections).push_back(utf8(c.text));
         EXPECT_GT(c.page, 0) << utf8(c.text);
     }
@@ -214,15 +207,24 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
     EXPECT_EQ(6, endingIn("つま先版"));
     EXPECT_EQ(6, endingIn("かかと版"));
 
-    // Every page drawn by the page view, as the program shows it.
-    COrvinPageWidget view;
-    view.SetDocument(&doc);
+    // Every page drawn by the frame's page view, loaded as the program loads
+    // the page it shows.
+    COrvinPageWidget &view = *frame().PageView();
     FigureRecorder recorder(doc, view.DxfCache());
     view.SetObjectPainter(&recorder);
-    view.resize(900, 1200);
+    frame().resize(900, 1200);
     const int pages = doc.GetPageTables().PageCount();
     EXPECT_GT(pages, 40);
-    COrvinView &layout = *app.StandardView();
+    COrvinView &layout = *app().StandardView();
+    // Pages to look at: the summaries.
+    std::map<int, std::string> shots;
+    for (int i = 0; i < app().m_contents.used; ++i) {
+        const std::string text = utf8(app().m_contents.items[i].text);
+        if (text.find("安定照査結果一覧表") != std::string::npos)
+            shots[app().m_contents.items[i].page] = "full_report_stability_summary";
+        if (text.find("応力度照査結果一覧表") != std::string::npos)
+            shots[app().m_contents.items[i].page] = "full_report_stress_summary";
+    }
     int chartPage = 0;
     for (int page = 1; page <= pages; ++page) {
         platform::dc::LayoutDc dc;
@@ -231,18 +233,17 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
         ASSERT_TRUE(doc.LoadPage(dc, page, height, layout.m_margins[1], layout.m_margins[3], layout.m_margins[0],
                                  layout.m_paperCode, layout.m_orientation, endMarker))
             << page;
-        // As the frame redraws its views after a page is loaded.
-        const int size = app.m_settings.defaultFont.GetSize() > 0 ? app.m_settings.defaultFont.GetSize() : 15;
-        view.SetPageState(endMarker, size, size / 2 + app.m_settings.page.Dx, app.m_leftMargin);
+        frame().RedrawViews();
         const size_t before = recorder.images.size();
         const QImage image = view.viewport()->grab().toImage();
         if (recorder.images.size() > before) {
             chartPage = page;
-            image.save("/tmp/full_report_chart_page.png");
+            orvintest::grabWidget(frame(), "full_report_chart_page");
         }
-        if (page == 2 || page == 30)
-            image.save(QString("/tmp/full_report_page%1.png").arg(page));
+        if (shots.count(page))
+            orvintest::grabWidget(frame(), shots[page]);
     }
+    view.SetObjectPainter(nullptr);
     EXPECT_GT(chartPage, 0);
     for (const std::string &name : named) {
         ASSERT_TRUE(recorder.drawnFigures.count(name)) << name << " is on no page";

@@ -2,6 +2,7 @@
 // into pages, its headings in the contents with their numbers, and every
 // figure line drawn from its DXF file.
 #include "ReportTestWrite.h"
+#include "viewer/shell/OrvinWindowTest.h"
 
 #include "platform/dc/DrawDc.h"
 #include "platform/dc/LayoutDc.h"
@@ -66,34 +67,14 @@ std::multiset<std::string> figureLines(const std::string &bytes)
     return out;
 }
 
-class ReportLayout : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override
-    {
-        std::remove(std::getenv("ORVIN_REGISTRY_USER"));
-        std::remove(std::getenv("ORVIN_REGISTRY_MACHINE"));
-        settings = TestPaths::freshFolder("settings");
-        TestPaths::writeBytes(settings + "/Orvin.ini", "[Page]\r\nLine=80\r\n");
-        program = platform::path::fromOsName(TestPaths::freshFolder("program")) + "/";
-    }
-
-    struct Run {
-        COrvinApp app;
-        CMainFrame frame;
-        Run() { app.SetFrame(&frame); }
-        ~Run() { app.SetFrame(nullptr); }
-    };
-
-    platform::RecordingMessageSink sink;
-    platform::ScopedMessageSink guard{&sink};
-    std::string settings;
-    std::string program;
-};
+// The viewer started as its entry point starts it, on one design's report.
+class ReportLayout : public orvintest::OrvinWindowTest, public ::testing::WithParamInterface<int> {};
 
 void (*const kDesigns[])(CInputData &) = {
     reporttest::atRestSeismicActiveDesign,
     reporttest::coulombSeismicAtRestDesign,
     reporttest::trialWedgeDesign,
+    reporttest::threePartFillDesign,
 };
 
 }
@@ -103,12 +84,10 @@ TEST_P(ReportLayout, PagesContentsAndEveryFigure)
     const reporttest::WrittenReport w = reporttest::writeDesignReport(kDesigns[GetParam()], "layout");
     ASSERT_FALSE(w.bytes.empty());
 
-    auto run = std::make_unique<Run>();
-    run->app.SetProgramFolder(program);
     // The report command hands the viewer the report path in the system's form.
-    ASSERT_TRUE(run->app.InitInstance({"orvin", "-ini" + settings, platform::path::toOsName(w.path)}));
+    ASSERT_TRUE(start({platform::path::toOsName(w.path)}));
     EXPECT_TRUE(sink.entries.empty()) << platform::sjis::toUtf8(sink.entries.empty() ? "" : sink.entries[0].text);
-    COrvinDoc &doc = *run->app.Document();
+    COrvinDoc &doc = *app().Document();
     ASSERT_TRUE(doc.IsLoaded());
     const int pages = doc.GetPageTables().PageCount();
     EXPECT_GT(pages, 20);
@@ -116,10 +95,10 @@ TEST_P(ReportLayout, PagesContentsAndEveryFigure)
     // Every heading is listed with its level; chapters and sections carry
     // their running numbers ("&1", "&1-&2").
     const std::vector<Heading> hs = headings(w.bytes);
-    ASSERT_EQ(static_cast<int>(hs.size()), run->app.m_contents.used);
+    ASSERT_EQ(static_cast<int>(hs.size()), app().m_contents.used);
     int chapter = 0, section = 0;
     for (size_t i = 0; i < hs.size(); ++i) {
-        const contentsStru &entry = run->app.m_contents.items[i];
+        const contentsStru &entry = app().m_contents.items[i];
         EXPECT_EQ(hs[i].level, entry.level) << i;
         std::string number;
         if (hs[i].level == 1) {
@@ -141,20 +120,24 @@ TEST_P(ReportLayout, PagesContentsAndEveryFigure)
     while (earth < hs.size() && hs[earth].text != J("土圧の計算"))
         ++earth;
     ASSERT_LT(earth, hs.size());
-    EXPECT_NE(std::string::npos, run->app.m_contents.items[earth].text.find(J("2-3 土圧の計算")));
+    EXPECT_NE(std::string::npos, app().m_contents.items[earth].text.find(J("2-3 土圧の計算")));
 
     // Page by page: every figure on it comes from its file and draws.
     COrvinView &view = *doc.GetStandardView();
     CDxfCash cache;
-    CTableFigurePainter painter(doc, run->app.m_settings, cache);
+    CTableFigurePainter painter(doc, app().m_settings, cache);
     std::multiset<std::string> drawn;
     std::set<std::string> missing;
-    for (int page = 1; page <= pages; ++page) {
+    auto load = [&](int page) {
         platform::dc::LayoutDc dc;
         const int height = view.m_pageRect.bottom - view.m_pageRect.top;
         bool endMarker = false;
-        ASSERT_TRUE(doc.LoadPage(dc, page, height < 0 ? -height : height, view.m_margins[1], view.m_margins[3],
-                                 view.m_margins[0], view.m_paperCode, view.m_orientation, endMarker));
+        return doc.LoadPage(dc, page, height < 0 ? -height : height, view.m_margins[1], view.m_margins[3],
+                            view.m_margins[0], view.m_paperCode, view.m_orientation, endMarker);
+    };
+    int earthFigurePage = 0;
+    for (int page = 1; page <= pages; ++page) {
+        ASSERT_TRUE(load(page)) << page;
         for (const PageObject *o = doc.GetPageHead(); o; o = o->next.get()) {
             if (o->kind != kObjectDxfFigure)
                 continue;
@@ -184,11 +167,21 @@ TEST_P(ReportLayout, PagesContentsAndEveryFigure)
                 drawn.insert(name);
             else
                 missing.insert(platform::sjis::toUtf8(name));
+            if (ok && !earthFigurePage && name.find("ZuChap2_3") == 0)
+                earthFigurePage = page;
         }
     }
     EXPECT_TRUE(missing.empty()) << *missing.begin();
     EXPECT_EQ(figureLines(w.bytes), drawn);
-    run->frame.close();
+
+    // The page of the first earth-pressure figure as the window shows it.
+    ASSERT_GT(earthFigurePage, 0);
+    ASSERT_TRUE(load(earthFigurePage));
+    frame().resize(900, 1000);
+    frame().RedrawViews();
+    const QImage shot = orvintest::grabWidget(*frame().PageView()->viewport(),
+                                              "report_layout_" + std::to_string(GetParam()));
+    EXPECT_GT(orvintest::ink(shot), 500);
 }
 
-INSTANTIATE_TEST_SUITE_P(Designs, ReportLayout, ::testing::Values(0, 1, 2));
+INSTANTIATE_TEST_SUITE_P(Designs, ReportLayout, ::testing::Values(0, 1, 2, 3));

@@ -175,4 +175,19 @@ inline void trialWedgeDesign(CInputData &in)
     in.m_condition[3].m_waterCase = 0;
 }
 
+// SI; at rest; a three-part fill whose second slope ends before the wall
+// face's failure line reaches the surface.
+inline void threePartFillDesign(CInputData &in)
+{
+    atRestSeismicActiveDesign(in);
+    CSoilShape &f = in.m_soilShape;
+    f.m_type = 2;
+    f.m_x1 = 0.5;
+    f.m_x2 = 1.0;
+    f.m_y1 = 0.5;
+    f.m_x3 = 0.5;
+    f.m_x4 = 1.0;
+    f.m_y2 = 0.5;
+}
+
 }
