@@ -89,9 +89,9 @@ TEST_F(MarloProgram, StartsWithoutArgumentsOnANewSiDocument)
     EXPECT_FALSE(enabled(frame, marlocmd::ResultView));
     EXPECT_TRUE(enabled(frame, marlocmd::Calculate));
     EXPECT_TRUE(enabled(frame, marlocmd::UnitSystem));
-    // Input dialogs that the program does not have yet stay greyed.
+    // Every input dialog of the chain is open to the user.
     for (int command : marlocmd::InputChain)
-        EXPECT_FALSE(enabled(frame, command)) << command;
+        EXPECT_TRUE(enabled(frame, command)) << command;
     // Tool bar: New, Open, Save, report, About.
     QStringList tools;
     for (QAction *action : frame.ToolBar()->actions())
@@ -102,7 +102,6 @@ TEST_F(MarloProgram, StartsWithoutArgumentsOnANewSiDocument)
     EXPECT_EQ(frame.HelpMenu()->actions()[0]->text(), qs(u8"ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     // A disabled command does nothing, posted or chosen.
     EXPECT_FALSE(frame.OnCommand(marlocmd::ReportOutput));
-    EXPECT_FALSE(frame.OnCommand(marlocmd::InputShape));
 
     frame.resize(640, 400);
     frame.grab().save(QStringLiteral("/tmp/m20_main_window.png"));
