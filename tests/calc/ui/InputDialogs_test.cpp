@@ -534,3 +534,27 @@ TEST_F(InputDialogs, ShapeRefusesEachMissingDimensionWithItsMessage)
             EXPECT_NE(storedInput(run->doc().m_inputData), before);
     }
 }
+
+// Prev and Next without an edit still open the neighbour, and the design
+// is not marked modified; Cancel there keeps it so.
+TEST_F(InputDialogs, PrevAndNextWithoutEditsOpenTheNeighbourAndLeaveTheDesignUnmodified)
+{
+    ASSERT_FALSE(run->doc().IsModified());
+    const std::string before = storedInput(run->doc().m_inputData);
+    const struct {
+        int pressed;
+        const char8_t *neighbour;
+    } cases[] = {{1058, u8"地盤反力"}, {1059, u8"載荷重"}};
+    for (const auto &c : cases) {
+        std::string title;
+        walk([&] { run->frame().CommandAction(marlocmd::InputWater)->trigger(); },
+             {[&](QDialog &d) { button(d, c.pressed)->click(); },
+              [&](QDialog &d) {
+                  title = platform::sjis::fromQString(d.windowTitle());
+                  button(d, 2)->click();
+              }});
+        EXPECT_EQ(title, sj(c.neighbour)) << c.pressed;
+        EXPECT_FALSE(run->doc().IsModified()) << c.pressed;
+        EXPECT_EQ(storedInput(run->doc().m_inputData), before) << c.pressed;
+    }
+}
