@@ -48,7 +48,7 @@ bool CDlgSubgradeReaction::OnInitDialog()
     m_methodCombo = ComboList(this, IdMethod, {u8"計算値", u8"入力値", u8"函体と共に算出"}, DialogRect(96, 8, 90, 50),
                               u8"地盤反力の算出方法を選択します。");
     Label(this, u8"常時", DialogRect(136, 28, 30, 10));
-    Label(this, u8"地震時", DialogRect(176, 28, 30, 10));
+    Label(this, u8"地震時", DialogRect(174, 28, 30, 10));
     struct Row {
         const char8_t *label;
         int labelId, normal, seismic, unit;
@@ -63,11 +63,11 @@ bool CDlgSubgradeReaction::OnInitDialog()
         const int y = 42 + 18 * i;
         Label(this, r.label, DialogRect(10, y, 122, 10), r.labelId);
         for (int k = 0; k < 2; ++k) {
-            CEnterNum *field = NumberField(this, k == 0 ? r.normal : r.seismic, DialogRect(134 + 40 * k, y - 1, 36, 12));
+            CEnterNum *field = NumberField(this, k == 0 ? r.normal : r.seismic, DialogRect(134 + 38 * k, y - 1, 34, 12));
             field->SetDouble(k == 0 ? *r.normalValue : *r.seismicValue, u.m_format[9], 0, u.m_limit[4]);
             SetRangeHelp(*field, u.m_format[9], u.m_limit[4]);
         }
-        ScriptLabel(this, r.unit, u.m_unit[7], DialogRect(214, y, 30, 10));
+        ScriptLabel(this, r.unit, u.m_unit[7], DialogRect(209, y, 36, 10));
     }
     m_boxButton = CreateButton(IdBox, u8"函体形状の入力(&S)", DialogRect(10, 82, 100, 14));
     connect(m_boxButton, &QPushButton::clicked, this, &CDlgSubgradeReaction::OnBox);
