@@ -2,14 +2,6 @@
 
 #include <cmath>
 
-CDoublePoint::CDoublePoint() : m_y(0.0), m_x(0.0) {}
-
-CDoublePoint::CDoublePoint(double x, double y) : m_y(y), m_x(x) {}
-
-CDoublePoint::CDoublePoint(const CDoublePoint &other) : m_y(other.m_y), m_x(other.m_x) {}
-
-CDoublePoint::~CDoublePoint() = default;
-
 void CDoublePoint::Serialize(platform::Archive &ar)
 {
     if (ar.IsStoring())
@@ -18,23 +10,9 @@ void CDoublePoint::Serialize(platform::Archive &ar)
         ar >> m_x >> m_y;
 }
 
-bool CDoublePoint::operator==(const CDoublePoint &other) const
-{
-    double dx = m_x - other.m_x;
-    double dy = m_y - other.m_y;
-    return std::sqrt(dx * dx + dy * dy) <= 0.0001;
-}
-
 bool CDoublePoint::operator!=(const CDoublePoint &other) const
 {
     return !(*this == other);
-}
-
-CDoublePoint &CDoublePoint::operator=(const CDoublePoint &other)
-{
-    m_x = other.m_x;
-    m_y = other.m_y;
-    return *this;
 }
 
 platform::Archive &SerializePoint(platform::Archive &ar, CDoublePoint &point)

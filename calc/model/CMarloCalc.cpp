@@ -8,7 +8,9 @@
 #include "platform/msgbox/MessageBox.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -1080,9 +1082,34 @@ bool CMarloCalc::CalcEarthPressureValues()
 {
     const CSoilData &sd = m_in.m_soilData;
     const CShape &s = m_in.m_shape;
-    auto prepareWedges = [&](CCaseData &cd, int kind) {
+    auto prepareWedge = [&](CTryWedge &w, int kind, int face) {
         const int base = kind == 0 ? 1 : 3;
         const double phi = sd.m_phi;
+        w.m_type = base + face;
+        w.m_phi = phi;
+        w.m_alpha = face == 0 ? 0 : deg(std::atan(s.m_b4 / s.m_H2));
+        switch (w.m_type) {
+        case 1:
+            w.m_delta = phi;
+            break;
+        case 2:
+            w.m_delta = phi * 0.3333333333333333;
+            break;
+        case 3:
+            w.m_delta = phi * 0.5;
+            break;
+        default:
+            w.m_delta = 0;
+            break;
+        }
+        w.m_cohesion = kind == 1 ? sd.m_c : 0;
+        w.m_kh = kind == 1 ? m_in.m_intensity.m_kh : 0;
+        w.m_gammaS = m_in.m_weight.m_gammaS;
+        w.m_gammaT = m_in.m_weight.m_gammaT;
+        w.m_gammaW = m_in.m_weight.m_gammaW;
+    };
+    // The records of a case take the searched wedges of its two faces.
+    auto setWedges = [&](CCaseData &cd, int kind, const CTryWedge (&searched)[2]) {
         for (int face = 0; face < 2; ++face) {
             CSoilPressure &sp = cd.m_soilPressure[face];
             sp.Clear();
@@ -1090,32 +1117,27 @@ bool CMarloCalc::CalcEarthPressureValues()
                 sp.m_normalMethod = 2;
             else
                 sp.m_seismicMethod = 2;
-            sp.m_tryWedge = std::make_unique<CTryWedge>();
-            CTryWedge &w = *sp.m_tryWedge;
-            w.m_type = base + face;
-            w.m_phi = phi;
-            w.m_alpha = face == 0 ? 0 : deg(std::atan(s.m_b4 / s.m_H2));
-            switch (w.m_type) {
-            case 1:
-                w.m_delta = phi;
-                break;
-            case 2:
-                w.m_delta = phi * 0.3333333333333333;
-                break;
-            case 3:
-                w.m_delta = phi * 0.5;
-                break;
-            default:
-                w.m_delta = 0;
-                break;
-            }
-            w.m_cohesion = kind == 1 ? sd.m_c : 0;
-            w.m_kh = kind == 1 ? m_in.m_intensity.m_kh : 0;
-            w.m_gammaS = m_in.m_weight.m_gammaS;
-            w.m_gammaT = m_in.m_weight.m_gammaT;
-            w.m_gammaW = m_in.m_weight.m_gammaW;
+            sp.m_tryWedge = std::make_unique<CTryWedge>(searched[face]);
         }
     };
+
+    // Every case's searches first, side by side: a search reads only the
+    // input and its own prepared records.
+    CTryWedge searched[6][2];
+    std::vector<WedgeSearch> searches;
+    for (int kind = 0; kind < 2; ++kind) {
+        if ((kind == 0 ? sd.m_normalMethod : sd.m_seismicMethod) != 2)
+            continue;
+        for (int i = 0; i < caseCount(m_in, kind); ++i) {
+            const int index = 3 * kind + i;
+            const double d = m_out.m_caseData[index].m_soilWeight.m_backDepth;
+            for (int face = 0; face < 2; ++face) {
+                prepareWedge(searched[index][face], kind, face);
+                searches.push_back({&searched[index][face], d, &m_in.m_condition[index]});
+            }
+        }
+    }
+    RunTrialWedgeSearches(searches);
 
     for (int i = 0; i < caseCount(m_in, 0); ++i) {
         CCaseData &cd = m_out.m_caseData[i];
@@ -1126,8 +1148,7 @@ bool CMarloCalc::CalcEarthPressureValues()
         } else if (sd.m_normalMethod == 1 && sp[0].m_coulomb && sp[1].m_coulomb) {
             CalcCoulombPressure(*sp[0].m_coulomb, *sp[1].m_coulomb, d);
         } else if (sd.m_normalMethod == 2) {
-            prepareWedges(cd, 0);
-            SearchTrialWedge(*sp[0].m_tryWedge, *sp[1].m_tryWedge, d, m_in.m_condition[i]);
+            setWedges(cd, 0, searched[i]);
         }
     }
     for (int i = 0; i < caseCount(m_in, 1); ++i) {
@@ -1139,8 +1160,7 @@ bool CMarloCalc::CalcEarthPressureValues()
         } else if (sd.m_seismicMethod == 1 && sp[0].m_activeE && sp[1].m_activeE) {
             CalcSeismicActivePressure(*sp[0].m_activeE, *sp[1].m_activeE, d);
         } else if (sd.m_seismicMethod == 2) {
-            prepareWedges(cd, 1);
-            SearchTrialWedge(*sp[0].m_tryWedge, *sp[1].m_tryWedge, d, m_in.m_condition[3 + i]);
+            setWedges(cd, 1, searched[3 + i]);
             if (sp[0].m_tryWedge->m_angle == 0 || sp[1].m_tryWedge->m_angle == 0) {
                 platform::messageSink().show(modeltexts::cohesionTooLarge(), modeltexts::caption(),
                                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
@@ -1153,7 +1173,24 @@ bool CMarloCalc::CalcEarthPressureValues()
 
 //===== trial wedge
 
+namespace {
+
+std::atomic<bool> g_parallelSearch{true};
+
+}
+
+void CMarloCalc::SetParallelSearch(bool on)
+{
+    g_parallelSearch = on;
+}
+
 bool CMarloCalc::SearchTrialWedge(CTryWedge &face0, CTryWedge &face1, double d, const CCondition &condition)
+{
+    RunTrialWedgeSearches({{&face0, d, &condition}, {&face1, d, &condition}});
+    return true;
+}
+
+void CMarloCalc::RunTrialWedgeSearches(const std::vector<WedgeSearch> &searches) const
 {
     int step;
     switch (m_in.m_calcCondition.m_wedgeStep) {
@@ -1167,30 +1204,121 @@ bool CMarloCalc::SearchTrialWedge(CTryWedge &face0, CTryWedge &face1, double d, 
         step = 100;
         break;
     }
+    // The angles 89° down to just above φ, in thousandths of a degree.
+    constexpr int kFirst = 89000;
     const int lower = static_cast<int>(m_in.m_soilData.m_phi * 1000);
-    for (CTryWedge *target : {&face0, &face1}) {
-        target->m_waterDepth = d;
-        CTryWedge work;
-        work.m_type = target->m_type;
-        work.m_phi = target->m_phi;
-        work.m_delta = target->m_delta;
-        work.m_alpha = target->m_alpha;
-        work.m_cohesion = target->m_cohesion;
-        work.m_kh = target->m_kh;
-        work.m_gammaS = target->m_gammaS;
-        work.m_gammaT = target->m_gammaT;
-        work.m_gammaW = target->m_gammaW;
-        work.m_waterDepth = d;
-        for (int a = 89000; a > lower; a -= step) {
-            EvaluateTrialWedge(work, a, condition);
-            if (work.m_p > target->m_p)
-                *target = work;
+    const int angles = kFirst > lower ? (kFirst - lower - 1) / step + 1 : 0;
+
+    std::vector<CTryWedge> works(searches.size());
+    for (size_t k = 0; k < searches.size(); ++k) {
+        CTryWedge &target = *searches[k].target;
+        target.m_waterDepth = searches[k].d;
+        CTryWedge &work = works[k];
+        work.m_type = target.m_type;
+        work.m_phi = target.m_phi;
+        work.m_delta = target.m_delta;
+        work.m_alpha = target.m_alpha;
+        work.m_cohesion = target.m_cohesion;
+        work.m_kh = target.m_kh;
+        work.m_gammaS = target.m_gammaS;
+        work.m_gammaT = target.m_gammaT;
+        work.m_gammaW = target.m_gammaW;
+        work.m_waterDepth = searches[k].d;
+    }
+
+    // A run of consecutive angles of one search and the first angle in it
+    // whose pressure exceeds the target's and every earlier one of the run.
+    constexpr int kRunLength = 2048;
+    struct Run {
+        size_t search;
+        int first;
+        int last; // one past
+        int best; // -1: none
+        double bestP;
+    };
+    std::vector<Run> runs;
+    for (size_t k = 0; k < searches.size(); ++k)
+        for (int first = 0; first < angles; first += kRunLength)
+            runs.push_back({k, first, std::min(first + kRunLength, angles), -1, 0.0});
+    std::vector<WedgeConstants> constants;
+    for (const CTryWedge &work : works)
+        constants.push_back(TrialWedgeConstants(work));
+    auto search = [&](Run &run) {
+        CTryWedge work = works[run.search];
+        const WedgeConstants &k = constants[run.search];
+        double bestP = searches[run.search].target->m_p;
+        for (int i = run.first; i < run.last; ++i) {
+            EvaluateTrialWedge(work, kFirst - i * step, *searches[run.search].condition, k);
+            if (work.m_p > bestP) {
+                bestP = work.m_p;
+                run.best = i;
+            }
+        }
+        run.bestP = bestP;
+    };
+
+    const unsigned hardware = std::max(1u, std::thread::hardware_concurrency());
+    const size_t workers = g_parallelSearch ? std::min<size_t>(hardware, runs.size()) : 1;
+    if (workers <= 1) {
+        for (Run &run : runs)
+            search(run);
+    } else {
+        std::atomic<size_t> next{0};
+        auto worker = [&] {
+            for (size_t r = next++; r < runs.size(); r = next++)
+                search(runs[r]);
+        };
+        std::vector<std::thread> threads;
+        threads.reserve(workers - 1);
+        for (size_t t = 1; t < workers; ++t)
+            threads.emplace_back(worker);
+        worker();
+        for (std::thread &thread : threads)
+            thread.join();
+    }
+
+    // The runs in angle order, each taken only when it beats all before it;
+    // the winning trial is made once more on the search's record (a trial
+    // depends on nothing but the prepared record and its angle).
+    std::vector<int> winner(searches.size(), -1);
+    std::vector<double> winnerP(searches.size());
+    for (size_t k = 0; k < searches.size(); ++k)
+        winnerP[k] = searches[k].target->m_p;
+    for (const Run &run : runs) {
+        if (run.best >= 0 && run.bestP > winnerP[run.search]) {
+            winner[run.search] = run.best;
+            winnerP[run.search] = run.bestP;
         }
     }
-    return true;
+    for (size_t k = 0; k < searches.size(); ++k) {
+        if (winner[k] < 0)
+            continue;
+        CTryWedge work = works[k];
+        EvaluateTrialWedge(work, kFirst - winner[k] * step, *searches[k].condition);
+        *searches[k].target = work;
+    }
+}
+
+CMarloCalc::WedgeConstants CMarloCalc::TrialWedgeConstants(const CTryWedge &w)
+{
+    WedgeConstants k;
+    const bool seismic = w.m_type >= 3;
+    k.crackDepth = seismic && w.m_gammaS > 0 ? 2 * w.m_cohesion * std::tan(rad(45 + w.m_phi / 2)) / w.m_gammaS : 0;
+    k.phi = rad(w.m_phi);
+    k.ad = rad(w.m_alpha + w.m_delta);
+    k.cosPhi = std::cos(k.phi);
+    k.cosAd = std::cos(k.ad);
+    k.sinAd = std::sin(k.ad);
+    return k;
 }
 
 void CMarloCalc::EvaluateTrialWedge(CTryWedge &w, int milliDegrees, const CCondition &condition) const
+{
+    EvaluateTrialWedge(w, milliDegrees, condition, TrialWedgeConstants(w));
+}
+
+void CMarloCalc::EvaluateTrialWedge(CTryWedge &w, int milliDegrees, const CCondition &condition,
+                                    const WedgeConstants &k) const
 {
     const double omega = milliDegrees * 0.001;
     w.m_angle = omega;
@@ -1199,10 +1327,7 @@ void CMarloCalc::EvaluateTrialWedge(CTryWedge &w, int milliDegrees, const CCondi
     w.m_soilWeight = w.m_loadWeight = w.m_weight = 0;
     w.m_lineLength = 0;
     w.m_p = w.m_ph = w.m_pv = 0;
-    const bool seismic = w.m_type >= 3;
-    w.m_crackDepth = seismic && w.m_gammaS > 0
-                         ? 2 * w.m_cohesion * std::tan(rad(45 + w.m_phi / 2)) / w.m_gammaS
-                         : 0;
+    w.m_crackDepth = k.crackDepth;
     if (w.m_type % 2 == 1)
         TrialWedgeVirtual(w, omega);
     else
@@ -1213,15 +1338,15 @@ void CMarloCalc::EvaluateTrialWedge(CTryWedge &w, int milliDegrees, const CCondi
         w.m_loadWeight = 0;
     }
     w.m_weight = w.m_soilWeight + w.m_loadWeight;
-    const double om = rad(omega), phi = rad(w.m_phi), ad = rad(w.m_alpha + w.m_delta);
+    const double om = rad(omega), phi = k.phi, ad = k.ad;
     const double den = std::cos(om - phi - ad);
     if (den > 0) {
         w.m_p = (w.m_weight * std::sin(om - phi) + w.m_kh * w.m_weight * std::cos(om - phi) -
-                 w.m_cohesion * w.m_lineLength * std::cos(phi)) /
+                 w.m_cohesion * w.m_lineLength * k.cosPhi) /
                 den;
     }
-    w.m_ph = w.m_p * std::cos(ad);
-    w.m_pv = w.m_p * std::sin(ad);
+    w.m_ph = w.m_p * k.cosAd;
+    w.m_pv = w.m_p * k.sinAd;
     w.m_actionPoint = CDoublePoint((2 * w.m_faceBottom.m_x + w.m_faceTop.m_x) / 3,
                                    (2 * w.m_faceBottom.m_y + w.m_faceTop.m_y) / 3);
 }
@@ -1414,7 +1539,7 @@ void CMarloCalc::TrialWedgeSubmergedArea(const CDoublePoint *polygon, int count,
     auto shoelace = [](const Pt *p, int n) {
         double a = 0;
         for (int i = 0; i < n; ++i) {
-            const Pt &p1 = p[i], &p2 = p[(i + 1) % n];
+            const Pt &p1 = p[i], &p2 = p[i + 1 == n ? 0 : i + 1];
             a += p1.x * p2.y - p2.x * p1.y;
         }
         return std::fabs(a) * 0.5;
@@ -1422,7 +1547,7 @@ void CMarloCalc::TrialWedgeSubmergedArea(const CDoublePoint *polygon, int count,
     area = shoelace(in, count);
     int m = 0;
     for (int i = 0; i < count; ++i) {
-        const Pt &a = in[i], &b = in[(i + 1) % count];
+        const Pt &a = in[i], &b = in[i + 1 == count ? 0 : i + 1];
         const bool ain = a.y <= d, bin = b.y <= d;
         if (ain)
             out[m++] = a;

@@ -92,8 +92,36 @@ public:
 
     //----- trial wedge
     bool SearchTrialWedge(CTryWedge &face0, CTryWedge &face1, double d, const CCondition &condition);
+    // One search: the governing wedge of the target record (prepared, with
+    // its water depth d) over the trial angles.
+    struct WedgeSearch {
+        CTryWedge *target;
+        double d;
+        const CCondition *condition;
+    };
+    // Runs the searches side by side. Each trial depends only on the
+    // prepared record and its angle, so the angles are split into runs
+    // that look for their first greatest pressure; joining the runs in
+    // angle order keeps the first greatest pressure of the whole search,
+    // the wedge the search one angle after the other finds, bit for bit.
+    void RunTrialWedgeSearches(const std::vector<WedgeSearch> &searches) const;
+    // Off: the searches run one after the other on the calling thread.
+    static void SetParallelSearch(bool on);
     // One trial at milliDegrees / 1000 degrees on a working record.
     void EvaluateTrialWedge(CTryWedge &w, int milliDegrees, const CCondition &condition) const;
+    // What stays the same over the trials of one search: the crack depth
+    // and the angle terms of φ, α and δ.
+    struct WedgeConstants {
+        double crackDepth;
+        double phi;
+        double ad;
+        double cosPhi;
+        double cosAd;
+        double sinAd;
+    };
+    static WedgeConstants TrialWedgeConstants(const CTryWedge &w);
+    void EvaluateTrialWedge(CTryWedge &w, int milliDegrees, const CCondition &condition,
+                            const WedgeConstants &constants) const;
     void TrialWedgeVirtual(CTryWedge &w, double omega) const;
     void TrialWedgeWall(CTryWedge &w, double omega) const;
     void TrialWedgeLoad(CTryWedge &w, const CCondition &condition) const;

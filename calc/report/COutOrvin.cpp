@@ -1,5 +1,7 @@
 #include "calc/report/COutOrvin.h"
 
+#include "calc/report/ReportText.h"
+
 #include "calc/model/CScaling.h"
 #include "calc/report/CDxfOut.h"
 #include "platform/dxfwriter/DxfWriter.h"
@@ -465,17 +467,7 @@ void COutOrvin::WriteStudyCases()
 template <class Draw>
 std::string COutOrvin::DrawFigure(const std::string &folder, const std::string &fileName, Draw draw)
 {
-    const std::string path = COrvinFile::AddBackslash(folder) + fileName;
-    CDxfOut dxf;
-    if (!dxf.Create())
-        return std::string();
-    try {
-        draw(dxf);
-        dxf.SaveAs(path);
-    } catch (const platform::dxfwriter::DxfError &) {
-        return std::string();
-    }
-    return path;
+    return reporttext::RunFigure(folder, fileName, draw);
 }
 
 std::string COutOrvin::DrawSectionFigure(const std::string &folder, const std::string &fileName)

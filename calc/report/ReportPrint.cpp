@@ -49,6 +49,11 @@ std::string Print(std::string_view format, std::initializer_list<Arg> args)
     std::vector<const Arg *> list;
     for (const Arg &a : args)
         list.push_back(&a);
+    return Print(format, list);
+}
+
+std::string Print(std::string_view format, const std::vector<const Arg *> &list)
+{
     size_t next = 0;
     std::string out;
     size_t i = 0;

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace reportprint {
 
@@ -35,6 +36,7 @@ private:
 // that no "inf" or "nan" reaches a report. A conversion without an argument
 // of its kind is copied as written.
 std::string Print(std::string_view format, std::initializer_list<Arg> args);
+std::string Print(std::string_view format, const std::vector<const Arg *> &args);
 
 // UTF-8 source literal to CP932.
 std::string J(const char8_t *utf8);

@@ -1,80 +1,29 @@
 #include "calc/report/ReportText.h"
 
+#include "calc/report/ReportPrint.h"
+
 #include "platform/dxfwriter/DxfWriter.h"
 #include "platform/sjis/Sjis.h"
 
-#include <cmath>
-#include <cstdlib>
-#include <string_view>
+#include <vector>
 
 namespace reporttext {
 
-std::string J(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
-
-namespace {
-
-// "-" in the field width of a directive such as "%-8.3f" or "%6.2f".
-std::string NotANumber(const std::string &directive)
-{
-    const bool left = directive.find('-') != std::string::npos;
-    const size_t pos = directive.find_first_of("123456789");
-    const size_t dot = directive.find('.');
-    const int width = pos != std::string::npos && (dot == std::string::npos || pos < dot) ? std::atoi(directive.c_str() + pos) : 0;
-    std::string out = "-";
-    if (static_cast<int>(out.size()) < width)
-        out = left ? out + std::string(width - 1, ' ') : std::string(width - 1, ' ') + out;
-    return out;
-}
-
-}
-
 std::string Fill(const std::string &format, std::initializer_list<Arg> args)
 {
-    const Arg *next = args.begin();
-    const Arg *end = args.end();
-    std::string out;
-    size_t i = 0;
-    while (i < format.size()) {
-        const char c = format[i];
-        if (c != '%') {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            i += 2;
-            continue;
-        }
-        const size_t start = i++;
-        while (i < format.size() && std::string_view("-+ #0'.123456789hlLqjzt").find(format[i]) != std::string_view::npos)
-            ++i;
-        if (i >= format.size()) {
-            out.append(format, start, std::string::npos);
-            break;
-        }
-        const char conversion = format[i++];
-        const std::string directive = format.substr(start, i - start);
-        const bool isReal = std::string_view("fFeEgGaA").find(conversion) != std::string_view::npos;
-        const bool isText = conversion == 's';
-        if (next != end && isReal && std::holds_alternative<double>(*next)) {
-            const double value = std::get<double>(*next++);
-            if (!std::isfinite(value)) {
-                out += NotANumber(directive);
-            } else {
-                const double biased = COrvinFile::Bias(value);
-                out += COrvinFile::PrintDoubles(directive, &biased, 1);
-            }
-        } else if (next != end && isText && std::holds_alternative<std::string>(*next)) {
-            out += COrvinFile::PrintString(directive, std::get<std::string>(*next++));
-        } else {
-            out += directive;
-        }
+    // The chapter writers' one printf: reportprint::Print.
+    std::vector<reportprint::Arg> converted;
+    converted.reserve(args.size());
+    for (const Arg &a : args) {
+        if (const double *number = std::get_if<double>(&a))
+            converted.emplace_back(*number);
+        else
+            converted.emplace_back(std::get<std::string>(a));
     }
-    return out;
+    std::vector<const reportprint::Arg *> list;
+    for (const reportprint::Arg &a : converted)
+        list.push_back(&a);
+    return reportprint::Print(format, list);
 }
 
 std::string RunFigure(const std::string &folder, const std::string &fileName,

@@ -4,6 +4,7 @@
 
 #include "calc/report/CDxfOut.h"
 #include "calc/report/COrvinFile.h"
+#include "calc/report/ReportPrint.h"
 
 #include <functional>
 #include <initializer_list>
@@ -13,14 +14,14 @@
 namespace reporttext {
 
 // A UTF-8 literal as CP932 bytes.
-std::string J(const char8_t *utf8);
+using reportprint::J;
 
 // One argument of Fill: a number (printed with the report's rounding bias) or a text.
 using Arg = std::variant<double, std::string>;
 
-// printf of a template over numbers and texts in order, in the C locale;
-// "%%" gives "%". A number that is not finite prints as "-" in its field
-// width, so no "inf" or "nan" reaches the report. A conversion without an
+// printf of a template over numbers and texts in order (reportprint::Print):
+// the C locale, the rounding bias, "%%" gives "%", a number that is not
+// finite prints as "----" in its field, and a conversion without an
 // argument of its kind left is copied as written, so a template may be
 // filled in two passes.
 std::string Fill(const std::string &format, std::initializer_list<Arg> args);

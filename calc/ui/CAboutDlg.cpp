@@ -55,7 +55,7 @@ bool CAboutDlg::OnInitDialog()
         std::string text = platform::sjis::literal(marlotexts::kVersionError);
         const size_t at = text.find("%d");
         if (at != std::string::npos)
-            text.replace(at, 2, "0");
+            text = text.substr(0, at) + '0' + text.substr(at + 2);
         platform::messageSink().show(text, modeltexts::caption(), platform::MsgButtons::Ok, platform::MsgIcon::Error);
         return false;
     }

@@ -280,7 +280,7 @@ void CColorGrid::MoveToCell(int column, int row)
 void CColorGrid::SetReadOnly(int flag)
 {
     m_readOnly = flag;
-    setFocusPolicy(flag ? Qt::ClickFocus : Qt::StrongFocus);
+    setFocusPolicy(flag ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void CColorGrid::HideSelection()

@@ -31,14 +31,10 @@ bool CDlgUnit::OnInitDialog()
 
     auto *group = new QGroupBox(text(u8"単位系"), this);
     group->setGeometry(DialogRect(12, 10, 110, 62));
-    m_si = new QRadioButton(text(u8"SI単位"), this);
-    m_si->setGeometry(DialogRect(26, 28, 80, 12));
-    m_conventional = new QRadioButton(text(u8"従来単位"), this);
-    m_conventional->setGeometry(DialogRect(26, 48, 80, 12));
-    CTimerStatus::SetControlId(m_si, IdSi);
-    CTimerStatus::SetControlId(m_conventional, IdConventional);
-    m_si->setObjectName(QString::number(IdSi));
-    m_conventional->setObjectName(QString::number(IdConventional));
+    m_si = AddControl<QRadioButton>(IdSi, DialogRect(26, 28, 80, 12));
+    m_si->setText(text(u8"SI単位"));
+    m_conventional = AddControl<QRadioButton>(IdConventional, DialogRect(26, 48, 80, 12));
+    m_conventional->setText(text(u8"従来単位"));
     auto *radios = new QButtonGroup(this);
     radios->addButton(m_si, 0);
     radios->addButton(m_conventional, 1);
@@ -49,7 +45,6 @@ bool CDlgUnit::OnInitDialog()
     // UpdateData(FALSE): the radio index.
     (m_unitSystem == 1 ? m_conventional : m_si)->setChecked(true);
     setTabOrder(m_si, m_conventional);
-    m_si->setFocus();
     (m_unitSystem == 1 ? m_conventional : m_si)->setFocus();
     return true;
 }

@@ -106,6 +106,17 @@ protected:
     void SetDialogSize(int width, int height);
 
     //----- controls
+    // A control of the dialog at a place in pixels (DialogRect), known by its
+    // identifier: the status bar's help text key and its object name.
+    template <class Control>
+    Control *AddControl(int id, const QRect &geometry)
+    {
+        auto *control = new Control(this);
+        control->setGeometry(geometry);
+        control->setObjectName(QString::number(id));
+        CTimerStatus::SetControlId(control, id);
+        return control;
+    }
     // A push button with a control identifier; Prev and Next are wired to
     // the chain and greyed at its ends, OK is the default button.
     QPushButton *CreateButton(int id, const char8_t *caption, const QRect &geometry);

@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 using marlotexts::q;
@@ -311,6 +312,7 @@ bool CMainFrame::OnCommand(int commandId)
 {
     if (!IsCommandEnabled(commandId))
         return false;
+    ++m_commandDepth;
     bool handled = false;
     if (m_view && m_view->OnCommand(commandId))
         handled = true;
@@ -318,6 +320,7 @@ bool CMainFrame::OnCommand(int commandId)
         handled = true;
     else
         handled = RunFrameCommand(commandId);
+    --m_commandDepth;
     UpdateCommands();
     return handled;
 }
@@ -353,7 +356,17 @@ bool CMainFrame::RunFrameCommand(int commandId)
 
 void CMainFrame::PostCommand(int commandId)
 {
-    QMetaObject::invokeMethod(this, [this, commandId] { OnCommand(commandId); }, Qt::QueuedConnection);
+    // A command posted from inside another (from its dialog's event loop)
+    // waits until that command has returned and taken back its records.
+    QMetaObject::invokeMethod(
+        this,
+        [this, commandId] {
+            if (m_commandDepth > 0)
+                QTimer::singleShot(10, this, [this, commandId] { PostCommand(commandId); });
+            else
+                OnCommand(commandId);
+        },
+        Qt::QueuedConnection);
 }
 
 //----- events

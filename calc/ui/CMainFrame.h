@@ -95,4 +95,5 @@ private:
     QLabel *m_calcPane = nullptr;
     QLabel *m_messagePane = nullptr;
     std::map<int, QAction *> m_actions;
+    int m_commandDepth = 0; // commands running now (nested by their dialogs)
 };

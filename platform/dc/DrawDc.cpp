@@ -1,5 +1,8 @@
 #include "platform/dc/DrawDc.h"
 
+#include <QGlyphRun>
+#include <QRawFont>
+
 #include <QImage>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -168,10 +171,46 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
         p.fillRect(QRectF(x0, base - rf.ascentPx(), total, rf.heightPx()), qcolor(m_state.bkColor));
     p.setFont(rf.font());
     p.setPen(qcolor(m_state.textColor));
+    // Characters go out in runs of glyphs of one font, each at its own
+    // position: one drawing call per run instead of per character.
+    std::vector<quint32> indexes;
+    std::vector<QPointF> places;
+    QRawFont runFont;
+    auto flush = [&] {
+        if (indexes.empty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(runFont);
+        run.setGlyphIndexes(QList<quint32>(indexes.begin(), indexes.end()));
+        run.setPositions(QList<QPointF>(places.begin(), places.end()));
+        if (rf.fakeItalic()) {
+            p.save();
+            p.translate(x0, base);
+            p.shear(-0.2, 0);
+            for (int k = 0; k <= rf.fakeBoldPx(); ++k)
+                p.drawGlyphRun(QPointF(k, 0), run);
+            p.restore();
+        } else {
+            for (int k = 0; k <= rf.fakeBoldPx(); ++k)
+                p.drawGlyphRun(QPointF(x0 + k, base), run);
+        }
+        indexes.clear();
+        places.clear();
+    };
     for (qsizetype i = 0; i < n; ++i) {
         QChar ch = text.at(i);
         if (ch.isSpace() || ch.unicode() < 0x20)
             continue;
+        const RealizedFont::Glyph &g = rf.glyph(ch);
+        if (g.ok) {
+            if (!indexes.empty() && !(g.font == runFont))
+                flush();
+            runFont = g.font;
+            indexes.push_back(g.index);
+            places.push_back(QPointF(pos[size_t(i)], 0) + g.offset);
+            continue;
+        }
+        flush();
         if (rf.fakeItalic()) {
             p.save();
             p.translate(x0 + pos[size_t(i)], base);
@@ -184,6 +223,7 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
         for (int k = 0; k <= rf.fakeBoldPx(); ++k)
             p.drawText(QPointF(x0 + pos[size_t(i)] + k, base), QString(ch));
     }
+    flush();
     if (m_state.font.underline)
         p.fillRect(QRectF(x0, base + rf.underlinePos() - rf.lineWidth() / 2, total, rf.lineWidth()),
                    qcolor(m_state.textColor));

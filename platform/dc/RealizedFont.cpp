@@ -1,5 +1,8 @@
 #include "platform/dc/RealizedFont.h"
 
+#include <QGlyphRun>
+#include <QTextLayout>
+
 #include <QFontDatabase>
 #include <QRawFont>
 #include <QStringList>
@@ -171,6 +174,28 @@ int RealizedFont::advance(QChar ch) const
     int a = int(std::lround(m_metrics->horizontalAdvance(ch)));
     m_advances.insert(ch.unicode(), a);
     return a;
+}
+
+const RealizedFont::Glyph &RealizedFont::glyph(QChar ch) const
+{
+    auto it = m_glyphs.constFind(ch.unicode());
+    if (it != m_glyphs.constEnd())
+        return *it;
+    Glyph g;
+    // Shaped once as drawText shapes it, so that font fallback and
+    // stretching stay the same.
+    QTextLayout layout(QString(ch), m_font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    if (line.isValid() && runs.size() == 1 && runs.front().glyphIndexes().size() == 1) {
+        g.font = runs.front().rawFont();
+        g.index = runs.front().glyphIndexes().front();
+        g.offset = runs.front().positions().front() - QPointF(line.x(), line.y() + line.ascent());
+        g.ok = g.font.isValid();
+    }
+    return *m_glyphs.insert(ch.unicode(), g);
 }
 
 QRectF RealizedFont::bounds(QChar ch) const

@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QRawFont>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 #include <memory>
@@ -33,6 +34,16 @@ public:
     // Whole-pixel advance of one character.
     int advance(QChar ch) const;
     QRectF bounds(QChar ch) const;
+    // The glyph drawText would draw for one character: its font (the face or
+    // a fallback), index and offset from the pen position; ok is false when
+    // the character takes more or fewer than one glyph.
+    struct Glyph {
+        QRawFont font;
+        quint32 index = 0;
+        QPointF offset;
+        bool ok = false;
+    };
+    const Glyph &glyph(QChar ch) const;
 
     const QFont &font() const { return m_font; }
     int emPx() const { return m_em; }
@@ -68,6 +79,7 @@ private:
     int m_fakeBold = 0;
     bool m_fakeItalic = false;
     mutable QHash<char16_t, int> m_advances;
+    mutable QHash<char16_t, Glyph> m_glyphs;
     mutable QRawFont m_raw; // first face only, for symbol codes
     mutable bool m_rawMade = false;
 };

@@ -32,15 +32,18 @@ QtPrinterSource::QtPrinterSource()
             info = all.front();
     }
     if (!info.isNull()) {
-        m_printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-        if (!m_printer->isValid())
-            m_printer.reset();
+        m_owned = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+        if (!m_owned->isValid())
+            m_owned.reset();
+        m_printer = m_owned.get();
     }
 }
 
-QtPrinterSource::QtPrinterSource(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer))
+QtPrinterSource::QtPrinterSource(std::unique_ptr<QPrinter> printer) : m_owned(std::move(printer)), m_printer(m_owned.get())
 {
 }
+
+QtPrinterSource::QtPrinterSource(QPrinter *borrowed) : m_printer(borrowed) {}
 
 QtPrinterSource::~QtPrinterSource() = default;
 

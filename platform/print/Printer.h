@@ -47,6 +47,8 @@ public:
     QtPrinterSource();
     // Takes the printer over.
     explicit QtPrinterSource(std::unique_ptr<QPrinter> printer);
+    // Uses a printer owned elsewhere (a print preview's).
+    explicit QtPrinterSource(QPrinter *borrowed);
     ~QtPrinterSource() override;
 
     bool isAvailable() const override;
@@ -57,10 +59,11 @@ public:
     dc::DeviceFacts measure() const override;
 
     // The printer itself; null when none is installed.
-    QPrinter *printer() const { return m_printer.get(); }
+    QPrinter *printer() const { return m_printer; }
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPrinter> m_owned;
+    QPrinter *m_printer = nullptr;
 };
 
 // The printer chosen for the run: the default printer until the

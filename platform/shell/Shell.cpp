@@ -1,5 +1,7 @@
 #include "platform/shell/Shell.h"
 
+#include "platform/shell/RunTool.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,33 +20,6 @@ namespace {
 QString q(const std::string &utf8)
 {
     return QString::fromStdString(utf8);
-}
-
-// Runs a look-up tool with an argument list; false when it cannot run or fails.
-bool runTool(const QString &program, const QStringList &arguments, QString *output, int *error)
-{
-    const QString path = QStandardPaths::findExecutable(program);
-    if (path.isEmpty()) {
-        *error = ENOENT;
-        return false;
-    }
-    QProcess process;
-    process.setProgram(path);
-    process.setArguments(arguments);
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start();
-    if (!process.waitForStarted(5000) || !process.waitForFinished(10000)) {
-        process.kill();
-        process.waitForFinished(1000);
-        *error = ETIMEDOUT;
-        return false;
-    }
-    if (process.exitStatus() != QProcess::NormalExit) {
-        *error = EIO;
-        return false;
-    }
-    *output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
-    return process.exitCode() == 0;
 }
 
 // The Exec value of a desktop entry found in the data folders, empty when none.

@@ -80,6 +80,39 @@ std::string fromQString(const QString &text)
     return fromUtf8(std::string_view(u.constData(), static_cast<size_t>(u.size())));
 }
 
+bool fromQStringExact(const QString &text, std::string &cp932, qsizetype &badIndex)
+{
+    cp932.clear();
+    badIndex = -1;
+    const QByteArray u = text.toUtf8();
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    cp932.reserve(static_cast<size_t>(u.size()));
+    char buf[1024];
+    char *src = const_cast<char *>(u.constData());
+    size_t left = static_cast<size_t>(u.size());
+    bool ok = true;
+    while (left > 0) {
+        char *dst = buf;
+        size_t room = sizeof buf;
+        const size_t rc = iconv(cd, &src, &left, &dst, &room);
+        cp932.append(buf, static_cast<size_t>(dst - buf));
+        if (rc != static_cast<size_t>(-1) || errno == E2BIG)
+            continue;
+        ok = false;
+        break;
+    }
+    iconv_close(cd);
+    if (!ok) {
+        // Back from the UTF-8 offset to the UTF-16 index.
+        const qsizetype offset = static_cast<qsizetype>(src - u.constData());
+        badIndex = QString::fromUtf8(u.constData(), offset).size();
+        cp932.clear();
+    }
+    return ok;
+}
+
 size_t charLength(std::string_view s, size_t pos)
 {
     if (pos + 1 < s.size() && isLeadByte(static_cast<unsigned char>(s[pos])))

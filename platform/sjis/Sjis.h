@@ -19,6 +19,9 @@ std::string fromUtf8(std::u8string_view utf8);
 
 QString toQString(std::string_view cp932);
 std::string fromQString(const QString &text);
+// UTF-16 to CP932 without replacement: false when a character CP932 lacks
+// is met; badIndex then receives its index in text.
+bool fromQStringExact(const QString &text, std::string &cp932, qsizetype &badIndex);
 
 //----- character tests
 

@@ -139,6 +139,28 @@ private:
     std::vector<TableArrays> m_tables;
     PageObjectList m_objects;
     //=====================================================================
+    // The shell's side: the settings commands of the "設定" menu and the
+    // printer setup. Defined in viewer/shell.
+    //=====================================================================
+public:
+    // Page setup (32786), options (32790), the standard view's font (32776),
+    // back to the factory settings (32800), printer setup (57606).
+    void OnPageSetup();
+    void OnOptions();
+    void OnStandardViewFont();
+    void OnDefaultSettings();
+    void OnFilePrintSetup();
+    // The page each settings sheet opens on, kept for the run.
+    int PageSetupStartPage() const { return m_pageSetupPage; }
+    int OptionsStartPage() const { return m_optionsPage; }
+
+private:
+    // Settings travel inside a compressed report: it becomes modified.
+    void MarkCompressedReportModified();
+
+    int m_pageSetupPage = 0;
+    int m_optionsPage = 0;
+    //=====================================================================
     // The shell's side: opening and closing reports, the document's state
     // between them, the title's modified mark and figure paths. Defined in
     // viewer/shell.
@@ -195,6 +217,13 @@ public:
     COrvinView *GetStandardView() const { return m_pView; }
     CRkJumpView *GetJumpView() const { return m_pJumpView; }
     CRkEditView *GetEditView() const { return m_pEditView; }
+
+    // The page view's paging: page n loaded into the standard view's
+    // margins, paper, orientation and end marker, its page rectangle
+    // recomputed for that paper; no layout. False when nothing was loaded.
+    bool LoadViewPage(int page);
+    // The layout again, showing the current page afterwards.
+    void RelayoutShowingCurrentPage() { RelayoutAtCurrentPage(); }
 
 private:
     COrvinApp *m_pApp = nullptr;

@@ -145,7 +145,7 @@ bool COrvinPrinter::OnPreparePrinting(QPrinter &printer, OrvinPrintInfo &info,
 
     bool result = true;
     if (m_bPdfExport) {
-        const std::string path = PdfWorkFilePath();
+        const std::string path = m_pdfWorkFile.empty() ? PdfWorkFilePath() : m_pdfWorkFile;
         result = m_links.preparePdfPrintDc && m_links.preparePdfPrintDc(printer, info, path);
     } else if (m_links.dialog) {
         result = m_links.dialog->DoPrintDialog(printer, setup, info);
@@ -320,7 +320,7 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
     const int dialogPaper = platform::print::paperCodeOf(dialogSize);
     const int dialogOrient = dialogOrientation == QPageLayout::Landscape ? 2 : 1;
 
-    const int first = std::max(info.fromPage, info.minPage);
+    const int first = info.preview ? info.minPage : std::max(info.fromPage, info.minPage);
     const int last = info.toPage > 0 ? std::min(info.toPage, info.maxPage) : info.maxPage;
     QPainter painter;
     std::unique_ptr<DrawDc> dc;
@@ -337,8 +337,18 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
         const bool reset = PrinterPaperFor(dialogPaper, dialogOrient, paperCode, orientation);
         if (reset) {
             // A paper the platform has no code for is the dialog's own.
-            printer->setPageSize(paperCode == dialogPaper ? dialogSize : platform::print::pageSizeOf(paperCode));
-            printer->setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+            const QPageSize size = paperCode == dialogPaper ? dialogSize : platform::print::pageSizeOf(paperCode);
+            const QPageLayout::Orientation turn = orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+            // A print queue's job has one medium for all its pages: another
+            // paper goes out as a job of its own.
+            const QPageLayout current = printer->pageLayout();
+            if (dc && printer->outputFormat() == QPrinter::NativeFormat
+                && (!current.pageSize().isEquivalentTo(size) || current.orientation() != turn)) {
+                dc.reset();
+                painter.end();
+            }
+            printer->setPageSize(size);
+            printer->setPageOrientation(turn);
         }
         if (!dc) {
             if (!painter.begin(printer)) {

@@ -125,9 +125,12 @@ public:
     bool IsPdfExport() const { return m_bPdfExport; }
     // "OrvinData.ps" in the system temporary folder (CP932).
     static std::string PdfWorkFilePath();
+    // The PDF export's work file for this job (CP932); empty: the one above.
+    void SetPdfWorkFile(const std::string &path) { m_pdfWorkFile = path; }
 
     // The whole job on the printer: prepare (dialog), begin, every page,
-    // end. False when nothing was printed because preparation failed or
+    // end. A preview gets every page and keeps the page it starts on in the
+    // print information's from-page. False when nothing was printed because preparation failed or
     // the user cancelled, or the printer could not be opened.
     bool Print(platform::print::QtPrinterSource &printer, OrvinPrintInfo &info);
 
@@ -177,6 +180,7 @@ private:
     int m_shownPage = 1;
     bool m_bPrinting = false;
     bool m_bPdfExport = false;
+    std::string m_pdfWorkFile;
     std::time_t m_printTime = 0;
     std::optional<DecorationJob> m_job;
     bool m_endMarker = false;

@@ -118,6 +118,21 @@ void COrvinTitlePageCmd::InsertKeys(std::string &line, size_t position) const
     line.insert(position, keys);
 }
 
+void COrvinTitlePageCmd::InsertPresets(std::string &line, size_t position) const
+{
+    position = std::min(position, line.size());
+    std::string keys;
+    if (m_fontSize != kUnset && !has(line, "Size="))
+        keys += "FontSize=" + number(m_fontSize) + ";";
+    if (scaleSet() && !has(line, "Scale="))
+        keys += "Scale=" + floatText(m_scale) + ";";
+    if (m_leftMargin != kUnset && !has(line, "LeftMargin="))
+        keys += "LeftMargin=" + number(m_leftMargin) + ";";
+    if (m_externalLeading != kUnset && !has(line, "ExternalLeading="))
+        keys += "ExternalLeading=" + number(m_externalLeading) + ";";
+    line.insert(position, keys);
+}
+
 void COrvinTitlePageCmd::ApplyDefaults(std::string &line)
 {
     // After the command's keyword (its first ";"), so that "@Font" lines

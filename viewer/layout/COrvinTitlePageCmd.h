@@ -42,6 +42,9 @@ public:
                        int &externalLeading, std::string &align) const;
     // "FontName=" and "Underline=" at position where the line lacks them.
     void InsertKeys(std::string &line, size_t position) const override;
+    // "FontSize=", "Scale=", "LeftMargin=" and "ExternalLeading=" at
+    // position where the title page sets them and the line lacks them.
+    void InsertPresets(std::string &line, size_t position) const override;
     // Reads up to "@TitlePage_End;": true when it was read.
     static bool SkipToEnd(SourceLineReader &input);
 

@@ -55,11 +55,9 @@ public:
     // tables.
     void LayoutDocument();
 
-    // The application's default character format (the linked settings')
-    // from the linked user store's Font section; without either, nothing.
-    void LoadViewFont();
-    // Size |Height| (15), bold when Weight (400) is above 400, italic when
-    // Italic (0) is not 0, face FaceName ("ＭＳ 明朝").
+    // The application's default character format from the user store's
+    // Font section: size |Height| (15), bold when Weight (400) is above
+    // 400, italic when Italic (0) is not 0, face FaceName ("ＭＳ 明朝").
     static void LoadViewFont(const IProfile &userStore, CFormatedFont &format);
 
     // The printable size and page rectangle of a paper choice inside the

@@ -64,12 +64,6 @@ void COrvinView::CalcPageRect(int &printableWidth, int &printableHeight, platfor
     ::CalcPageRect(records, m_margins, dc, printableWidth, printableHeight, pageRect, paperCode, orientation);
 }
 
-void COrvinView::LoadViewFont()
-{
-    if (m_links.userStore && m_links.settings)
-        LoadViewFont(*m_links.userStore, m_links.settings->defaultFont);
-}
-
 void COrvinView::LoadViewFont(const IProfile &userStore, CFormatedFont &format)
 {
     const FontSettings font = ReportSettings::LoadFont(userStore);
@@ -413,6 +407,7 @@ void OrvinLayoutPass::titlePageKeys(std::string &line, const char *keyword) cons
     size_t at = std::strlen(keyword);
     if (at < line.size() && line[at] == ';')
         ++at;
+    m_links.titlePage->InsertPresets(line, at);
     m_links.titlePage->InsertKeys(line, at);
 }
 

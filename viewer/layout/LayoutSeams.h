@@ -55,6 +55,8 @@ public:
     // Inserts the title page's face and underline at position where the
     // line lacks them (equation blocks and tables).
     virtual void InsertKeys(std::string &line, size_t position) const = 0;
+    // Its size, scale, margin and leading as presets of those blocks.
+    virtual void InsertPresets(std::string &line, size_t position) const = 0;
     // False when the line does not fit: the title page's page ends.
     virtual bool WriteLine(platform::dc::MeasureDc &dc, int &y, WorkFileWriter &writer, const std::string &line,
                            int cellWidth, int limit, int width, int yOffset) = 0;

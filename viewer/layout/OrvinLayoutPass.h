@@ -143,7 +143,7 @@ private:
     void write(const std::string &text) { m_writer.Write(text); }
     std::string record(int x, int y, int h, int external, int interval) const;
     bool onTitlePage() const;
-    // The title page's face and underline into a block's command line.
+    // The title page's face, underline and presets into a block's command line.
     void titlePageKeys(std::string &line, const char *keyword) const;
     void carry(Carry kind) { m_carry = kind; m_pageEnded = true; }
     int defaultExternalLeading() const { return m_lineSpacing; }

@@ -3,6 +3,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/report/Helpers.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -31,7 +32,7 @@ public:
         QStringList parts = platform::sjis::toQString(dialog.GetFilter()).split('|', Qt::SkipEmptyParts);
         QStringList filters;
         for (int i = 0; i + 1 < parts.size(); i += 2)
-            filters << parts[i] + " (" + parts[i + 1] + ")";
+            filters << (parts[i].endsWith(')') ? parts[i] : parts[i] + " (" + parts[i + 1] + ")");
         box.setNameFilters(filters);
         if (!dialog.GetInitialFolder().empty())
             box.setDirectory(QString::fromStdString(platform::path::toOsName(dialog.GetInitialFolder())));
@@ -42,7 +43,7 @@ public:
             box.setDefaultSuffix(QString::fromStdString(dialog.GetDefaultExtension()));
             box.selectFile(QString::fromStdString(platform::path::toOsName(file)));
         });
-        if (box.exec() != QDialog::Accepted || box.selectedFiles().isEmpty())
+        if (RunModalDialog(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
             return false;
         dialog.SetPathName(platform::path::fromOsName(box.selectedFiles().front().toStdString()));
         dialog.SetFilterIndex(static_cast<int>(filters.indexOf(box.selectedNameFilter())) + 1);

@@ -7,6 +7,13 @@
 #include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
+#include "viewer/shell/CAboutDlg.h"
+#include "viewer/shell/CRkEditView.h"
+#include "viewer/shell/CRkJumpView.h"
+#include "viewer/shell/OrvinModal.h"
+#include "viewer/shell/EditorTabSeams.h"
+#include "viewer/shell/PageViewCommands.h"
+#include "viewer/layout/COrvinView.h"
 #include "viewer/report/IProfile.h"
 
 #include <QAction>
@@ -14,6 +21,7 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QResizeEvent>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
@@ -62,10 +70,11 @@ CRkMainWnd::CRkMainWnd(QWidget *parent) : TVisualTabWindow(parent)
     setObjectName(QStringLiteral("tab window"));
 }
 
-void CRkMainWnd::CreateTabs(QWidget *pageView)
+void CRkMainWnd::CreateTabs(QWidget *pageView, QWidget *editorView)
 {
     AddViewTab(sj(u8"標準"), pageView);
-    // The source editor's tab "ソース" is added here when the editor exists.
+    if (editorView)
+        AddViewTab(sj(u8"ソース"), editorView);
 }
 
 void CRkMainWnd::OnTabChanged(QWidget *oldView, QWidget *newView)
@@ -81,7 +90,28 @@ CDockableViewSite::CDockableViewSite(const std::string &titleCp932, QWidget *vie
 {
     setObjectName(QStringLiteral("JumpWindow"));
     setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    setMinimumSize(kMinimumSize, kMinimumSize);
     setWidget(view);
+    connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) { OnTopLevelChanged(floating); });
+}
+
+void CDockableViewSite::OnTopLevelChanged(bool floating)
+{
+    if (floating)
+        resize(std::max(m_floatX, kMinimumSize), std::max(m_floatY, kMinimumSize));
+}
+
+void CDockableViewSite::resizeEvent(QResizeEvent *event)
+{
+    QDockWidget::resizeEvent(event);
+    if (isHidden())
+        return;
+    if (isFloating()) {
+        m_floatX = std::max(width(), kMinimumSize);
+        m_floatY = std::max(height(), kMinimumSize);
+    } else {
+        m_verticalX = std::max(width(), kMinimumSize);
+    }
 }
 
 void CDockableViewSite::LoadSizes(const IProfile &profile, const std::string &section)
@@ -156,6 +186,8 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
     m_toolBar->setVisible(showToolBar);
     statusBar()->setVisible(showStatusBar);
     m_created = true;
+    // The page view takes the keys when the window opens.
+    m_pageView->setFocus();
     SetStatusPaneText(0, LoadResourceString(kIdleStatusTextId));
     return true;
 }
@@ -284,6 +316,10 @@ void CMainFrame::CreateMenus()
     settings->addAction(MakeAction(SaveSettings, u8"設定の保存..."));
     settings->addAction(MakeAction(RevertSettings, u8"設定を読み込み前に戻す"));
     settings->addAction(MakeAction(DefaultSettings, u8"設定を規定値に戻す"));
+    // On Linux the file associations are the user's own to make: the dialog
+    // gets an entry of its own.
+    settings->addSeparator();
+    settings->addAction(MakeAction(FileAssociation, u8"ファイルの関連付け..."));
 
     QMenu *help = addMenu(u8"ヘルプ(&H)");
     help->addAction(MakeAction(Manual, u8"Orvinのマニュアル(&P)"));
@@ -313,9 +349,14 @@ void CMainFrame::CreateMenus()
         if (m_doc && m_doc->CanUseLoadedReport() && m_doc->OnFileReload())
             m_doc->UpdateAllViews();
     });
+    SetCommandUpdate(FileReload, [this] { return m_doc && m_doc->CanUseLoadedReport(); });
     SetCommandHandler(ToolBarSwitch, [this] { OnToolBarSwitch(); });
     SetCommandHandler(ViewLink, [this] { OnViewLink(); });
     SetCommandHandler(AppExit, [this] { close(); });
+    SetCommandHandler(AppAbout, [this] {
+        CAboutDlg about(this);
+        RunModalDialog(about);
+    });
     SetCommandHandler(ViewToolBar, [this] {
         if (m_toolBar)
             m_toolBar->setVisible(m_toolBar->isHidden());
@@ -387,6 +428,7 @@ void CMainFrame::CreateToolBar()
         QAction *action = MakeAction(slot.command, slot.text);
         if (slot.hasIcon && action->icon().isNull())
             action->setIcon(style()->standardIcon(slot.icon));
+        action->setIconText(qs(slot.text));
         action->setToolTip(qs(slot.text));
         action->setStatusTip(qs(slot.text));
         m_toolBar->addAction(action);
@@ -477,8 +519,15 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
             platform::messageSink().show(platform::sjis::fromQString(text), "Orvin", platform::MsgButtons::Ok,
                                          platform::MsgIcon::Warning);
     });
-    m_tabWindow->CreateTabs(m_pageView);
+    if (m_editorViewFactory)
+        m_editorView = m_editorViewFactory(doc);
+    m_tabWindow->CreateTabs(m_pageView, m_editorView);
+    m_tabWindow->onTabChanged = [this](QWidget *oldView, QWidget *newView) { OnTabChanged(oldView, newView); };
     setCentralWidget(m_tabWindow);
+    m_pageCommands = new CPageViewCommands(*this, *m_app, doc, *m_pageView);
+    m_pageCommands->Install();
+    if (m_clientCreated)
+        m_clientCreated(doc);
     return true;
 }
 
@@ -618,15 +667,9 @@ void CMainFrame::EndWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &)
+bool CMainFrame::PrintDocument(COrvinDoc &, const CCommandLineInfo &info)
 {
-    // The print job belongs to the page view's print command; without its
-    // handler nothing is printed.
-    auto found = m_handlers.find(OrvinCommand::FilePrint);
-    if (found == m_handlers.end())
-        return false;
-    found->second();
-    return true;
+    return m_documentPrinter && m_documentPrinter(info);
 }
 
 void CMainFrame::PostViewCommand(unsigned command)
@@ -651,18 +694,21 @@ void CMainFrame::ClearDxfCache()
 
 bool CMainFrame::EditorHasUnsavedEdits() const
 {
-    return false; // no source editor in this frame
+    const CRkEditView *editor = EditView();
+    return editor && editor->HasUnsavedEdits();
 }
 
 void CMainFrame::ReloadEditor()
 {
+    if (CRkEditView *editor = EditView())
+        editor->OnInitialUpdate();
 }
 
 void CMainFrame::StartCollectingJumps()
 {
 }
 
-void CMainFrame::RedrawViews()
+void CMainFrame::RedrawPageView()
 {
     if (!m_pageView || !m_doc || !m_app)
         return;
@@ -670,6 +716,79 @@ void CMainFrame::RedrawViews()
     const int size = settings.defaultFont.GetSize() > 0 ? settings.defaultFont.GetSize() : 15;
     m_pageView->SetPageState(m_doc->GetEndMarker(), size, size / 2 + settings.page.Dx, m_app->m_leftMargin);
     m_pageView->viewport()->update();
+}
+
+void CMainFrame::RedrawViews()
+{
+    // After a layout: the jump pane's lists and page range follow it.
+    if (CRkJumpView *jump = JumpView()) {
+        jump->OnUpdate();
+        jump->RefreshTitleList();
+    }
+    RedrawPageView();
+    UpdateCommandStates();
+}
+
+void CMainFrame::InitialUpdateViews()
+{
+    if (m_pageView)
+        m_pageView->OnInitialUpdate();
+    if (CRkJumpView *jump = JumpView())
+        jump->OnInitialUpdate();
+}
+
+CRkJumpView *CMainFrame::JumpView() const
+{
+    return m_jumpPane ? dynamic_cast<CRkJumpView *>(m_jumpPane->widget()) : nullptr;
+}
+
+CRkEditView *CMainFrame::EditView() const
+{
+    return qobject_cast<CRkEditView *>(m_editorView);
+}
+
+IRkEditorTab *CMainFrame::EditorTab() const
+{
+    return dynamic_cast<IRkEditorTab *>(m_editorView);
+}
+
+bool CMainFrame::PageViewIsActive() const
+{
+    return m_tabWindow && m_pageView && m_tabWindow->GetTabWindow(m_tabWindow->GetActiveTab()) == m_pageView;
+}
+
+void CMainFrame::FocusActiveTab()
+{
+    if (!m_tabWindow)
+        return;
+    if (QWidget *window = m_tabWindow->GetTabWindow(m_tabWindow->GetActiveTab()))
+        window->setFocus();
+}
+
+void CMainFrame::OnTabChanged(QWidget *, QWidget *newView)
+{
+    if (!m_app || !m_doc || !newView)
+        return;
+    IRkEditorTab *editor = EditorTab();
+    if (!editor)
+        return;
+    // The editor follows the page view to the first line of its page, and
+    // the page view lays out what was edited.
+    if (m_app->m_bSourceLink && newView == m_editorView && m_doc->GetPageTables().currentPage > 0)
+        editor->GoToLaidOutLine(m_doc->GetPageTables().LinesBefore(m_doc->GetPageTables().currentPage));
+    if (m_app->m_bSourceRedraw && newView == m_pageView) {
+        editor->SaveToWorkCopies();
+        OnCmdMsg(OrvinCommand::Refresh);
+    }
+}
+
+void CMainFrame::UpdateFrameTitle()
+{
+    const QString program = QStringLiteral("Orvin");
+    const std::string title = m_doc ? m_doc->GetTitle() : std::string();
+    const QString text = title.empty() ? program : toQString(title) + QStringLiteral(" - ") + program;
+    if (windowTitle() != text)
+        setWindowTitle(text);
 }
 
 //----- commands
@@ -712,6 +831,7 @@ IOrvinCommandTarget *CMainFrame::ActiveTarget() const
 
 void CMainFrame::UpdateCommandStates()
 {
+    UpdateFrameTitle();
     for (const auto &[command, action] : m_actions) {
         action->setEnabled(IsCommandEnabled(command));
         if (auto found = m_checkedWhen.find(command); found != m_checkedWhen.end())
@@ -795,6 +915,8 @@ void CMainFrame::SaveFrameState()
         profile->WriteInt(kJumpWindow, "Align", align);
         profile->WriteInt(kJumpWindow, "Show", !m_jumpPane->isHidden() ? 1 : 0);
     }
+    if (m_pageView)
+        m_pageView->SaveViewOptions(*profile);
     profile->WriteInt(kToolBar, "Show", m_toolBar && !m_toolBar->isHidden() ? 1 : 0);
     profile->WriteInt(kStatusBar, "Show", !statusBar()->isHidden() ? 1 : 0);
 }
@@ -802,5 +924,11 @@ void CMainFrame::SaveFrameState()
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
     SaveFrameState();
+    // Unsaved edits are saved or let go before the window closes; Cancel
+    // keeps it open.
+    if (m_doc && m_doc->IsLoaded() && !m_doc->SaveModified()) {
+        event->ignore();
+        return;
+    }
     QMainWindow::closeEvent(event);
 }

@@ -17,7 +17,11 @@
 #include <vector>
 
 class COrvinPageWidget;
+class CRkEditView;
+class CPageViewCommands;
+class CRkJumpView;
 class IProfile;
+class IRkEditorTab;
 class QAction;
 class QLabel;
 class QMenu;
@@ -127,8 +131,9 @@ class CRkMainWnd : public TVisualTabWindow {
 public:
     explicit CRkMainWnd(QWidget *parent = nullptr);
 
-    // Adds the view tabs; the first is active.
-    void CreateTabs(QWidget *pageView);
+    // Adds the view tabs "標準" and, when there is an editor, "ソース"; the
+    // first is active.
+    void CreateTabs(QWidget *pageView, QWidget *editorView = nullptr);
     void OnTabChanged(QWidget *oldView, QWidget *newView) override;
     // Hook after a change; the source editor joins here.
     std::function<void(QWidget *oldView, QWidget *newView)> onTabChanged;
@@ -155,6 +160,14 @@ public:
     int m_floatY = 400;
     int m_horizonY = 200;
     int m_verticalX = 200;
+
+protected:
+    // Floating, the pane takes its floating size; its sizes follow the
+    // user's resizing (never below the minimum).
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void OnTopLevelChanged(bool floating);
 };
 
 class CMainFrame : public QMainWindow, public IOrvinAppFrame {
@@ -183,10 +196,36 @@ public:
     void ReloadEditor() override;
     void StartCollectingJumps() override;
     void RedrawViews() override;
+    void InitialUpdateViews() override;
 
     //----- the jump pane joins here: a factory of its view for the document;
     // without one there is no docking pane.
     void SetJumpViewFactory(std::function<QWidget *(COrvinDoc &)> factory) { m_jumpViewFactory = std::move(factory); }
+    // The source editor joins here: a factory of its view for the document,
+    // shown in the tab "ソース"; the view implements IRkEditorTab. Without
+    // one there is no "ソース" tab.
+    void SetEditorViewFactory(std::function<QWidget *(COrvinDoc &)> factory) { m_editorViewFactory = std::move(factory); }
+
+    //----- the panes and tabs
+    CPageViewCommands *PageCommands() const { return m_pageCommands; }
+    // The jump pane's view when it is a CRkJumpView.
+    CRkJumpView *JumpView() const;
+    QWidget *EditorView() const { return m_editorView; }
+    IRkEditorTab *EditorTab() const;
+    // The page view is the active tab's window.
+    bool PageViewIsActive() const;
+    void FocusActiveTab();
+    // The page view shows the loaded page again, without a layout.
+    void RedrawPageView();
+    // The title: the report's name (with its " *" mark) and the program's.
+    void UpdateFrameTitle();
+    // Called once the views exist (the source editor among them), before
+    // the first report opens.
+    void SetClientCreatedHook(std::function<void(COrvinDoc &)> hook) { m_clientCreated = std::move(hook); }
+    // The source editor of the tab "ソース", when there is one.
+    CRkEditView *EditView() const;
+    //----- the print and print-to shell commands; without it nothing is printed.
+    void SetDocumentPrinter(std::function<bool(const CCommandLineInfo &)> printer) { m_documentPrinter = std::move(printer); }
 
     //----- commands: a handler makes the command's menu entry and button
     // usable; commands without one stay disabled.
@@ -237,6 +276,7 @@ private:
     IOrvinCommandTarget *ActiveTarget() const;
     void OnHeadingWindow();
     void OnViewLink();
+    void OnTabChanged(QWidget *oldView, QWidget *newView);
 
     COrvinApp *m_app = nullptr;
     COrvinDoc *m_doc = nullptr;
@@ -258,4 +298,9 @@ private:
     std::map<unsigned, std::function<bool()>> m_enabledWhen;
     std::map<unsigned, std::function<bool()>> m_checkedWhen;
     std::function<QWidget *(COrvinDoc &)> m_jumpViewFactory;
+    std::function<QWidget *(COrvinDoc &)> m_editorViewFactory;
+    QWidget *m_editorView = nullptr;
+    CPageViewCommands *m_pageCommands = nullptr;
+    std::function<void(COrvinDoc &)> m_clientCreated;
+    std::function<bool(const CCommandLineInfo &)> m_documentPrinter;
 };

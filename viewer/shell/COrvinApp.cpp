@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -116,7 +117,11 @@ COrvinApp *COrvinApp::Instance()
 
 int COrvinApp::ExitInstance()
 {
-    return 0;
+    // An embedding start ends with its own status; the print and print-to
+    // shell commands say by the exit status whether the report was printed.
+    if (m_startExitCode != 0)
+        return m_startExitCode;
+    return m_bPrintFailed ? 1 : 0;
 }
 
 //----- start-up
@@ -131,9 +136,15 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
 
     ParseCommandLine(m_cmdInfo, arguments);
     m_commandLineDocument = m_cmdInfo.m_strFileName;
-    // Embedding or automation: there are no class factories to register.
-    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
-        return true;
+    // Embedding or automation: there is no object service to register the
+    // class factories with, and a window nobody asked for would idle.
+    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
+        std::fputs("Orvin: a start for embedding or automation (-Embedding, -Automation) is not available on this "
+                   "system; the program ends.\n",
+                   stderr);
+        m_startExitCode = 2;
+        return false;
+    }
 
     if (m_programFolder.empty())
         m_programFolder = defaultProgramFolder();
@@ -179,6 +190,7 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
 
     const bool printing = m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint
         || m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    m_bPrintFailed = printing;
     if (printing && !platform::path::exists(m_cmdInfo.m_strFileName)) {
         showMessage(withName(msg(u8"%s が見つかりませんでした。"), m_cmdInfo.m_strFileName),
                     platform::MsgIcon::Warning);
@@ -202,7 +214,7 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
             return false;
         // Printing belongs to the frame; the program ends after it.
         if (m_frame)
-            m_frame->PrintDocument(*m_doc, m_cmdInfo);
+            m_bPrintFailed = !m_frame->PrintDocument(*m_doc, m_cmdInfo);
         return false;
     case CCommandLineInfo::AppUnregister:
     case CCommandLineInfo::FileNothing:
@@ -349,15 +361,30 @@ bool COrvinApp::OnFileNew()
     return true;
 }
 
-bool COrvinApp::OpenDocumentFile(const std::string &path)
+bool COrvinApp::OpenDocumentFile(const std::string &typedPath)
 {
     if (!OnFileNew())
         return false;
-    if (!m_doc->OnOpenDocument(path))
+    // Kept absolute: reloading and the recent-file list must not depend on
+    // the folder the program was started in.
+    std::string path = typedPath;
+    const QFileInfo info(QString::fromStdString(platform::path::toOsName(typedPath)));
+    if (!typedPath.empty() && info.isRelative())
+        path = platform::path::fromOsName(QDir::cleanPath(info.absoluteFilePath()).toStdString());
+    // The report shown goes only when its unsaved edits are saved or let go.
+    if (m_doc->IsLoaded() && !m_doc->SaveModified())
         return false;
+    if (!m_doc->OnOpenDocument(path)) {
+        if (m_frame && !m_doc->IsLoaded())
+            m_frame->ReloadEditor();
+        return false;
+    }
     if (m_frame)
         m_frame->AddToRecentFileList(path);
     m_doc->UpdateAllViews();
+    // The editor loads the layout's input after the layout.
+    if (m_frame)
+        m_frame->ReloadEditor();
     return true;
 }
 

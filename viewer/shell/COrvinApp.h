@@ -46,6 +46,7 @@ public:
     void SetFrame(IOrvinAppFrame *frame) { m_frame = frame; }
     IOrvinAppFrame *Frame() const { return m_frame; }
     void SetAlertDialog(IAlertStartDialog *dialog) { m_alertDialog = dialog; }
+    IAlertStartDialog *AlertDialog() const { return m_alertDialog; }
     // Folder of the installed "Orvin.org", "Orvin.syb" and the manual, with
     // its trailing separator; by default the share folder beside the program.
     void SetProgramFolder(const std::string &folder) { m_programFolder = folder; }
@@ -67,6 +68,19 @@ public:
 
     // Opens a file in the one document, lays it out and loads its first page.
     bool OpenDocumentFile(const std::string &path);
+
+    //----- the commands that need no open report
+
+    void OnAppAbout();
+    void OnMakerWebPage();
+    // The open-file dialog, then the framework's open path.
+    void OnFileOpen();
+    void OnFileAssociation();
+    void OnManual();
+    // The manual is there and the desktop has a program for PDF files.
+    bool OnUpdateManual() const;
+    // The exit status of a run that ended in the start-up (0 otherwise).
+    int StartExitCode() const { return m_startExitCode; }
 
     //----- IHelperHost
     std::string sourceFolder() const override { return m_sourceFolder; }
@@ -107,10 +121,14 @@ public:
     COrvinUnlha32 m_unlha;
     PaperRecords m_papers;
 
+    // The last text looked for by the page view's find (for the whole run).
+    std::string m_lastFindText;
     bool m_bSourceLink = true;
     bool m_bSourceRedraw = false;
     bool m_bManual = false;
     bool m_bConverter = false;
+    // Set while a print shell command has not printed the report.
+    bool m_bPrintFailed = false;
 
     std::unique_ptr<CRkTextParser> m_parser;
 
@@ -139,6 +157,7 @@ private:
     IAlertStartDialog *m_alertDialog = nullptr;
     std::string m_legacyProfilePath;
     bool m_alertEnded = false;
+    int m_startExitCode = 0;
 
     std::unique_ptr<COrvinDoc> m_doc;
     std::unique_ptr<COrvinView> m_view;

@@ -47,6 +47,8 @@ public:
     virtual void StartCollectingJumps() = 0;
     // Redraws the panes after the document was laid out and its page loaded.
     virtual void RedrawViews() = 0;
+    // The views' first update after a report was opened (or read again).
+    virtual void InitialUpdateViews() {}
 };
 
 // The alert shown at start-up when the screen is not 96 dpi.

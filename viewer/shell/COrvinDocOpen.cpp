@@ -240,6 +240,8 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
 
     // 21.
     m_bTemplateApplied = false;
+    if (frame)
+        frame->InitialUpdateViews();
     return true;
 }
 
@@ -252,6 +254,9 @@ void COrvinDoc::UpdateAllViews()
 
     const bool laidOut = m_pView->m_layoutFlag;
     if (laidOut) {
+        // The report font first: the pass and its handlers measure with it.
+        if (app.m_userStore)
+            COrvinView::LoadViewFont(*app.m_userStore, app.m_settings.defaultFont);
         // The handlers and the clock of one pass: nothing of an earlier
         // pass or report carries over.
         const std::string face = app.m_settings.defaultFont.GetFaceName();
@@ -276,7 +281,6 @@ void COrvinDoc::UpdateAllViews()
         links.preprocessedPath = m_preprocessedPath;
         links.sourcePath = app.m_layoutSourcePath;
         m_pView->SetLayoutLinks(links);
-        m_pView->LoadViewFont();
         SetStatusText(0, msg(u8"テンポラリファイル作成中..."));
         GetPageTables().SetPageToShow(m_returnPage);
         m_pView->LayoutDocument();
@@ -325,11 +329,15 @@ bool COrvinDoc::OnFileReload()
     }
     m_pApp->m_unlha.RemoveExtractionFolder();
     const std::string path = m_pApp->m_documentPath;
-    if (!OnOpenDocument(path))
+    if (!OnOpenDocument(path)) {
+        if (frame && !m_bLoaded)
+            frame->ReloadEditor();
         return false;
+    }
+    UpdateAllViews();
+    // After the layout, which may have written the edited copy.
     if (frame)
         frame->ReloadEditor();
-    UpdateAllViews();
     return true;
 }
 

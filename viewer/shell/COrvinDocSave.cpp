@@ -189,7 +189,12 @@ int COrvinDoc::WriteCompressedReport(const std::string &path)
     input.settingsFolder = app.m_settingsFolder;
     input.preprocessedSource = m_preprocessedPath.empty() ? m_sourcePath : m_preprocessedPath;
     input.logoBitmapFile = app.m_settings.logo.BitmapFile;
-    return CompressedReport::Write(app.m_unlha, host, input, path);
+    const int result = CompressedReport::Write(app.m_unlha, host, input, path);
+    // Packing may have cut the references of the work copy to bare names;
+    // the layout goes on with the editor's own text.
+    if (m_saveLinks.editor)
+        m_saveLinks.editor->SaveToWorkCopies();
+    return result;
 }
 
 int COrvinDoc::SaveCompressed(const std::string &path, bool relayout)
@@ -206,8 +211,10 @@ int COrvinDoc::SaveCompressed(const std::string &path, bool relayout)
         editor->StampTimeLines();
     SetStatusTextId(0, kIdleStatusTextId);
     if (relayout) {
-        if (editor)
-            editor->SaveToWorkCopies();
+        // The archive packs the work copy: without the editor's text in it
+        // the saved report would not hold the user's edits.
+        if (editor && !editor->SaveToWorkCopies())
+            return 1;
         RelayoutAtCurrentPage();
     }
     const int result = WriteCompressedReport(path);
@@ -308,13 +315,17 @@ void COrvinDoc::OnFileSaveAs()
     if (frame)
         frame->AddToRecentFileList(path);
     const int page = m_pages.currentPage >= 1 ? m_pages.currentPage : 1;
-    if (!OnOpenDocument(path))
+    if (!OnOpenDocument(path)) {
+        if (frame && !m_bLoaded)
+            frame->ReloadEditor();
         return;
-    if (frame)
-        frame->ReloadEditor();
+    }
     m_returnPage = page;
     UpdateAllViews();
     m_returnPage = 1;
+    // After the layout, which may have written the edited copy.
+    if (frame)
+        frame->ReloadEditor();
 }
 
 bool COrvinDoc::SaveModified()
@@ -377,7 +388,8 @@ bool COrvinDoc::OnSaveDocument(const std::string &path)
 {
     if (IRkSourceEditor *editor = m_saveLinks.editor) {
         editor->StampTimeLines();
-        editor->SaveToWorkCopies();
+        if (!editor->SaveToWorkCopies())
+            return false;
     }
     return WriteCompressedReport(path) == 0;
 }

@@ -55,6 +55,9 @@ public:
     void LoadViewOptions(const IProfile &appProfile);
     void SaveViewOptions(IProfile &appProfile) const;
 
+    // A newly opened report: no line is highlighted. (The report font is
+    // loaded by the update that lays the report out.)
+    void OnInitialUpdate() { SetHighlightedLine(-1, m_state.highlightEnabled); }
     // The highlighted absolute line (-1 none) and its switch.
     void SetHighlightedLine(int line, bool enabled = true);
     // The loaded page's end-marker flag, the line height and cell width of

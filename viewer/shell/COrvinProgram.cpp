@@ -1,19 +1,81 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/OrvinAppCommands.h"
+#include "viewer/shell/OrvinSettingsCommands.h"
+#include "viewer/shell/CRkJumpView.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The write end of the pipe that turns a signal into an event.
+int g_signalPipe[2] = {-1, -1};
+
+// The program whose work files an exit() from inside the event loop (the
+// display gone) must still remove.
+COrvinProgram *g_running = nullptr;
+
+void removeWorkFilesAtExit()
+{
+    if (g_running)
+        g_running->RemoveWorkFiles();
+}
+
+extern "C" void onTerminationSignal(int)
+{
+    const char byte = 1;
+    if (g_signalPipe[1] >= 0)
+        [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &byte, 1);
+}
+
+}
+
 COrvinProgram::COrvinProgram()
 {
     m_app.SetFrame(&m_frame);
+    // The docking pane's view: the jump pane.
+    m_frame.SetJumpViewFactory([this](COrvinDoc &doc) { return new CRkJumpView(m_app, doc, m_frame); });
+    m_docCommands.Install();
+    m_app.SetAlertDialog(&m_alertDialog);
+    m_printing.Install();
+    m_convert.Install();
 }
 
 COrvinProgram::~COrvinProgram()
 {
     if (!m_finished)
         Finish(0);
+    if (g_running == this)
+        g_running = nullptr;
+    if (m_signalNotifier) {
+        for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+            std::signal(signal, SIG_DFL);
+        m_signalNotifier.reset();
+        ::close(g_signalPipe[0]);
+        ::close(g_signalPipe[1]);
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+    }
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
 }
 
 bool COrvinProgram::Start(const std::vector<std::string> &arguments)
 {
-    return m_app.InitInstance(arguments);
+    LoadQtTranslations(QLocale::system());
+    if (!m_app.InitInstance(arguments))
+        return false;
+    // After the frame made its menus and its own handlers.
+    InstallSettingsCommands(m_frame, m_app);
+    InstallAppCommands(m_frame, m_app);
+    return true;
 }
 
 int COrvinProgram::Finish(int loopResult)
@@ -22,4 +84,62 @@ int COrvinProgram::Finish(int loopResult)
     const int exitCode = m_app.ExitInstance();
     m_app.SetFrame(nullptr);
     return loopResult != 0 ? loopResult : exitCode;
+}
+
+bool COrvinProgram::LoadQtTranslations(const QLocale &locale)
+{
+    if (locale.language() != QLocale::Japanese || !QCoreApplication::instance())
+        return false;
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    if (m_qtTranslator)
+        QCoreApplication::removeTranslator(m_qtTranslator.get());
+    m_qtTranslator = std::move(translator);
+    QCoreApplication::installTranslator(m_qtTranslator.get());
+    return true;
+}
+
+void COrvinProgram::EndOnTerminationSignals()
+{
+    if (m_signalNotifier || g_signalPipe[0] >= 0)
+        return;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_signalPipe[0] = g_signalPipe[1] = -1;
+        return;
+    }
+    m_signalNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated, [this] { OnTerminationSignal(); });
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+    // Once per process: the handler looks at the program still running.
+    static const bool registered = std::atexit(removeWorkFilesAtExit) == 0;
+    (void)registered;
+    g_running = this;
+}
+
+void COrvinProgram::RemoveWorkFiles()
+{
+    if (COrvinDoc *doc = m_app.Document())
+        doc->RemoveWorkFiles();
+    m_app.m_unlha.RemoveExtractionFolder();
+}
+
+void COrvinProgram::OnTerminationSignal()
+{
+    char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    // As the user closing the window: the frame keeps its placement; then
+    // the event loop ends and Finish and the destructors remove the work
+    // files.
+    m_terminationRequested = true;
+    if (m_frame.isVisible())
+        m_frame.close();
+    QCoreApplication::quit();
 }

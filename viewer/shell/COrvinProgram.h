@@ -5,9 +5,19 @@
 
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
+#include "viewer/shell/COrvinDocCommands.h"
+#include "viewer/shell/CDlgAlertStart.h"
+#include "viewer/shell/COrvinConvert.h"
+#include "viewer/shell/COrvinPrintCommands.h"
 
+#include <QLocale>
+#include <QTranslator>
+
+#include <memory>
 #include <string>
 #include <vector>
+
+class QSocketNotifier;
 
 class COrvinProgram {
 public:
@@ -24,11 +34,35 @@ public:
     // application closes the document. The process's exit status.
     int Finish(int loopResult);
 
+    // Qt's own texts (its dialogs and buttons) in Japanese when the locale
+    // is Japanese; true when a translation was installed.
+    bool LoadQtTranslations(const QLocale &locale);
+    // SIGTERM, SIGINT and SIGHUP end the run as closing the window does, so
+    // that the work files are removed; so does an exit() from inside the
+    // event loop (the display lost). Call before Start; a signal taken
+    // before the event loop runs shows in TerminationRequested.
+    void EndOnTerminationSignals();
+    // The work files and the extraction folder of the open report.
+    void RemoveWorkFiles();
+    bool TerminationRequested() const { return m_terminationRequested; }
+
     COrvinApp &App() { return m_app; }
     CMainFrame &Frame() { return m_frame; }
+    COrvinDocCommands &DocCommands() { return m_docCommands; }
+    COrvinPrintCommands &Printing() { return m_printing; }
+    COrvinConvert &Convert() { return m_convert; }
 
 private:
+    void OnTerminationSignal();
+
+    AlertStartDialog m_alertDialog;
     COrvinApp m_app;
     CMainFrame m_frame;
+    COrvinDocCommands m_docCommands{m_app, m_frame};
+    COrvinPrintCommands m_printing{m_app, m_frame};
+    COrvinConvert m_convert{m_app, m_frame, m_printing};
     bool m_finished = false;
+    bool m_terminationRequested = false;
+    std::unique_ptr<QTranslator> m_qtTranslator;
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
 };

@@ -11,8 +11,9 @@ public:
     virtual ~IRkSourceEditor() = default;
     // Updates the time lines of the text before a save.
     virtual void StampTimeLines() = 0;
-    // Saves the text into the work copies (preprocessed source and edited copy).
-    virtual void SaveToWorkCopies() = 0;
+    // Saves the text into the work copies (preprocessed source and edited
+    // copy); false, after telling the user, when they could not be written.
+    virtual bool SaveToWorkCopies() = 0;
     // Writes the whole text, or the selection, as plain text; false when the
     // file cannot be written.
     virtual bool WriteText(const std::string &path) = 0;

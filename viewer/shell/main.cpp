@@ -22,7 +22,8 @@ int main(int argc, char *argv[])
 
     COrvinProgram program;
     int result = 0;
-    if (program.Start(arguments)) {
+    program.EndOnTerminationSignals();
+    if (program.Start(arguments) && !program.TerminationRequested()) {
         program.Frame().show();
         result = application.exec();
     }

@@ -271,8 +271,8 @@ TEST(LoadChapterEdges, NumbersThatAreNotFiniteAndAZeroFootIntensity)
             o.m_calcData.m_caseData[0].m_soilPressure[1].m_rest->m_strength.m_pBottom = 0;
         },
         &folder);
-    EXPECT_LT(indexOf(r, "4;p@_{1}@c; 0.500×   1.74@l;     -@r;"), r.size());
-    EXPECT_LT(indexOf(r, "4;P@_{1}@c; (     -+ 19.77)×2.100×0.5@l;3.229@r;    -@r;"), r.size());
+    EXPECT_LT(indexOf(r, "4;p@_{1}@c; 0.500×   1.74@l;  ----@r;"), r.size());
+    EXPECT_LT(indexOf(r, "4;P@_{1}@c; (  ----+ 19.77)×2.100×0.5@l;3.229@r; ----@r;"), r.size());
     for (const std::string &l : r) {
         EXPECT_EQ(std::string::npos, l.find("nan")) << l;
         EXPECT_EQ(std::string::npos, l.find("inf")) << l;

@@ -178,6 +178,7 @@ TEST(ColorGrid, ReadOnlyGridIgnoresPressesAndLeavesTheTabOrder)
     host.parent.show();
     g.SetReadOnly(1);
     EXPECT_EQ(g.focusPolicy() & Qt::TabFocus, 0);
+    EXPECT_EQ(g.focusPolicy() & Qt::ClickFocus, 0);
     g.MoveToCell(1, 1);
     const int row = g.GetRowHeight(0) + 1 + g.GetRowHeight(1) + 1 + 5;
     const int col = 40 + 1 + 40 + 1 + 5;

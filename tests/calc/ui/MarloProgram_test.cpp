@@ -2,6 +2,7 @@
 // builds them, driven through the frame's commands and dialogs.
 #include "support/MarloRun.h"
 
+#include "calc/model/CCommandPoster.h"
 #include "calc/model/MarloCommands.h"
 #include "calc/ui/CAboutDlg.h"
 #include "calc/ui/CDlgPageView1.h"
@@ -25,12 +26,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QThread>
 #include <QToolBar>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <csignal>
+#include <sys/types.h>
 
 using marlotest::MarloRun;
 using marlotest::runModal;
@@ -253,6 +257,14 @@ TEST_F(MarloProgram, AFileThatCannotBeOpenedEndsTheStart)
     EXPECT_FALSE(sink.entries.empty());
     MarloRun missing({folder + QStringLiteral("/missing.mld")});
     EXPECT_FALSE(missing.started);
+    // A newer format: its message, then the program ends.
+    sink.entries.clear();
+    const QString newer = folder + QStringLiteral("/newer.mld");
+    TestPaths::writeBytes(newer.toStdString(), std::string("3\0\0\0\0\0", 6));
+    MarloRun refused({newer});
+    EXPECT_FALSE(refused.started);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"このファイルは新しいバージョンで作成されました。\n読み込みを中止します。"));
 }
 
 TEST_F(MarloProgram, AboutBoxShowsProductVersionAndNotice)
@@ -338,4 +350,148 @@ TEST_F(MarloProgram, ReportCommandStartsTheBuiltViewer_StartRecordedAndOpenedByT
     EXPECT_GT(contents, 3);
     EXPECT_EQ(drawn, figureLines);
     EXPECT_TRUE(placeholders.isEmpty()) << placeholders.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(MarloProgram, AFailedCheckPostsItsDialogWhichStaysShutWhileItIsNotBuilt)
+{
+    MarloRun run;
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    EXPECT_EQ(CCommandPoster::Current(), static_cast<CCommandPoster *>(&frame));
+    // A new document has no section: the check names the shape dialog.
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"形状入力が不完全です"));
+    EXPECT_EQ(frame.CalcPaneText(), qs(u8"未計算"));
+    bool opened = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened = true;
+            modal->close();
+        }
+    });
+    watch.start(5);
+    for (int i = 0; i < 20; ++i)
+        QApplication::processEvents();
+    watch.stop();
+    EXPECT_FALSE(opened);
+}
+
+TEST_F(MarloProgram, ClosingTheWindowAsksAboutAModifiedDocument)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    sink.answers = {platform::MsgAnswer::Cancel};
+    EXPECT_FALSE(frame.close());
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"sample.mld への変更を保存しますか?"));
+    // Yes saves over the file; the window closes.
+    sink.answers = {platform::MsgAnswer::Yes};
+    EXPECT_TRUE(frame.close());
+    EXPECT_FALSE(run.doc().IsModified());
+    MarloRun again({design});
+    ASSERT_TRUE(again.started);
+    EXPECT_EQ(again.frame().CalcPaneText(), qs(u8"計算済"));
+}
+
+TEST_F(MarloProgram, ManualBesideTheProgramGetsItsHelpItemAndOpensInTheDesktopsPdfProgram)
+{
+    // A program folder with the manual, and the desktop's PDF program.
+    const QString program = folder + QStringLiteral("/program/");
+    ASSERT_TRUE(QDir().mkpath(program));
+    TestPaths::writeBytes((program + QStringLiteral("Marlo.pdf")).toStdString(), "%PDF-1.4\n%%EOF\n");
+    const QString home = QString::fromLocal8Bit(std::getenv("HOME"));
+    const QString config = QString::fromLocal8Bit(std::getenv("XDG_CONFIG_HOME"));
+    ASSERT_TRUE(QDir().mkpath(home + QStringLiteral("/.local/share/applications")));
+    TestPaths::writeBytes((home + QStringLiteral("/.local/share/applications/reader.desktop")).toStdString(),
+                          "[Desktop Entry]\nType=Application\nName=Reader\nExec=/bin/true %f\nMimeType=application/pdf;\n");
+    TestPaths::writeBytes((config + QStringLiteral("/mimeapps.list")).toStdString(),
+                          "[Default Applications]\napplication/pdf=reader.desktop\n");
+
+    MarloRun run({}, program);
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    const QList<QAction *> items = frame.HelpMenu()->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), qs(u8"Marlo のマニュアルを表示(&M)"));
+    EXPECT_EQ(items[0]->objectName(), QStringLiteral("57672"));
+    EXPECT_EQ(items[1]->objectName(), QStringLiteral("57664"));
+    emit frame.HelpMenu()->aboutToShow();
+    EXPECT_TRUE(items[0]->isEnabled());
+
+    std::string started;
+    std::vector<std::string> arguments;
+    run.app.SetProcessStarter([&](const std::string &p, const std::vector<std::string> &a, const std::string &) {
+        started = p;
+        arguments = a;
+        return platform::shell::StartResult{true, 0, 1};
+    });
+    items[0]->trigger();
+    EXPECT_EQ(started, "/bin/true");
+    ASSERT_EQ(arguments.size(), 1u);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(arguments[0])).canonicalFilePath(),
+              QFileInfo(program + QStringLiteral("Marlo.pdf")).canonicalFilePath());
+    QFile::remove(config + QStringLiteral("/mimeapps.list"));
+}
+
+// The viewer really started on the report (the start is only watched to learn
+// the process id); it is ended again by that id.
+TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    long long pid = 0;
+    run.app.SetProcessStarter([&](const std::string &p, const std::vector<std::string> &a, const std::string &w) {
+        const platform::shell::StartResult result = platform::shell::startDetached(p, a, w);
+        pid = result.pid;
+        return result;
+    });
+    run.frame().CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    run.frame().CommandAction(marlocmd::ReportOutput)->trigger();
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_GT(pid, 0);
+    const QString proc = QStringLiteral("/proc/%1/cmdline").arg(pid);
+    QFile cmdline(proc);
+    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+    const QList<QByteArray> words = cmdline.readAll().split('\0');
+    ASSERT_GE(words.size(), 2);
+    EXPECT_EQ(QFileInfo(QString::fromUtf8(words[0])).fileName(), QStringLiteral("Orvin"));
+    EXPECT_TRUE(QString::fromUtf8(words[1]).endsWith(QStringLiteral("/sample.out")));
+    // It opens the report and keeps running.
+    QThread::msleep(1500);
+    EXPECT_TRUE(QFileInfo::exists(proc));
+    ::kill(pid_t(pid), SIGTERM);
+}
+
+TEST_F(MarloProgram, ACommandPostedFromADialogRunsAfterItsCommandReturned)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    runModal([&] { frame.CommandAction(marlocmd::UnitSystem)->trigger(); },
+             [&](QDialog &dialog) {
+                 auto *unit = qobject_cast<CDlgUnit *>(&dialog);
+                 ASSERT_NE(unit, nullptr);
+                 unit->ConventionalButton()->click();
+                 // As Next does: store, close, post the next command.
+                 unit->findChild<QPushButton *>(QStringLiteral("1"))->click();
+                 CCommandPoster::Post(marlocmd::Calculate);
+             });
+    ASSERT_EQ(sink.entries.size(), 1u) << "the posted command waits for the unit command";
+    for (int i = 0; i < 50 && sink.entries.size() < 2; ++i) {
+        QApplication::processEvents();
+        QThread::msleep(5);
+    }
+    ASSERT_EQ(sink.entries.size(), 2u);
+    EXPECT_EQ(sink.entries[0].text,
+              sj(u8"単位系に関わるデータをクリアしました。\n\n入力データを確認し、再計算してください。"));
+    // The calculation saw the conventional units the unit command stored.
+    EXPECT_EQ(run.doc().m_inputData.m_unitSystem, 1);
+    EXPECT_EQ(frame.UnitPaneText(), qs(u8"従来単位"));
 }

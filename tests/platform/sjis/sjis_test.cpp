@@ -72,3 +72,22 @@ TEST(Sjis, LiteralsConvertOnceAndStay)
     EXPECT_EQ(platform::sjis::literal(u8"Orvin"), "Orvin");
     EXPECT_EQ(first, fromUtf8(kText)); // still valid after another entry was added
 }
+
+TEST(Sjis, ExactConversionStopsAtTheFirstCharacterCp932Lacks)
+{
+    using platform::sjis::fromQStringExact;
+    std::string out;
+    qsizetype bad = 0;
+    EXPECT_TRUE(fromQStringExact(QString::fromUtf8("@Title;Level=1;Text=見出し;"), out, bad));
+    EXPECT_EQ(out, fromUtf8(u8"@Title;Level=1;Text=見出し;"));
+    EXPECT_EQ(bad, -1);
+    // An emoji outside the BMP (two UTF-16 units) after four characters, and
+    // a Hangul syllable: neither is in CP932.
+    EXPECT_FALSE(fromQStringExact(QString::fromUtf8("ab表c\xF0\x9F\x98\x80"), out, bad));
+    EXPECT_EQ(bad, 4);
+    EXPECT_TRUE(out.empty());
+    EXPECT_FALSE(fromQStringExact(QString::fromUtf8("\xED\x95\x9C"), out, bad));
+    EXPECT_EQ(bad, 0);
+    EXPECT_TRUE(fromQStringExact(QString(), out, bad));
+    EXPECT_TRUE(out.empty());
+}

@@ -163,6 +163,11 @@ TEST_F(MainFrameTest, ToolBarHasItsSlotsAndCommandsWithoutHandlerStayDisabled)
     }
 
     EXPECT_TRUE(frame.CommandAction(OrvinCommand::FileOpen)->isEnabled());
+    // Without a report the page view's next page is not usable; taken away
+    // from the page view, the command's handler alone decides.
+    EXPECT_FALSE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
+    frame.SetCommandHandler(OrvinCommand::NextPage, nullptr);
+    frame.SetCommandUpdate(OrvinCommand::NextPage, {});
     EXPECT_FALSE(frame.CommandAction(OrvinCommand::NextPage)->isEnabled());
     EXPECT_FALSE(frame.OnCmdMsg(OrvinCommand::NextPage));
     int calls = 0;
@@ -195,6 +200,8 @@ TEST_F(MainFrameTest, CommandsGoToTheActiveTabsViewFirst)
     auto run = start(false);
     CMainFrame &frame = run->frame;
     int frameCalls = 0;
+    frame.SetCommandUpdate(OrvinCommand::NextPage, {});
+    frame.SetCommandHandler(OrvinCommand::LastPage, nullptr);
     frame.SetCommandHandler(OrvinCommand::NextPage, [&frameCalls] { ++frameCalls; });
     auto *view = new TargetView;
     ASSERT_EQ(frame.TabWindow()->AddViewTab(sj(u8"ソース"), view), 1);

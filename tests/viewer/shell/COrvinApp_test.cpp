@@ -244,9 +244,10 @@ TEST_F(AppStart, ScreenAlertTickedIsWrittenOffAndEndEndsTheStart)
     EXPECT_EQ(alert.texts.size(), 1u);
 }
 
-TEST_F(AppStart, EmbeddingOpensNoStore)
+TEST_F(AppStart, EmbeddingOpensNoStoreAndEndsWithAFailureStatus)
 {
-    EXPECT_TRUE(start({"-Embedding"}));
+    EXPECT_FALSE(start({"-Embedding"}));
+    EXPECT_NE(app.ExitInstance(), 0);
     EXPECT_EQ(app.m_userStore, nullptr);
     EXPECT_EQ(app.m_parser, nullptr);
     EXPECT_EQ(app.Document(), nullptr);

@@ -207,8 +207,13 @@ TEST_F(DocOpen, CompressedReportSwitchesTheStoresAndAPlainReportSwitchesBack)
     EXPECT_TRUE(app->m_unlha.IsExtracted());
     EXPECT_EQ(app->m_userStore->GetName(), second + "/Orvin.ini");
 
-    // A plain report: back to the start-up stores, the folder removed.
+    // A plain report: back to the start-up stores, the folder removed. The
+    // compressed report is marked modified, so replacing it asks first.
+    sink.answers.push_back(platform::MsgAnswer::No);
     ASSERT_TRUE(app->OpenDocumentFile(cp(report + "/sample.OUT")));
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"packed.RKB への変更を保存しますか?"));
+    sink.entries.clear();
     EXPECT_FALSE(app->m_unlha.IsExtracted());
     EXPECT_FALSE(exists(second));
     EXPECT_EQ(app->m_settingsFolder, cp(settings) + "/");
@@ -360,6 +365,8 @@ TEST_F(DocOpen, ReloadAsksBeforeDroppingEditorChanges)
     RecordingFrame frame;
     app->SetFrame(&frame);
     ASSERT_TRUE(start({report + "/sample.OUT"}));
+    // The editor loaded the report once, after its first layout.
+    EXPECT_EQ(frame.editorReloads, 1);
     frame.unsavedEdits = true;
     sink.answers.push_back(platform::MsgAnswer::Cancel);
     const std::string pre = app->m_preprocessedFile;
@@ -368,11 +375,11 @@ TEST_F(DocOpen, ReloadAsksBeforeDroppingEditorChanges)
     EXPECT_EQ(sink.entries[0].text, sj(u8"編集結果を破棄し、ファイルを読み込み直しますか？"));
     EXPECT_EQ(sink.entries[0].buttons, platform::MsgButtons::OkCancel);
     EXPECT_EQ(app->m_preprocessedFile, pre);
-    EXPECT_EQ(frame.editorReloads, 0);
+    EXPECT_EQ(frame.editorReloads, 1);
 
     sink.answers.push_back(platform::MsgAnswer::Ok);
     EXPECT_TRUE(doc().OnFileReload());
-    EXPECT_EQ(frame.editorReloads, 1);
+    EXPECT_EQ(frame.editorReloads, 2);
     EXPECT_FALSE(exists(pre));
     EXPECT_EQ(doc().GetPageTables().currentPage, 1);
 }

@@ -42,7 +42,12 @@ public:
     std::string text = "edited text\r\n";
     bool changed = true;
     void StampTimeLines() override { calls.push_back("stamp"); }
-    void SaveToWorkCopies() override { calls.push_back("save"); }
+    bool SaveToWorkCopies() override
+    {
+        calls.push_back("save");
+        return workCopiesWritable;
+    }
+    bool workCopiesWritable = true;
     bool WriteText(const std::string &path) override
     {
         calls.push_back("write " + path);

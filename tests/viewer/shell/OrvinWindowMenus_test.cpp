@@ -1,11 +1,16 @@
 #include "OrvinWindowTest.h"
 
+#include "platform/version/Version.h"
+#include "viewer/shell/CAboutDlg.h"
 #include "viewer/shell/CMainFrame.h"
+#include "viewer/shell/OrvinModal.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLabel>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 using namespace orvintest;
@@ -110,7 +115,9 @@ TEST_F(OrvinWindowMenus, EveryMenuWithItsEntriesInOrder)
          {32828, u8"設定の読み込み..."},
          {32830, u8"設定の保存..."},
          {32829, u8"設定を読み込み前に戻す"},
-         {32800, u8"設定を規定値に戻す"}},
+         {32800, u8"設定を規定値に戻す"},
+         {0, nullptr},
+         {32817, u8"ファイルの関連付け..."}},
         {{32831, u8"Orvinのマニュアル(&P)"},
          {0, nullptr},
          {32836, u8"Wordコンバータのマニュアル(&C)"},
@@ -146,6 +153,12 @@ TEST_F(OrvinWindowMenus, EveryMenuWithItsEntriesInOrder)
     EXPECT_EQ(frame().CommandAction(57607)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
     EXPECT_EQ(frame().CommandAction(57636)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     grabWidget(*frame().menuBar(), "menus-bar");
+    for (qsizetype m = 0; m < bar.size(); ++m) {
+        QMenu *menu = bar[m]->menu();
+        menu->popup(QPoint(0, 0));
+        grabWidget(*menu, "menu-" + std::to_string(m));
+        menu->hide();
+    }
 }
 
 TEST_F(OrvinWindowMenus, ACommandIsUsableOnlyWithAHandlerAndWhenItsUpdateAllows)
@@ -177,4 +190,27 @@ TEST_F(OrvinWindowMenus, ACommandIsUsableOnlyWithAHandlerAndWhenItsUpdateAllows)
     frame().CommandAction(OrvinCommand::ViewToolBar)->trigger();
     EXPECT_TRUE(frame().ToolBar()->isHidden());
     EXPECT_FALSE(frame().CommandAction(OrvinCommand::ViewToolBar)->isChecked());
+}
+
+TEST_F(OrvinWindowMenus, AboutBoxShowsTheProgramsVersionFromMenuAndToolBar)
+{
+    ASSERT_TRUE(start({}));
+    int shown = 0;
+    ScopedModalDialogDriver driver([&shown](QDialog &dialog) {
+        auto *about = dynamic_cast<CAboutDlg *>(&dialog);
+        if (!about)
+            return int(QDialog::Rejected);
+        ++shown;
+        EXPECT_EQ(dialog.windowTitle(), qs(u8"Orvinのバージョン情報"));
+        EXPECT_EQ(about->VersionLabel()->text().toStdString(), platform::programVersion().text);
+        EXPECT_FALSE(about->m_version.empty());
+        grabWidget(dialog, "about-box");
+        dialog.accept();
+        return dialog.result();
+    });
+    QAction *about = frame().CommandAction(OrvinCommand::AppAbout);
+    ASSERT_TRUE(about->isEnabled());
+    about->trigger();
+    QTest::mouseClick(frame().ToolBar()->widgetForAction(about), Qt::LeftButton);
+    EXPECT_EQ(shown, 2);
 }

@@ -8,13 +8,19 @@
 #include "support/TestPaths.h"
 #include "viewer/shell/COrvinProgram.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QDir>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +61,41 @@ inline int inkInRows(const QImage &image, int top, int bottom)
     return n;
 }
 
+// Rows of an image whose dark pixels number at least minimum: the long
+// strokes (rules, figure lines) in a band of rows.
+inline int longStrokeRows(const QImage &image, int top, int bottom, int minimum)
+{
+    int rows = 0;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y)
+        if (inkInRows(image, y, y + 1) >= minimum)
+            ++rows;
+    return rows;
+}
+
+// Separate bands of rows with ink between top and bottom: the text lines
+// a column of text shows.
+inline int inkBands(const QImage &image, int top, int bottom)
+{
+    int bands = 0;
+    bool inBand = false;
+    for (int y = std::max(0, top); y < std::min(bottom, image.height()); ++y) {
+        const bool dark = inkInRows(image, y, y + 1) > 0;
+        if (dark && !inBand)
+            ++bands;
+        inBand = dark;
+    }
+    return bands;
+}
+
+// The lowest row with ink, or -1 for an empty image.
+inline int lowestInkRow(const QImage &image)
+{
+    for (int y = image.height() - 1; y >= 0; --y)
+        if (inkInRows(image, y, y + 1) > 0)
+            return y;
+    return -1;
+}
+
 // The widget as it looks now; also saved under ORVIN_GRAB_DIR (or
 // $TMPDIR/grabs) as name.png, for looking at.
 inline QImage grabWidget(QWidget &widget, const std::string &name)
@@ -66,6 +107,47 @@ inline QImage grabWidget(QWidget &widget, const std::string &name)
     QDir().mkpath(folder);
     image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
     return image;
+}
+
+// A child widget by object name; a missing one fails the test.
+template <class T>
+T *child(QWidget *parent, const char *name)
+{
+    T *found = parent->findChild<T *>(QLatin1String(name));
+    EXPECT_NE(found, nullptr) << name;
+    return found;
+}
+
+// Runs fn on the next modal window once it shows (a dialog the code under
+// test runs with exec()), one other than the modal window open now. A dialog still open after fn is rejected, so a
+// test never waits on one; without a modal window within about two seconds
+// nothing runs.
+inline void whenModal(std::function<void(QWidget *)> fn)
+{
+    auto *timer = new QTimer;
+    auto ticks = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QPointer<QWidget> open = QApplication::activeModalWidget();
+    QObject::connect(timer, &QTimer::timeout, [timer, fn, ticks, open] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w || !w->isVisible() || w == open.data()) {
+            if (++*ticks > 200) {
+                timer->stop();
+                timer->deleteLater();
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        fn(w);
+        if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible()) {
+            dialog->reject();
+            // A dialog that refuses Escape.
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
 }
 
 class OrvinWindowTest : public ::testing::Test {
@@ -84,6 +166,8 @@ protected:
     bool start(const std::vector<std::string> &arguments)
     {
         program = std::make_unique<COrvinProgram>();
+        if (beforeStart)
+            beforeStart(*program);
         std::vector<std::string> all = {"orvin"};
         all.insert(all.end(), arguments.begin(), arguments.end());
         if (!program->Start(all))
@@ -100,9 +184,30 @@ protected:
         return platform::path::fromOsName(reportFolder + "/" + name);
     }
 
+    // A shipped example report's CP932 path.
+    static std::string example(const char *name)
+    {
+        return platform::path::fromOsName(std::string(TEST_EXAMPLES_DIR "/") + name);
+    }
+
     COrvinApp &app() { return program->App(); }
     CMainFrame &frame() { return program->Frame(); }
 
+    // Chooses a command's menu entry or button as the user would: false,
+    // and nothing happens, while the entry is disabled.
+    bool runCommand(unsigned command)
+    {
+        frame().UpdateCommandStates();
+        QAction *action = frame().CommandAction(command);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        QApplication::processEvents();
+        return true;
+    }
+
+    // Runs on the program before it starts (panes a test puts in place).
+    std::function<void(COrvinProgram &)> beforeStart;
     platform::RecordingMessageSink sink;
     platform::ScopedMessageSink guard{&sink};
     std::string reportFolder;

@@ -38,11 +38,12 @@ struct MarloRun {
     CMarloApp app;
     bool started = false;
 
-    // arguments after the program name, as on the command line.
-    explicit MarloRun(const QStringList &arguments = {})
+    // arguments after the program name, as on the command line; the
+    // program folder is the build folder unless another is given.
+    explicit MarloRun(const QStringList &arguments = {}, const QString &programFolder = buildFolder())
     {
         platform::dc::installFaceSubstitutions();
-        app.SetProgramFolder(buildFolder());
+        app.SetProgramFolder(programFolder);
         started = app.InitInstance(QStringList{QStringLiteral("Marlo")} + arguments);
     }
     CMainFrame &frame() { return *app.MainFrame(); }

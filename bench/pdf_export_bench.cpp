@@ -1,0 +1,164 @@
+// The PDF export of a long plain report (60,000 lines of Japanese text,
+// about a thousand pages) against paps followed by Ghostscript's ps2pdf on
+// the same text, side by side in one run. After the benchmarks the run
+// prints the speed ratio (the goal: at least 50) and the size of the
+// export's file against Ghostscript's (the goal: at most twice).
+#include "platform/dc/FontFaces.h"
+#include "platform/msgbox/MessageBox.h"
+#include "platform/path/Path.h"
+#include "platform/sjis/Sjis.h"
+#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinProgram.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kLines = 60000;
+
+std::string g_folder;
+std::string g_utf8Text; // the text for paps
+std::string g_report;   // the report (CP932 path)
+COrvinProgram *g_program = nullptr;
+double g_orvinSeconds = 0, g_papsSeconds = 0;
+long long g_orvinBytes = 0, g_gsBytes = 0;
+int g_pages = 0;
+
+std::string makeFolder()
+{
+    const char *tmp = std::getenv("TMPDIR");
+    std::string tmpl = std::string(tmp ? tmp : "/tmp") + "/pdfbench-XXXXXX";
+    return mkdtemp(tmpl.data()) ? tmpl : std::string();
+}
+
+void writeFile(const std::string &path, const std::string &bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A plain report: numbered lines of Japanese text, no commands.
+void makeTexts()
+{
+    std::string text;
+    char line[256];
+    for (int i = 1; i <= kLines; ++i) {
+        std::snprintf(line, sizeof line, "%05d 荷重ケース%d の照査：曲げ応力度は許容応力度以下であり安全である。\n", i,
+                      i % 12 + 1);
+        text += line;
+    }
+    g_utf8Text = g_folder + "/report.txt";
+    writeFile(g_utf8Text, text);
+    writeFile(g_folder + "/report.OUT", platform::sjis::fromUtf8(text));
+    g_report = platform::path::fromOsName(g_folder + "/report.OUT");
+}
+
+bool run(const QString &program, const QStringList &args, const QString &stdoutFile = {})
+{
+    QProcess p;
+    if (!stdoutFile.isEmpty())
+        p.setStandardOutputFile(stdoutFile);
+    p.start(program, args);
+    return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+void BM_OrvinPdfExport(benchmark::State &state)
+{
+    const std::string pdf = g_folder + "/orvin.pdf";
+    for (auto _ : state) {
+        std::string error;
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = g_program->Convert().PdfExport().ExportPdf(platform::path::fromOsName(pdf), 3, error);
+        g_orvinSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok || !error.empty()) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+    }
+    g_orvinBytes = QFileInfo(QString::fromStdString(pdf)).size();
+    state.counters["pages"] = g_pages;
+    state.counters["bytes"] = double(g_orvinBytes);
+}
+
+void BM_PapsAndPs2pdf(benchmark::State &state)
+{
+    if (QStandardPaths::findExecutable("paps").isEmpty() || QStandardPaths::findExecutable("ps2pdf").isEmpty()) {
+        state.SkipWithError("paps or ps2pdf is not installed");
+        return;
+    }
+    const QString ps = QString::fromStdString(g_folder + "/paps.ps");
+    const QString pdf = QString::fromStdString(g_folder + "/gs.pdf");
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        // About 58 lines on an A4 page, as the report's 60.
+        const bool ok = run("paps", {"--font=IPAMincho 9", "--lpi=5.5", "--paper=a4", QString::fromStdString(g_utf8Text)}, ps)
+            && run("ps2pdf", {ps, pdf});
+        g_papsSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!ok) {
+            state.SkipWithError("paps or ps2pdf failed");
+            return;
+        }
+    }
+    g_gsBytes = QFileInfo(pdf).size();
+    state.counters["bytes"] = double(g_gsBytes);
+}
+
+BENCHMARK(BM_OrvinPdfExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PapsAndPs2pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}
+
+int main(int argc, char **argv)
+{
+    // A private home, settings and temporary folder for the run.
+    g_folder = makeFolder();
+    if (g_folder.empty())
+        return 1;
+    setenv("HOME", g_folder.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (g_folder + "/.config").c_str(), 1);
+    setenv("TMPDIR", g_folder.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
+    setenv("ORVIN_REGISTRY_USER", (g_folder + "/current-user.reg").c_str(), 1);
+    setenv("ORVIN_REGISTRY_MACHINE", (g_folder + "/local-machine.reg").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    platform::dc::installFaceSubstitutions();
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard(&sink);
+
+    makeTexts();
+    COrvinProgram program;
+    if (!program.Start({"orvin", g_report}) || !program.App().Document()->IsLoaded()) {
+        std::fprintf(stderr, "the report did not open\n");
+        return 1;
+    }
+    g_program = &program;
+    g_pages = program.App().Document()->GetPageTables().PageCount();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (g_orvinSeconds > 0 && g_papsSeconds > 0)
+        std::printf("pages %d; paps + ps2pdf %.2f s, export %.2f s: %.1f times faster; file %lld bytes, "
+                    "Ghostscript's %lld (%.2f times)\n",
+                    g_pages, g_papsSeconds, g_orvinSeconds, g_papsSeconds / g_orvinSeconds, g_orvinBytes,
+                    g_gsBytes, g_gsBytes > 0 ? double(g_orvinBytes) / double(g_gsBytes) : 0.0);
+    program.Finish(0);
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
+    return 0;
+}

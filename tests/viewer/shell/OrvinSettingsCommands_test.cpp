@@ -1,0 +1,157 @@
+// The standard view's font, the factory settings and the printer setup
+// through the running program's menus.
+#include "OrvinWindowTest.h"
+
+#include "platform/print/Printer.h"
+#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinView.h"
+#include "viewer/report/ReportSettings.h"
+
+#include <QAction>
+#include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+using namespace orvintest;
+
+namespace {
+
+class OrvinSettingsCommands : public OrvinWindowTest {
+protected:
+    void SetUp() override
+    {
+        OrvinWindowTest::SetUp();
+        ASSERT_TRUE(start({platform::path::fromOsName(TEST_EXAMPLES_DIR "/sample.OUT")}));
+    }
+
+    void trigger(unsigned command)
+    {
+        QAction *action = frame().CommandAction(command);
+        ASSERT_TRUE(action && action->isEnabled()) << command;
+        action->trigger();
+    }
+
+    IProfile &user() { return *app().m_userStore; }
+};
+
+}
+
+TEST_F(OrvinSettingsCommands, StandardViewFontWritesTheChosenFontToTheFontSection)
+{
+    std::string text;
+    for (int i = 1; i <= 30; ++i)
+        text += "line " + std::to_string(i) + "\r\n";
+    ASSERT_TRUE(app().OpenDocumentFile(writeReport("lines.OUT", text)));
+    ASSERT_EQ(app().Document()->GetPageTables().PageCount(), 1);
+    bool shown = false;
+    QString chosen;
+    bool italic = false;
+    int weight = 0;
+    whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFontDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        grabWidget(*dialog, "standard-view-font");
+        // It opens on the Font section's size: 15 hundredths of an inch.
+        EXPECT_NEAR(dialog->currentFont().pointSizeF(), 10.8, 0.5);
+        // A face other than the one the dialog opened on.
+        chosen = dialog->currentFont().family() == QStringLiteral("DejaVu Sans") ? QStringLiteral("IPAGothic")
+                                                                                 : QStringLiteral("DejaVu Sans");
+        QFont font(chosen);
+        font.setPointSize(72);
+        dialog->setCurrentFont(font);
+        // The face's own styles decide what the dialog settles on.
+        italic = dialog->currentFont().italic();
+        weight = dialog->currentFont().weight();
+        dialog->accept();
+    });
+    trigger(OrvinCommand::StandardViewFont);
+    ASSERT_TRUE(shown);
+    const FontSettings font = ReportSettings::LoadFont(user());
+    EXPECT_EQ(font.Height, 100); // 72 points in hundredths of an inch
+    EXPECT_EQ(font.Weight, weight);
+    EXPECT_EQ(font.Italic, italic ? 1 : 0);
+    EXPECT_EQ(font.OutPrecision, 3);
+    EXPECT_EQ(font.FaceName, chosen.toStdString());
+    // Laid out again with an inch a line: ten lines to a page.
+    EXPECT_EQ(app().Document()->GetPageTables().PageCount(), 3);
+}
+
+TEST_F(OrvinSettingsCommands, CancelWritesNothingAndOkKeepsTheReportFaceItStandsFor)
+{
+    const FontSettings before = ReportSettings::LoadFont(user());
+    whenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
+    trigger(OrvinCommand::StandardViewFont);
+    EXPECT_EQ(ReportSettings::LoadFont(user()), before);
+    whenModal([](QWidget *w) { static_cast<QDialog *>(w)->accept(); });
+    trigger(OrvinCommand::StandardViewFont);
+    EXPECT_EQ(ReportSettings::LoadFont(user()).FaceName, DefaultFaceName());
+    EXPECT_EQ(ReportSettings::LoadFont(user()).Height, 15);
+}
+
+TEST_F(OrvinSettingsCommands, FactorySettingsAfterYesOnlyAndLayoutValuesAreNotStored)
+{
+    user().WriteInt(ReportSections::Page(), "Line", 7);
+    user().WriteInt(ReportSections::Layout(), "ChartScale", 50);
+    app().m_settings.page.Line = 7;
+    app().StandardView()->m_margins[1] = 40;
+
+    sink.answers.push_back(platform::MsgAnswer::No);
+    trigger(OrvinCommand::DefaultSettings);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"保存されている設定を、アプリケーションの規定値に戻します。\nよろしいですか？"));
+    EXPECT_EQ(sink.entries[0].buttons, platform::MsgButtons::YesNo);
+    EXPECT_EQ(app().m_settings.page.Line, 7);
+
+    sink.answers.push_back(platform::MsgAnswer::Yes);
+    trigger(OrvinCommand::DefaultSettings);
+    EXPECT_EQ(app().m_settings.page.Line, 60);
+    EXPECT_EQ(user().GetInt(ReportSections::Page(), "Line", 0), 60);
+    EXPECT_EQ(app().StandardView()->m_margins[1], 15);
+    EXPECT_EQ(ReportSettings::LoadMargins(user()), MarginSettings{});
+    EXPECT_EQ(ReportSettings::LoadFont(user()).FaceName, DefaultFaceName());
+    // The factory's Layout values are in use but not stored.
+    EXPECT_EQ(app().m_settings.pagelayout[0].scale, 90);
+    EXPECT_EQ(user().GetInt(ReportSections::Layout(), "ChartScale", 0), 50);
+}
+
+TEST_F(OrvinSettingsCommands, PrinterSetupShowsThePrintDialogOfTheSelectedPrinter)
+{
+    auto pdf = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    pdf->setOutputFormat(QPrinter::PdfFormat);
+    pdf->setOutputFileName(QString::fromStdString(reportFolder + "/out.pdf"));
+    platform::print::QtPrinterSource source(std::move(pdf));
+    platform::print::setSelectedPrinter(&source);
+    bool shown = false;
+    whenModal([&](QWidget *w) {
+        shown = qobject_cast<QPrintDialog *>(w) != nullptr;
+        grabWidget(*w, "print-setup");
+        static_cast<QDialog *>(w)->accept();
+    });
+    trigger(OrvinCommand::FilePrintSetup);
+    platform::print::setSelectedPrinter(nullptr);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(app().m_papers.measuredPrinter, source.deviceName());
+    EXPECT_TRUE(app().Document()->IsLoaded());
+}
+
+TEST(OrvinSettingsWithoutReport, SheetsWorkBeforeAnyReportIsOpen)
+{
+    platform::RecordingMessageSink sink;
+    platform::ScopedMessageSink guard(&sink);
+    COrvinProgram program;
+    ASSERT_TRUE(program.Start({"orvin"}));
+    ASSERT_FALSE(program.App().Document()->IsLoaded());
+    for (unsigned command : {OrvinCommand::PageSetup, OrvinCommand::Options}) {
+        whenModal([](QWidget *w) { child<QPushButton>(w, "ok")->click(); });
+        QAction *action = program.Frame().CommandAction(command);
+        ASSERT_TRUE(action && action->isEnabled());
+        action->trigger();
+    }
+    sink.answers.push_back(platform::MsgAnswer::Yes);
+    program.Frame().CommandAction(OrvinCommand::DefaultSettings)->trigger();
+    EXPECT_FALSE(program.App().Document()->IsLoaded());
+    EXPECT_EQ(sink.entries.size(), 1u);
+    program.Finish(0);
+}

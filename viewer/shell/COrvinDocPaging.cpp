@@ -1,0 +1,29 @@
+// The document's side of turning pages: one page of the laid-out work file
+// is read, whatever the report's length.
+#include "viewer/layout/COrvinDoc.h"
+
+#include "platform/dc/LayoutDc.h"
+#include "viewer/layout/COrvinView.h"
+#include "viewer/shell/COrvinApp.h"
+
+bool COrvinDoc::LoadViewPage(int page)
+{
+    if (!m_pApp || !m_pView || !m_bLoaded || page < 1 || page > m_pages.PageCount())
+        return false;
+    COrvinApp &app = *m_pApp;
+    PageLinks pageLinks = m_links;
+    pageLinks.settings = &app.m_settings;
+    pageLinks.preprocessor = &app.m_preprocessor;
+    pageLinks.parser = app.m_parser.get();
+    pageLinks.workFilePath = app.m_workFile;
+    SetPageLinks(pageLinks);
+
+    platform::dc::LayoutDc dc;
+    const int height = m_pView->m_pageRect.bottom - m_pView->m_pageRect.top;
+    if (!LoadPage(dc, page, height < 0 ? -height : height, m_pView->m_margins[1], m_pView->m_margins[3],
+                  m_pView->m_margins[0], m_pView->m_paperCode, m_pView->m_orientation, m_bEndMarker))
+        return false;
+    m_pView->CalcPageRect(m_pView->m_printableWidth, m_pView->m_printableHeight, m_pView->m_pageRect,
+                          m_pView->m_paperCode, m_pView->m_orientation);
+    return true;
+}

@@ -1,0 +1,68 @@
+#include "viewer/shell/COrvinPrintDialog.h"
+
+#include "platform/sjis/Sjis.h"
+
+#include <QPageRanges>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QShowEvent>
+
+COrvinPrintDialog::COrvinPrintDialog(QPrinter *printer, bool printSetupOnly, const std::string &selectionText,
+                                     QWidget *parent)
+    : QPrintDialog(printer, parent)
+    , m_selectionText(platform::sjis::toQString(selectionText.empty() ? DefaultSelectionText() : selectionText))
+{
+    setWindowTitle(QString::fromUtf8("印刷"));
+    PrintDialogOptions options = QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+    if (!printSetupOnly)
+        options |= QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintSelection;
+    setOptions(options);
+    setPrintRange(QAbstractPrintDialog::AllPages);
+}
+
+void COrvinPrintDialog::showEvent(QShowEvent *event)
+{
+    QPrintDialog::showEvent(event);
+    OnInitDialog();
+}
+
+void COrvinPrintDialog::OnInitDialog()
+{
+    // The system dialog's own selection button gets the viewer's text.
+    for (QRadioButton *button : findChildren<QRadioButton *>())
+        if (button->objectName() == QLatin1String("printSelection"))
+            button->setText(m_selectionText);
+}
+
+bool COrvinPrintDialogRunner::DoPrintDialog(QPrinter &printer, const PrintDialogSetup &setup, OrvinPrintInfo &info)
+{
+    COrvinPrintDialog dialog(&printer, false, setup.selectionText, m_parent);
+    dialog.setMinMax(setup.minPage, std::max(setup.minPage, setup.maxPage));
+    dialog.setFromTo(setup.minPage, std::max(setup.minPage, setup.maxPage));
+    const int result = exec ? exec(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return false;
+    info.selection = false;
+    info.fromPage = setup.minPage;
+    info.toPage = 0;
+    switch (dialog.printRange()) {
+    case QAbstractPrintDialog::Selection:
+        info.selection = true;
+        break;
+    case QAbstractPrintDialog::PageRange: {
+        int from = dialog.fromPage();
+        int to = dialog.toPage();
+        // A list of ranges prints from its first page to its last.
+        if (from == 0 && !printer.pageRanges().isEmpty()) {
+            from = printer.pageRanges().firstPage();
+            to = printer.pageRanges().lastPage();
+        }
+        info.fromPage = std::max(from, setup.minPage);
+        info.toPage = std::max(to, info.fromPage);
+        break;
+    }
+    default:
+        break;
+    }
+    return true;
+}

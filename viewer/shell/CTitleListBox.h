@@ -1,0 +1,38 @@
+// The jump pane's heading list: one line per heading within the display
+// level, numbered as the report numbers them; hidden headings in grey.
+// Several lines may be selected.
+#pragma once
+
+#include "viewer/shell/TitleListModel.h"
+
+#include <QListWidget>
+
+class COrvinDoc;
+
+class CTitleListBox : public QListWidget {
+    Q_OBJECT
+
+public:
+    CTitleListBox(CTitleManager &titles, QWidget *parent = nullptr);
+
+    void RefillList();
+    void ClearItems();
+    // Selects the line of the shown heading on the document's current page.
+    void SyncToPage(const COrvinDoc &doc);
+    bool ShowSelected();
+    bool HideSelected(const std::string &layoutInput);
+    void RebuildContentsList(ContentsList &contents, int contentsDepth);
+    int GetFirstSelection();
+    int GetFirstShownSelection();
+    int GetTitleCount() const { return m_model.GetTitleCount(); }
+    CTitleManager &Titles() { return m_titles; }
+
+private:
+    // The widget's selection into the model, and back.
+    void SelectionToModel();
+    void SelectionFromModel();
+    void Redraw();
+
+    CTitleManager &m_titles;
+    TitleListModel m_model;
+};
