@@ -8,6 +8,7 @@
 #include "calc/ui/CDlgPageView1.h"
 #include "calc/ui/CDlgPageView2.h"
 #include "calc/ui/CDlgUnit.h"
+#include "calc/ui/CDlgShape.h"
 #include "calc/ui/CDlgView.h"
 #include "calc/ui/CMarloView.h"
 #include "calc/ui/CPropertySheetTab.h"
@@ -352,7 +353,7 @@ TEST_F(MarloProgram, ReportCommandStartsTheBuiltViewer_StartRecordedAndOpenedByT
     EXPECT_TRUE(placeholders.isEmpty()) << placeholders.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(MarloProgram, AFailedCheckPostsItsDialogWhichStaysShutWhileItIsNotBuilt)
+TEST_F(MarloProgram, AFailedCheckOpensTheDialogItNames)
 {
     MarloRun run;
     ASSERT_TRUE(run.started);
@@ -367,7 +368,7 @@ TEST_F(MarloProgram, AFailedCheckPostsItsDialogWhichStaysShutWhileItIsNotBuilt)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = true;
+            opened = qobject_cast<CDlgShape *>(modal) != nullptr;
             modal->close();
         }
     });
@@ -375,7 +376,7 @@ TEST_F(MarloProgram, AFailedCheckPostsItsDialogWhichStaysShutWhileItIsNotBuilt)
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     watch.stop();
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MarloProgram, ClosingTheWindowAsksAboutAModifiedDocument)
