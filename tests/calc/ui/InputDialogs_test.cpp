@@ -558,3 +558,35 @@ TEST_F(InputDialogs, PrevAndNextWithoutEditsOpenTheNeighbourAndLeaveTheDesignUnm
         EXPECT_EQ(storedInput(run->doc().m_inputData), before) << c.pressed;
     }
 }
+
+// In conventional units the fields take the conventional formats, bounds
+// and unit texts.
+TEST_F(InputDialogs, ConventionalUnitsShowTheirFormatsAndUnits)
+{
+    runModal([&] { run->frame().CommandAction(marlocmd::UnitSystem)->trigger(); },
+             [&](QDialog &dialog) {
+                 dialog.findChild<QAbstractButton *>(QStringLiteral("1001"))->click();
+                 button(dialog, 1)->click();
+             });
+    command(marlocmd::InputStatus, [&](QDialog &d) {
+        auto *gamma = d.findChild<CEnterNum *>(QStringLiteral("1004"));
+        EXPECT_EQ(gamma->text(), QStringLiteral("2.500"));
+        // At most 9.999: a second digit before the point is not taken.
+        typeInField(*gamma, "12.5");
+        EXPECT_DOUBLE_EQ(gamma->GetDouble(), 1.5);
+        button(d, 2)->click();
+    });
+    command(marlocmd::InputOverload, [&](QDialog &d) {
+        CColorGrid &grid = *static_cast<CDlgOverload &>(d).Grid();
+        EXPECT_EQ(grid.CellText(3, 0), sj(u8"荷重強度\nq (tf/m^2)"));
+        EXPECT_EQ(grid.GetEditFormat(3, 1), "6.3f");
+        button(d, 2)->click();
+    });
+    command(marlocmd::InputAllow, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgAllow &>(d);
+        ASSERT_EQ(dialog.StrengthCombo()->count(), 4);
+        EXPECT_EQ(dialog.StrengthCombo()->itemText(0), QStringLiteral(" 210"));
+        EXPECT_EQ(dialog.StrengthCombo()->itemText(3), QStringLiteral(" 300"));
+        button(d, 2)->click();
+    });
+}
