@@ -1,5 +1,7 @@
 #include "calc/ui/CGridList.h"
 
+#include "calc/ui/CScriptString.h"
+
 #include <QMouseEvent>
 #include "platform/dc/WidgetDc.h"
 #include <QScrollBar>
@@ -190,8 +192,9 @@ void CGridList::paintEvent(QPaintEvent *)
     const int top = GetTopItem();
     for (int item = top; item < m_count && item < top + m_visibleCount; ++item) {
         const int y = (item - top) * m_itemHeight;
-        const std::string &text = m_items[size_t(item)];
-        const int w = dc.textExtent(text).cx;
+        // Items are formula texts: "γ_t", "kN/m^2".
+        const CScriptString text(m_items[size_t(item)]);
+        const int w = text.GetExtent(dc, &m_scriptFont).cx;
         int x = 3;
         if (m_alignment == 1 || m_alignment == 3)
             x = (clientW - barW - w) / 2;
@@ -203,7 +206,7 @@ void CGridList::paintEvent(QPaintEvent *)
         } else {
             dc.setTextColor(sysColorWindowText());
         }
-        dc.textOut(x, y, text);
+        text.Draw(dc, x, y + m_itemHeight / 2, &m_scriptFont);
         if (item == m_selected && m_kind == CGrid::KindList) {
             for (int px = 0; px < m_itemEnd - 1; px += 2) {
                 dc.setPixel(px, y, kHighlightText);

@@ -1,7 +1,15 @@
 #include "calc/ui/CMarloDialogRunner.h"
 
 #include "calc/model/MarloCommands.h"
+#include "calc/ui/CDlgAllow.h"
+#include "calc/ui/CDlgCalcCondition.h"
+#include "calc/ui/CDlgCase.h"
+#include "calc/ui/CDlgOverload.h"
+#include "calc/ui/CDlgShape.h"
+#include "calc/ui/CDlgStatus.h"
+#include "calc/ui/CDlgSubgradeReaction.h"
 #include "calc/ui/CDlgUnit.h"
+#include "calc/ui/CDlgWater.h"
 
 #include <algorithm>
 #include <iterator>
@@ -10,7 +18,9 @@ namespace {
 
 // The commands whose dialogs the program has.
 constexpr int kDialogCommands[] = {
-    marlocmd::UnitSystem,
+    marlocmd::UnitSystem,   marlocmd::InputShape, marlocmd::InputStatus,           marlocmd::InputOverload,
+    marlocmd::InputWater,   marlocmd::InputSubgradeReaction, marlocmd::InputAllow, marlocmd::InputCalcCondition,
+    marlocmd::InputCase,
 };
 
 }
@@ -34,45 +44,100 @@ bool CMarloDialogRunner::RunUnitDialog(int &unitSystem)
     return true;
 }
 
-// The input dialogs below come with their own files; until then their
-// commands are not offered (HasDialog) and a call changes nothing.
-
-bool CMarloDialogRunner::RunShapeDialog(CShape &, CSoilShape &)
+bool CMarloDialogRunner::RunShapeDialog(CShape &shape, CSoilShape &soilShape)
 {
-    return false;
+    CDlgShape dialog(m_owner);
+    dialog.m_shape = shape;
+    dialog.m_soilShape = soilShape;
+    if (dialog.DoModal() != CInputDialog::IDOK)
+        return false;
+    shape = dialog.m_shape;
+    soilShape = dialog.m_soilShape;
+    return true;
 }
 
-bool CMarloDialogRunner::RunStatusDialog(const CUnitString *, CWeight &, CSoilData &, CIntensity &, CRodData (&)[6])
+bool CMarloDialogRunner::RunStatusDialog(const CUnitString *unitString, CWeight &weight, CSoilData &soilData,
+                                         CIntensity &intensity, CRodData (&rodData)[6])
 {
-    return false;
+    CDlgStatus dialog(unitString, m_owner);
+    dialog.m_weight = weight;
+    dialog.m_soilData = soilData;
+    dialog.m_intensity = intensity;
+    std::copy(std::begin(rodData), std::end(rodData), std::begin(dialog.m_rodData));
+    if (dialog.DoModal() != CInputDialog::IDOK)
+        return false;
+    weight = dialog.m_weight;
+    soilData = dialog.m_soilData;
+    intensity = dialog.m_intensity;
+    std::copy(std::begin(dialog.m_rodData), std::end(dialog.m_rodData), std::begin(rodData));
+    return true;
 }
 
-bool CMarloDialogRunner::RunOverloadDialog(CUnitString &, int (&)[2], COverLoad (&)[6])
+bool CMarloDialogRunner::RunOverloadDialog(CUnitString &unitString, int (&loadCount)[2], COverLoad (&overLoad)[6])
 {
-    return false;
+    CDlgOverload dialog(m_owner);
+    dialog.m_unitString = unitString;
+    std::copy(std::begin(loadCount), std::end(loadCount), std::begin(dialog.m_loadCount));
+    std::copy(std::begin(overLoad), std::end(overLoad), std::begin(dialog.m_overLoad));
+    if (dialog.DoModal() != CInputDialog::IDOK)
+        return false;
+    std::copy(std::begin(dialog.m_loadCount), std::end(dialog.m_loadCount), std::begin(loadCount));
+    std::copy(std::begin(dialog.m_overLoad), std::end(dialog.m_overLoad), std::begin(overLoad));
+    return true;
 }
 
-bool CMarloDialogRunner::RunWaterDialog(CWater &)
+bool CMarloDialogRunner::RunWaterDialog(CWater &water)
 {
-    return false;
+    CDlgWater dialog(m_owner);
+    dialog.m_water = water;
+    if (dialog.DoModal() != CInputDialog::IDOK)
+        return false;
+    water = dialog.m_water;
+    return true;
 }
 
-bool CMarloDialogRunner::RunSubgradeReactionDialog(const CUnitString *, CSubgradeReaction &, CBoxShape &)
+bool CMarloDialogRunner::RunSubgradeReactionDialog(const CUnitString *unitString, CSubgradeReaction &subgradeReaction,
+                                                   CBoxShape &boxShape)
 {
-    return false;
+    CDlgSubgradeReaction dialog(unitString, m_owner);
+    dialog.m_subgradeReaction = subgradeReaction;
+    dialog.m_boxShape = boxShape;
+    if (dialog.DoModal() != CInputDialog::IDOK)
+        return false;
+    subgradeReaction = dialog.m_subgradeReaction;
+    boxShape = dialog.m_boxShape;
+    return true;
 }
 
-bool CMarloDialogRunner::RunAllowDialog(const CUnitString *, CAllow &)
+bool CMarloDialogRunner::RunAllowDialog(const CUnitString *unitString, CAllow &allow)
 {
-    return false;
+    CDlgAllow dialog(unitString, m_owner);
+    dialog.m_allow = allow;
+    if (dialog.DoModal() != CInputDialog::IDOK)
+        return false;
+    allow = dialog.m_allow;
+    return true;
 }
 
-bool CMarloDialogRunner::RunCalcConditionDialog(CCalcCondition &)
+bool CMarloDialogRunner::RunCalcConditionDialog(CCalcCondition &calcCondition)
 {
-    return false;
+    CDlgCalcCondition dialog(m_owner);
+    dialog.m_calcCondition = calcCondition;
+    if (dialog.DoModal() != CInputDialog::IDOK)
+        return false;
+    calcCondition = dialog.m_calcCondition;
+    return true;
 }
 
-bool CMarloDialogRunner::RunCaseDialog(const int (&)[2], int (&)[2], CCondition (&)[6])
+bool CMarloDialogRunner::RunCaseDialog(const int (&loadCount)[2], int (&caseCount)[2], CCondition (&condition)[6])
 {
-    return false;
+    CDlgCase dialog(m_owner);
+    std::copy(std::begin(loadCount), std::end(loadCount), std::begin(dialog.m_loadCount));
+    std::copy(std::begin(caseCount), std::end(caseCount), std::begin(dialog.m_caseCount));
+    std::copy(std::begin(condition), std::end(condition), std::begin(dialog.m_condition));
+    if (dialog.DoModal() != CInputDialog::IDOK)
+        return false;
+    std::copy(std::begin(dialog.m_caseCount), std::end(dialog.m_caseCount), std::begin(caseCount));
+    std::copy(std::begin(dialog.m_condition), std::end(dialog.m_condition), std::begin(condition));
+    return true;
 }

@@ -306,3 +306,28 @@ TEST(GridMouse, DraggingSelectsABlockAndScrollsAtTheEdge)
 }
 
 }
+
+// Items are formula texts: "m^2" draws a small 2 and no "^", so its ink is
+// narrower than that of "m2".
+TEST(GridList, ItemsAreDrawnAsFormulaTexts)
+{
+    Lists l;
+    CGridList list(l.grid, {"m^2", "m2"}, 0, 0, l.grid->GetMainFont(), QRect(0, 0, 80, 100));
+    const QImage image = list.grab().toImage();
+    const int h = list.GetItemHeight();
+    auto ink = [&](int item, int &right, int &top) {
+        right = -1;
+        top = h;
+        for (int y = 1 + item * h; y < 1 + (item + 1) * h; ++y)
+            for (int x = 1; x < image.width() - 1; ++x)
+                if (qGray(image.pixel(x, y)) < 128) {
+                    right = std::max(right, x);
+                    top = std::min(top, y - 1 - item * h);
+                }
+    };
+    int scriptRight = 0, scriptTop = 0, plainRight = 0, plainTop = 0; // tops depend on the face
+    ink(0, scriptRight, scriptTop);
+    ink(1, plainRight, plainTop);
+    ASSERT_GT(scriptRight, 0);
+    EXPECT_LT(scriptRight, plainRight);
+}

@@ -8,6 +8,7 @@
 #include "calc/ui/CDlgPageView1.h"
 #include "calc/ui/CDlgPageView2.h"
 #include "calc/ui/CDlgUnit.h"
+#include "calc/ui/CDlgShape.h"
 #include "calc/ui/CDlgView.h"
 #include "calc/ui/CMarloView.h"
 #include "calc/ui/CPropertySheetTab.h"
@@ -93,9 +94,9 @@ TEST_F(MarloProgram, StartsWithoutArgumentsOnANewSiDocument)
     EXPECT_FALSE(enabled(frame, marlocmd::ResultView));
     EXPECT_TRUE(enabled(frame, marlocmd::Calculate));
     EXPECT_TRUE(enabled(frame, marlocmd::UnitSystem));
-    // Input dialogs that the program does not have yet stay greyed.
+    // Every input dialog of the chain is open to the user.
     for (int command : marlocmd::InputChain)
-        EXPECT_FALSE(enabled(frame, command)) << command;
+        EXPECT_TRUE(enabled(frame, command)) << command;
     // Tool bar: New, Open, Save, report, About.
     QStringList tools;
     for (QAction *action : frame.ToolBar()->actions())
@@ -106,7 +107,6 @@ TEST_F(MarloProgram, StartsWithoutArgumentsOnANewSiDocument)
     EXPECT_EQ(frame.HelpMenu()->actions()[0]->text(), qs(u8"ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
     // A disabled command does nothing, posted or chosen.
     EXPECT_FALSE(frame.OnCommand(marlocmd::ReportOutput));
-    EXPECT_FALSE(frame.OnCommand(marlocmd::InputShape));
 
     frame.resize(640, 400);
     frame.grab().save(QStringLiteral("/tmp/m20_main_window.png"));
@@ -353,7 +353,7 @@ TEST_F(MarloProgram, ReportCommandStartsTheBuiltViewer_StartRecordedAndOpenedByT
     EXPECT_TRUE(placeholders.isEmpty()) << placeholders.join(QLatin1Char('\n')).toStdString();
 }
 
-TEST_F(MarloProgram, AFailedCheckPostsItsDialogWhichStaysShutWhileItIsNotBuilt)
+TEST_F(MarloProgram, AFailedCheckOpensTheDialogItNames)
 {
     MarloRun run;
     ASSERT_TRUE(run.started);
@@ -368,7 +368,7 @@ TEST_F(MarloProgram, AFailedCheckPostsItsDialogWhichStaysShutWhileItIsNotBuilt)
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
-            opened = true;
+            opened = qobject_cast<CDlgShape *>(modal) != nullptr;
             modal->close();
         }
     });
@@ -376,7 +376,7 @@ TEST_F(MarloProgram, AFailedCheckPostsItsDialogWhichStaysShutWhileItIsNotBuilt)
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     watch.stop();
-    EXPECT_FALSE(opened);
+    EXPECT_TRUE(opened);
 }
 
 TEST_F(MarloProgram, ClosingTheWindowAsksAboutAModifiedDocument)
