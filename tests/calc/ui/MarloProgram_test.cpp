@@ -458,9 +458,17 @@ TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
     EXPECT_TRUE(sink.entries.empty());
     ASSERT_GT(pid, 0);
     const QString proc = QStringLiteral("/proc/%1/cmdline").arg(pid);
-    QFile cmdline(proc);
-    ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
-    const QList<QByteArray> words = cmdline.readAll().split('\0');
+    // The detached start returns before the new process has run its
+    // program: until then its command line is still the starter's.
+    QList<QByteArray> words;
+    for (int i = 0; i < 500; ++i) {
+        QFile cmdline(proc);
+        ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
+        words = cmdline.readAll().split('\0');
+        if (!words.isEmpty() && QFileInfo(QString::fromUtf8(words[0])).fileName() == QStringLiteral("Orvin"))
+            break;
+        QThread::msleep(10);
+    }
     ASSERT_GE(words.size(), 2);
     EXPECT_EQ(QFileInfo(QString::fromUtf8(words[0])).fileName(), QStringLiteral("Orvin"));
     EXPECT_TRUE(QString::fromUtf8(words[1]).endsWith(QStringLiteral("/sample.out")));
