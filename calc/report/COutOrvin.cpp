@@ -1,5 +1,6 @@
 #include "calc/report/COutOrvin.h"
 
+#include "calc/report/ReportPrint.h"
 #include "calc/report/ReportText.h"
 
 #include "calc/model/CScaling.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-std::string J(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using reportprint::J;
 
 using F = COrvinFile;
 

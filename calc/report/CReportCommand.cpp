@@ -5,6 +5,7 @@
 #include "calc/model/CUnitString.h"
 #include "calc/report/COrvinFile.h"
 #include "calc/report/COutOrvin.h"
+#include "calc/report/ReportPrint.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/registry/Registry.h"
@@ -18,10 +19,7 @@
 
 namespace {
 
-std::string J(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using reportprint::J;
 
 QString osName(const std::string &cp932)
 {
