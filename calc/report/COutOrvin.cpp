@@ -94,6 +94,17 @@ void COutOrvin::MakeWallOutline(CDoublePoint points[8]) const
     points[7] = CDoublePoint(s.m_B, 0);
 }
 
+int COutOrvin::StartWallFigure(CDxfOut &dxf, CScaling &scaling, int height, const CScaling::RECT &rect) const
+{
+    dxf.SetExtents(0, 0, 1400, height);
+    dxf.m_dTextHeight = 20;
+    scaling.m_flags = 0;
+    scaling.m_rect = rect;
+    CDoublePoint outline[8];
+    MakeWallOutline(outline);
+    return scaling.AddPolyline(outline, 8, false);
+}
+
 //----- chapter 1
 
 void COutOrvin::WriteDesignConditions()
@@ -776,14 +787,8 @@ void DrawBlocks(CDxfOut &dxf, const CScaling &scaling, const std::vector<int> &b
 std::string COutOrvin::DrawBodyFigure(const std::string &folder, const std::string &fileName)
 {
     return DrawFigure(folder, fileName, [&](CDxfOut &dxf) {
-        dxf.SetExtents(0, 0, 1400, 900);
-        dxf.m_dTextHeight = 20;
         CScaling scaling;
-        scaling.m_flags = 0;
-        scaling.m_rect = {200, 50, 1200, 850};
-        CDoublePoint outline[8];
-        MakeWallOutline(outline);
-        const int wall = scaling.AddPolyline(outline, 8, false);
+        const int wall = StartWallFigure(dxf, scaling, 900, {200, 50, 1200, 850});
         const std::vector<int> blockSlots = AddBlocks(scaling, m_calcData.m_bodyWeight);
         scaling.Fit();
         const int previous = dxf.SetStyle(2);
@@ -802,14 +807,8 @@ std::string COutOrvin::DrawSoilFigure(const std::string &folder, const std::stri
     const CSoilShape &fill = in.m_soilShape;
     const bool frontWeight = in.m_calcCondition.m_frontWeight != 0;
     return DrawFigure(folder, fileName, [&](CDxfOut &dxf) {
-        dxf.SetExtents(0, 0, 1400, 900);
-        dxf.m_dTextHeight = 20;
         CScaling scaling;
-        scaling.m_flags = 0;
-        scaling.m_rect = {200, 50, 1200, 850};
-        CDoublePoint outline[8];
-        MakeWallOutline(outline);
-        const int wall = scaling.AddPolyline(outline, 8, false);
+        const int wall = StartWallFigure(dxf, scaling, 900, {200, 50, 1200, 850});
 
         // The backfill surface, cut at the heel end (heights as y = -height).
         const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;

@@ -6,6 +6,7 @@
 #include "calc/model/CCalcData.h"
 #include "calc/model/CDoublePoint.h"
 #include "calc/model/CInputData.h"
+#include "calc/model/CScaling.h"
 #include "calc/model/CUnitString.h"
 #include "calc/report/COrvinFile.h"
 
@@ -124,6 +125,10 @@ public:
     // base, toe-slab top at the toe end, front foot of the wall, wall top front
     // and back, back foot, heel-slab top and heel end at the base.
     void MakeWallOutline(CDoublePoint points[8]) const;
+    // Starts a figure of the wall: extents 1400 by height, text height 20,
+    // the scaling fitted into rect (centred, y upward) with the wall outline
+    // as its first polyline, whose index is returned.
+    int StartWallFigure(CDxfOut &dxf, CScaling &scaling, int height, const CScaling::RECT &rect) const;
 
     //----- figures of chapter 1 (return the path; empty when the figure failed)
 

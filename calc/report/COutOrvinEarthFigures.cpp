@@ -130,14 +130,8 @@ std::string COutOrvin::DrawConvertedSoilFigure(const std::string &folder, const 
     const CShape &sh = m_inputData.m_shape;
     const CSoilShape &fill = m_inputData.m_soilShape;
     return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
-        dxf.SetExtents(0, 0, 1400, 1000);
-        dxf.m_dTextHeight = 20;
         CScaling scaling;
-        scaling.m_flags = 0;
-        scaling.m_rect = {70, 150, 1200, 850};
-        CDoublePoint outline[8];
-        MakeWallOutline(outline);
-        scaling.AddPolyline(outline, 8, false);
+        StartWallFigure(dxf, scaling, 1000, {70, 150, 1200, 850});
         AddModel(scaling, SurfaceTo(sh, fill, cv.m_wedgeTop.m_x + 1, cv.m_wedgeTop.m_y));
         const bool virtualFace = cv.m_faceTop.m_x >= sh.m_B;
         if (virtualFace)
@@ -433,14 +427,8 @@ std::string COutOrvin::DrawPressureFigure(const std::string &folder, const std::
     const CShape &sh = m_inputData.m_shape;
     const CSoilShape &fill = m_inputData.m_soilShape;
     return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
-        dxf.SetExtents(0, 0, 1400, 900);
-        dxf.m_dTextHeight = 20;
         CScaling scaling;
-        scaling.m_flags = 0;
-        scaling.m_rect = {70, 70, 550, 730};
-        CDoublePoint outline[8];
-        MakeWallOutline(outline);
-        scaling.AddPolyline(outline, 8, false);
+        StartWallFigure(dxf, scaling, 900, {70, 70, 550, 730});
         const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
         const std::vector<CDoublePoint> surface = face == 0 ? SurfaceTo(sh, fill, sh.m_B, sh.m_H1)
                                                             : std::vector<CDoublePoint>{CDoublePoint(x0, sh.m_H1),
@@ -553,14 +541,8 @@ std::string COutOrvin::DrawWedgeFigure(const std::string &folder, const std::str
     const CShape &sh = m_inputData.m_shape;
     const CSoilShape &fill = m_inputData.m_soilShape;
     return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
-        dxf.SetExtents(0, 0, 1400, 1000);
-        dxf.m_dTextHeight = 20;
         CScaling scaling;
-        scaling.m_flags = 0;
-        scaling.m_rect = {70, 150, 1200, 850};
-        CDoublePoint outline[8];
-        MakeWallOutline(outline);
-        scaling.AddPolyline(outline, 8, false);
+        StartWallFigure(dxf, scaling, 1000, {70, 150, 1200, 850});
         AddModel(scaling, SurfaceTo(sh, fill, w.m_crackTop.m_x + 1, w.m_surfacePoint.m_y));
         AddModel(scaling, {w.m_faceTop, w.m_faceBottom, w.m_crackBottom, w.m_crackTop});
         scaling.Fit();

@@ -137,14 +137,8 @@ std::string COutOrvin::DrawUpliftFigure(const std::string &folder, const std::st
 {
     const CShape &sh = m_inputData.m_shape;
     return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
-        dxf.SetExtents(0, 0, 1400, 900);
-        dxf.m_dTextHeight = 20;
         CScaling scaling;
-        scaling.m_flags = 0;
-        scaling.m_rect = {100, 370, 1250, 850};
-        CDoublePoint outline[8];
-        MakeWallOutline(outline);
-        scaling.AddPolyline(outline, 8, false);
+        StartWallFigure(dxf, scaling, 900, {100, 370, 1250, 850});
         // Fixed levels: the back water at two thirds, the front at one third of H1.
         CDoublePoint water[2] = {
             CDoublePoint(sh.m_b1 + sh.m_b2 + sh.m_b3 + sh.m_b4 * sh.m_H1 / (3 * sh.m_H2), -2 * sh.m_H1 / 3),
