@@ -524,3 +524,21 @@ TEST_F(MarloProgram, ACommandPostedFromADialogRunsAfterItsCommandReturned)
     EXPECT_EQ(run.doc().m_inputData.m_unitSystem, 1);
     EXPECT_EQ(frame.UnitPaneText(), qs(u8"従来単位"));
 }
+
+// A save cut off by a kill leaves its temporary beside the design; the next
+// save of the same design removes it.
+TEST_F(MarloProgram, TheNextSaveRemovesTheTemporaryOfAKilledSave)
+{
+    const QString stale = folder + QStringLiteral("/.sample.mld.Ab12Cd");
+    QFile half(stale);
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("half a design");
+    half.close();
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    run.doc().SetModifiedFlag(true);
+    run.frame().CommandAction(marloframe::FileSave)->trigger();
+    EXPECT_FALSE(run.doc().IsModified());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sample.mld")});
+}

@@ -633,3 +633,23 @@ TEST_F(OrvinWindowEditor, TheSaveDialogOffersBothFormsAndTheChosenOneIsWritten)
     EXPECT_EQ(app().m_documentPath, platform::path::fromOsName(path));
     EXPECT_TRUE(sink.entries.empty());
 }
+
+// A save cut off by a kill leaves its packed file and the archiver's
+// temporary beside the report; the next save of the same report removes
+// them and leaves nothing of its own.
+TEST_F(OrvinWindowEditor, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    TestPaths::writeBytes(reportFolder + "/saved.RKB.lzh", "half an archive");
+    TestPaths::writeBytes(reportFolder + "/.unlha-Ab12Cd", "half an archive");
+    ASSERT_TRUE(start({report}));
+    answer.path = platform::path::fromOsName(reportFolder + "/saved.RKB");
+    answer.filter = 1;
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_TRUE(sink.entries.empty());
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(reportFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"report.OUT", "saved.RKB"}));
+    EXPECT_EQ(bytesOf(answer.path).substr(2, 3), "-lh");
+}
