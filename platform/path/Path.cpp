@@ -235,6 +235,23 @@ bool createFolder(std::string_view cp932)
     return !os.empty() && ::mkdir(os.c_str(), 0700) == 0;
 }
 
+bool isInside(std::string_view cp932File, std::string_view cp932Folder)
+{
+    const std::string file = resolveOsName(cp932File);
+    const std::string folder = resolveOsName(cp932Folder);
+    if (file.empty() || folder.empty())
+        return false;
+    std::error_code ec;
+    const fs::path inner = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec)
+        return false;
+    const fs::path outer = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec)
+        return false;
+    const fs::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
 namespace {
 
 struct WorkFolder {

@@ -54,6 +54,8 @@ bool removeFile(std::string_view cp932);
 bool createExclusive(std::string_view cp932);
 // Creates one folder; false when it exists or cannot be made.
 bool createFolder(std::string_view cp932);
+// True when the file, with every link and "..", lies inside the folder.
+bool isInside(std::string_view cp932File, std::string_view cp932Folder);
 
 //----- temporary names
 
