@@ -296,6 +296,8 @@ TEST(UnprintableValues, ShowAsDashesAndFailTheirChecks)
     c.m_stable.m_fsa = 1.5;
     c.m_stable.m_e = std::numeric_limits<double>::infinity();
     c.m_stable.m_ea = 0.5;
+    c.m_tatekabe[0].m_computed = 1;
+    c.m_heel[0].m_section = 1;
     c.m_tatekabe[0].m_stress.m_sigmaS = NaN;
     c.m_tatekabe[0].m_stress.m_sigmaSA = 180;
     c.m_heel[0].m_stress.m_tau = NaN;
