@@ -1,5 +1,6 @@
 // Marlo as a user starts it: the application and frame built as main
 // builds them, driven through the frame's commands and dialogs.
+#include "support/GridTyping.h"
 #include "support/MarloRun.h"
 
 #include "calc/model/CCommandPoster.h"
@@ -10,6 +11,7 @@
 #include "calc/ui/CDlgUnit.h"
 #include "calc/ui/CDlgShape.h"
 #include "calc/ui/CDlgView.h"
+#include "calc/ui/CDlgWater.h"
 #include "calc/ui/CMarloView.h"
 #include "calc/ui/CPropertySheetTab.h"
 #include "platform/dc/DcTypes.h"
@@ -32,7 +34,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <csignal>
 #include <sys/types.h>
@@ -503,4 +507,107 @@ TEST_F(MarloProgram, ACommandPostedFromADialogRunsAfterItsCommandReturned)
     // The calculation saw the conventional units the unit command stored.
     EXPECT_EQ(run.doc().m_inputData.m_unitSystem, 1);
     EXPECT_EQ(frame.UnitPaneText(), qs(u8"従来単位"));
+}
+
+// A design whose results are not numbers (a negative wall thickness) does
+// not end as calculated: it says so, and nothing can be shown or reported.
+TEST_F(MarloProgram, ResultsThatAreNotNumbersLeaveTheDesignUncalculated)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    runModal([&] { frame.CommandAction(marlocmd::InputShape)->trigger(); },
+             [&](QDialog &dialog) {
+                 CColorGrid &grid = *static_cast<CDlgShape &>(dialog).Grid();
+                 marlotest::typeInCell(grid, 3, 7, QStringLiteral("-0.5")); // b3
+                 dialog.findChild<QPushButton *>(QStringLiteral("1"))->click();
+             });
+    ASSERT_DOUBLE_EQ(run.doc().m_inputData.m_shape.m_b3, -0.5);
+    sink.entries.clear();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"計算結果が数値になりませんでした。入力データを確認してください。"));
+    EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Error);
+    EXPECT_FALSE(run.doc().IsCalculated());
+    EXPECT_EQ(frame.CalcPaneText(), qs(u8"未計算"));
+    EXPECT_FALSE(enabled(frame, marlocmd::ResultView));
+    EXPECT_FALSE(enabled(frame, marlocmd::ReportOutput));
+}
+
+// A stored result that is not a number (a file written before the check)
+// never passes in the result view: it shows "----" in red and "OUT".
+TEST_F(MarloProgram, AResultThatIsNotANumberFailsItsCheckInTheResultView)
+{
+    {
+        MarloRun run({design});
+        ASSERT_TRUE(run.started);
+        run.frame().CommandAction(marlocmd::Calculate)->trigger();
+        ASSERT_TRUE(run.doc().IsCalculated());
+        CCaseData &first = run.doc().m_calcData.m_caseData[0];
+        first.m_stable.m_fs = std::nan("");
+        first.m_tatekabe[0].m_stress.m_sigmaC = std::numeric_limits<double>::infinity();
+        run.frame().CommandAction(marloframe::FileSave)->trigger();
+    }
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(enabled(run.frame(), marlocmd::ResultView));
+    bool shown = false;
+    runModal([&] { run.frame().CommandAction(marlocmd::ResultView)->trigger(); },
+             [&](QDialog &dialog) {
+                 auto *view = qobject_cast<CDlgView *>(&dialog);
+                 ASSERT_NE(view, nullptr);
+                 shown = true;
+                 const CColorGrid &stable = view->StabilityPage()->Grid();
+                 EXPECT_EQ(cellText(stable, 3, 1), "---- < 1.5");
+                 EXPECT_EQ(stable.GetCellTextColor(3, 1), platform::dc::rgb(255, 0, 0));
+                 EXPECT_EQ(cellText(stable, 5, 1), "OUT");
+                 EXPECT_EQ(cellText(stable, 5, 2), "OK");
+                 const CColorGrid &stress = view->StressPage()->Grid();
+                 EXPECT_EQ(cellText(stress, 3, 1).substr(0, 7), "---- > ");
+                 EXPECT_EQ(cellText(stress, 6, 1), "OUT");
+                 dialog.reject();
+             });
+    EXPECT_TRUE(shown);
+}
+
+// With the water levels entered, the check reads the depths the levels give
+// now: a low water level above the wall is refused on the first run, and
+// the corrected level calculates at once.
+TEST_F(MarloProgram, AWaterLevelAboveTheWallIsRefusedAtOnceAndItsCorrectionCalculates)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    const CInputData &in = run.doc().m_inputData;
+    ASSERT_EQ(in.m_water.m_mode, 1);
+    ASSERT_EQ(in.m_condition[0].m_waterCase, 1);
+    ASSERT_LT(in.m_shape.m_H1, 5.0);
+    const auto lowWater = [&](const char *level) {
+        return [level](QDialog &dialog) {
+            CColorGrid &grid = *static_cast<CDlgWater &>(dialog).Grid();
+            marlotest::typeInCell(grid, 3, 1, QString::fromLatin1(level)); // LWL of level 1
+            dialog.findChild<QPushButton *>(QStringLiteral("1"))->click();
+        };
+    };
+    runModal([&] { frame.CommandAction(marlocmd::InputWater)->trigger(); }, lowWater("5"));
+    ASSERT_DOUBLE_EQ(in.m_water.m_level[CWater::LowWater][0], 5.0);
+    sink.entries.clear();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"前面水位が躯体高を超えています。"));
+    EXPECT_FALSE(run.doc().IsCalculated());
+    // The refused run posted the water dialog: the level is corrected there.
+    bool corrected = false;
+    runModal([] { QApplication::processEvents(); },
+             [&](QDialog &dialog) {
+                 corrected = qobject_cast<CDlgWater *>(&dialog) != nullptr;
+                 lowWater("1.2")(dialog);
+             });
+    ASSERT_TRUE(corrected);
+    sink.entries.clear();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"計算が正常に終了しました。"));
+    EXPECT_TRUE(run.doc().IsCalculated());
+    EXPECT_DOUBLE_EQ(in.m_water.m_level[CWater::FrontDepthNormal][0], 1.2);
 }
