@@ -17,7 +17,9 @@
 #include "platform/dc/DcTypes.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
+#include "platform/shell/FileTypes.h"
 #include "platform/sjis/Sjis.h"
+#include "support/PrivateDesktop.h"
 #include "support/TestPaths.h"
 
 #include <QAction>
@@ -610,4 +612,83 @@ TEST_F(MarloProgram, AWaterLevelAboveTheWallIsRefusedAtOnceAndItsCorrectionCalcu
     EXPECT_EQ(sink.entries[0].text, sj(u8"計算が正常に終了しました。"));
     EXPECT_TRUE(run.doc().IsCalculated());
     EXPECT_DOUBLE_EQ(in.m_water.m_level[CWater::FrontDepthNormal][0], 1.2);
+}
+
+namespace {
+
+// A stand-in program that writes its arguments, one a line, into the file.
+void writeRecorder(const QString &path, const QString &record)
+{
+    TestPaths::writeBytes(path.toStdString(),
+                          "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toStdString() + ".part'\nmv '" +
+                              record.toStdString() + ".part' '" + record.toStdString() + "'\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Waits (generously) for the file a started program writes.
+bool appears(const QString &path)
+{
+    for (int i = 0; i < 1000 && !QFileInfo::exists(path); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    return QFileInfo::exists(path);
+}
+
+}
+
+// Without the viewer beside the program and without the association the
+// viewer writes, the report command says that the viewer is missing; the
+// desktop's program for plain text, which the report also is, never starts.
+TEST_F(MarloProgram, ReportCommandWithoutAViewerSaysSoAndStartsNoTextEditor)
+{
+    PrivateDesktop desktop;
+    const QString program = folder + QStringLiteral("/program/");
+    ASSERT_TRUE(QDir().mkpath(program));
+    const QString editor = folder + QStringLiteral("/editor");
+    const QString edited = folder + QStringLiteral("/edited");
+    writeRecorder(editor, edited);
+    const QString applications = QString::fromStdString(desktop.dataHome) + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    TestPaths::writeBytes((applications + QStringLiteral("/editor.desktop")).toStdString(),
+                          "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + editor.toStdString() +
+                              " %f\nMimeType=text/plain;\n");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(desktop.configHome)));
+    TestPaths::writeBytes(desktop.configHome + "/mimeapps.list", "[Default Applications]\ntext/plain=editor.desktop\n");
+
+    MarloRun run({design}, program);
+    ASSERT_TRUE(run.started);
+    run.frame().CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    run.frame().CommandAction(marlocmd::ReportOutput)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"Orvinがみつかりません"));
+    EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Warning);
+    EXPECT_FALSE(QFileInfo::exists(edited));
+}
+
+// With the association that the viewer's file-association dialog writes,
+// the report command starts the program it names on the report.
+TEST_F(MarloProgram, ReportCommandStartsTheViewerTheAssociationNames)
+{
+    PrivateDesktop desktop;
+    const QString program = folder + QStringLiteral("/program/");
+    ASSERT_TRUE(QDir().mkpath(program));
+    const QString viewer = folder + QStringLiteral("/viewer");
+    const QString opened = folder + QStringLiteral("/opened");
+    writeRecorder(viewer, opened);
+    ASSERT_TRUE(platform::shell::writeViewerAssociation(viewer.toStdString(), true, false));
+
+    MarloRun run({design}, program);
+    ASSERT_TRUE(run.started);
+    run.frame().CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    run.frame().CommandAction(marlocmd::ReportOutput)->trigger();
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_TRUE(appears(opened));
+    const QStringList arguments =
+        QString::fromStdString(TestPaths::readBytes(opened.toStdString())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.size(), 1);
+    EXPECT_EQ(QFileInfo(arguments[0]).fileName(), QStringLiteral("sample.out"));
+    EXPECT_EQ(platform::path::toOsName(run.frame().View()->LastReportPath()), arguments[0].toStdString());
 }
