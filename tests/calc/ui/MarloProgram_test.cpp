@@ -692,3 +692,22 @@ TEST_F(MarloProgram, ReportCommandStartsTheViewerTheAssociationNames)
     EXPECT_EQ(QFileInfo(arguments[0]).fileName(), QStringLiteral("sample.out"));
     EXPECT_EQ(platform::path::toOsName(run.frame().View()->LastReportPath()), arguments[0].toStdString());
 }
+
+// Qt's own texts (the buttons of the save question, the file dialogs) follow
+// the user's locale as the viewer's do, and go with the run.
+TEST_F(MarloProgram, QtsOwnTextsAreJapaneseInAJapaneseLocale)
+{
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const QString english = QStringLiteral("Cancel");
+    {
+        MarloRun run;
+        ASSERT_TRUE(run.started);
+        const bool japanese = QLocale::system().language() == QLocale::Japanese;
+        EXPECT_EQ(cancel(), japanese ? qs(u8"キャンセル") : english);
+        EXPECT_FALSE(run.app.LoadQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        ASSERT_TRUE(run.app.LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
+        EXPECT_EQ(cancel(), qs(u8"キャンセル"));
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Open"));
+    }
+    EXPECT_EQ(cancel(), english);
+}
