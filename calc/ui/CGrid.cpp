@@ -1366,7 +1366,7 @@ void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
         }
         const bool forward = !(modifiers & Qt::ShiftModifier);
         // Backward from the editor the step would land on the grid itself.
-        if (!forward && m_currentEdit && m_currentEdit->hasFocus())
+        if (!forward && m_currentEdit && window()->focusWidget() == m_currentEdit)
             setFocus(Qt::OtherFocusReason);
         focusNextPrevChild(forward);
         return;

@@ -82,6 +82,16 @@ void typeInField(CEnterNum &field, const char *text)
     QTest::keyClicks(&field, QString::fromLatin1(text));
 }
 
+// Leaving a field as Tab does: the field and its dialog take what was typed
+// when the field loses the focus, which is sent to it here, so that nothing
+// waits for the window to become active.
+void leaveField(CEnterNum &field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &out);
+    QApplication::processEvents();
+}
+
 std::string storedInput(const CInputData &input)
 {
     platform::Archive ar;
@@ -201,34 +211,34 @@ TEST_F(InputDialogs, DigitsTypedAfterEnterReplaceTheValueAndTabLeavesTheGridBoth
         auto &dialog = static_cast<CDlgShape &>(d);
         CColorGrid &grid = *dialog.Grid();
         auto inGrid = [&] {
-            QWidget *focus = QApplication::focusWidget();
+            QWidget *focus = dialog.focusWidget();
             return focus == &grid || (focus && grid.isAncestorOf(focus));
         };
         typeInCell(grid, 3, 2, "3");
         int c = 0, r = 0;
         grid.GetCurrentCell(c, r);
         ASSERT_EQ(r, 3);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.5"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("0.5"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
         EXPECT_EQ(grid.CellText(3, 3), "0.500");
         EXPECT_EQ(grid.CellText(3, 1), "3.500");
         // Enter passed the closed base width; then Down, and the digits.
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1.25"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.2"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("1.25"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Down);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("0.2"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Up);
         EXPECT_EQ(grid.CellText(3, 5), "1.250");
         EXPECT_EQ(grid.CellText(3, 6), "0.200");
 
         ASSERT_TRUE(inGrid());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
         EXPECT_FALSE(inGrid());
-        QWidget *before = QApplication::focusWidget();
+        QWidget *before = dialog.focusWidget();
         QTest::keyClick(before, Qt::Key_Tab);
         EXPECT_TRUE(inGrid());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
         EXPECT_FALSE(inGrid());
-        EXPECT_NE(QApplication::focusWidget(), before);
+        EXPECT_NE(dialog.focusWidget(), before);
         button(dialog, 1)->click();
     });
     EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_H2, 3.0);
@@ -302,16 +312,13 @@ TEST_F(InputDialogs, SurchargeCountsGreyRowsAndBringTheirValuesBack)
         auto &dialog = static_cast<CDlgOverload &>(d);
         CColorGrid &grid = *dialog.Grid();
         typeInField(*dialog.CountField(1), "1");
-        dialog.CountField(0)->setFocus();
-        QApplication::processEvents();
+        leaveField(*dialog.CountField(1));
         EXPECT_EQ(grid.GetCellKind(3, 5), 4);
         typeInField(*dialog.CountField(1), "4");
-        dialog.CountField(0)->setFocus();
-        QApplication::processEvents();
+        leaveField(*dialog.CountField(1));
         EXPECT_EQ(dialog.CountField(1)->GetInt(), 1);
         typeInField(*dialog.CountField(1), "3");
-        dialog.CountField(0)->setFocus();
-        QApplication::processEvents();
+        leaveField(*dialog.CountField(1));
         EXPECT_EQ(grid.GetCellDouble(3, 5), 12.5);
         EXPECT_EQ(grid.GetCellKind(6, 1), 4); // a normal load has no live-load cell
         button(dialog, 1)->click();

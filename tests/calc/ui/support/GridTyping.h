@@ -45,6 +45,8 @@ inline void clickCell(CGrid &grid, int column, int row)
     QApplication::processEvents();
 }
 
+// The window's own focus widget is used: it is set whether or not the
+// window has been activated yet.
 // Clicks the cell (unless its editor already has the focus, as on the
 // first cell when the dialog opens), types the text and leaves the cell
 // with Enter (Up on the last row, where Enter would end the dialog).
@@ -53,15 +55,15 @@ inline void typeInCell(CGrid &grid, int column, int row, const QString &text)
     int c = -1, r = -1;
     grid.GetCurrentCell(c, r);
     CGridEdit *editor = grid.GetCurrentEditor();
-    if (c != column || r != row || !editor || QApplication::focusWidget() != editor)
+    if (c != column || r != row || !editor || grid.window()->focusWidget() != editor)
         clickCell(grid, column, row);
     grid.GetCurrentCell(c, r);
     ASSERT_EQ(c, column);
     ASSERT_EQ(r, row);
-    QWidget *focus = QApplication::focusWidget();
+    QWidget *focus = grid.window()->focusWidget();
     ASSERT_TRUE(focus == &grid || (focus && grid.isAncestorOf(focus)));
     QTest::keyClicks(focus, text);
-    QTest::keyClick(QApplication::focusWidget(), row + 1 < grid.GetRows() ? Qt::Key_Return : Qt::Key_Up);
+    QTest::keyClick(grid.window()->focusWidget(), row + 1 < grid.GetRows() ? Qt::Key_Return : Qt::Key_Up);
     QApplication::processEvents();
 }
 
