@@ -303,3 +303,30 @@ TEST_F(OrvinWindowPrint, PreviewSwitchOpensThePreviewAfterTheReport)
     EXPECT_EQ(pages, 4);
     EXPECT_FALSE(frame().PageView()->IsPrinting());
 }
+
+TEST_F(OrvinWindowPrint, AReportWithoutPagesCannotBePrintedAndTheSwitchesSayWhy)
+{
+    usePdfPrinter();
+    const std::string empty = writeReport("empty.OUT", "");
+    ASSERT_TRUE(start({empty}));
+    ASSERT_TRUE(app().Document()->IsLoaded());
+    ASSERT_EQ(app().Document()->GetPageTables().PageCount(), 0);
+    EXPECT_FALSE(runCommand(OrvinCommand::FilePrint));
+    EXPECT_FALSE(runCommand(OrvinCommand::FilePrintPreview));
+    EXPECT_TRUE(sink.entries.empty());
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char8_t *message;
+    } cases[] = {
+        {{"-p", empty}, u8"印刷するページがありません。"},
+        {{"-pt", mixedReport()}, u8"印刷先のプリンタ名が指定されていません。"},
+    };
+    for (const auto &c : cases) {
+        sink.entries.clear();
+        EXPECT_FALSE(start(c.arguments));
+        EXPECT_EQ(program->Finish(0), 1) << c.arguments[0];
+        ASSERT_EQ(sink.entries.size(), 1u) << c.arguments[0];
+        EXPECT_EQ(sink.entries[0].text, sj(c.message));
+    }
+}
