@@ -66,7 +66,10 @@ void grab(QDialog &dialog, const std::string &name)
 // end the dialog).
 void typeInCell(CColorGrid &grid, int column, int row, const char *text)
 {
-    QWidget *focus = QApplication::focusWidget();
+    // The dialog's own focus widget: it is set whether or not the window
+    // has been activated yet.
+    QWidget *window = grid.window();
+    QWidget *focus = window->focusWidget();
     if (focus != &grid && !(focus && grid.isAncestorOf(focus)))
         grid.setFocus();
     int c = 0, r = 0;
@@ -74,11 +77,11 @@ void typeInCell(CColorGrid &grid, int column, int row, const char *text)
     if (c != column || r != row)
         grid.SetCurrentCell(column, row);
     QApplication::processEvents();
-    QWidget *target = QApplication::focusWidget();
+    QWidget *target = window->focusWidget();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(target, QString::fromLatin1(text));
-    QTest::keyClick(QApplication::focusWidget(), row + 1 < grid.GetRows() ? Qt::Key_Return : Qt::Key_Up);
+    QTest::keyClick(window->focusWidget(), row + 1 < grid.GetRows() ? Qt::Key_Return : Qt::Key_Up);
     QApplication::processEvents();
 }
 
@@ -96,6 +99,16 @@ void typeInField(CEnterNum &field, const char *text)
     field.setFocus();
     field.selectAll();
     QTest::keyClicks(&field, QString::fromLatin1(text));
+}
+
+// Leaving a field as Tab does: the field and its dialog take what was typed
+// when the field loses the focus, which is sent to it here, so that nothing
+// waits for the window to become active.
+void leaveField(CEnterNum &field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(&field, &out);
+    QApplication::processEvents();
 }
 
 std::string storedInput(const CInputData &input)
@@ -273,16 +286,13 @@ TEST_F(InputDialogs, SurchargeCountsGreyRowsAndBringTheirValuesBack)
         auto &dialog = static_cast<CDlgOverload &>(d);
         CColorGrid &grid = *dialog.Grid();
         typeInField(*dialog.CountField(1), "1");
-        dialog.CountField(0)->setFocus();
-        QApplication::processEvents();
+        leaveField(*dialog.CountField(1));
         EXPECT_EQ(grid.GetCellKind(3, 5), 4);
         typeInField(*dialog.CountField(1), "4");
-        dialog.CountField(0)->setFocus();
-        QApplication::processEvents();
+        leaveField(*dialog.CountField(1));
         EXPECT_EQ(dialog.CountField(1)->GetInt(), 1);
         typeInField(*dialog.CountField(1), "3");
-        dialog.CountField(0)->setFocus();
-        QApplication::processEvents();
+        leaveField(*dialog.CountField(1));
         EXPECT_EQ(grid.GetCellDouble(3, 5), 12.5);
         EXPECT_EQ(grid.GetCellKind(6, 1), 4); // a normal load has no live-load cell
         button(dialog, 1)->click();
