@@ -257,7 +257,14 @@ void COrvinPrinter::OnPrint(DrawDc &dc, int page)
     const PageDecorationInput input = m_job->ForPage(view, doc, dc, page);
     CPageDecoration(settings, doc).DrawPage(dc, input);
 
-    const PageEdges edges = PrintPageEdges(view.m_margins, input.sheet, input.landscape && m_links.rotates.Margin == 1);
+    const bool turnMargins = input.landscape && m_links.rotates.Margin == 1;
+    PageEdges edges = PrintPageEdges(view.m_margins, input.sheet, turnMargins);
+    // The page goes where it was laid out: in the page rectangle, whose
+    // axes are turned for a turned current paper.
+    if (!turnMargins) {
+        edges.left = view.m_pageRect.left;
+        edges.top = view.m_pageRect.top;
+    }
 
     IPageObjectPainter *objects = m_links.objectPainter;
     if (!objects) {
