@@ -14,10 +14,11 @@
 // the explanation lines), comparisons such as "|e| = 0.250 m < e_{a}", and
 // the load tables, whose columns are related by no printed formula.
 // The fixed factors of the writer's texts (0.5, 2, 3, 6, and 3.14 where it
-// would stand for π) are exact; every
-// other printed number may be off by half a unit of its last digit, and the
-// result may differ from the recomputed value by half a unit of its own last
-// digit plus what those roundings carry into it.
+// would stand for π) are exact; every other printed number may be off by
+// half a unit of its last digit, and the result may differ from the
+// recomputed value by half a unit of its own last digit plus what those
+// roundings carry into it. Where the operands give no finite value (ΣH = 0
+// in the sliding check) only the writer's 999.99 is accepted.
 #include "ReportGolden.h"
 #include "ReportTestWrite.h"
 
@@ -28,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -54,6 +54,8 @@ public:
     bool Parse()
     {
         m_pos = 0;
+        m_next = 0;
+        m_operators = 0;
         m_operands.clear();
         m_collect = true;
         m_ok = true;
