@@ -16,6 +16,7 @@
 #include "viewer/shell/SaveSeams.h"
 
 #include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 
@@ -290,8 +291,9 @@ void COrvinDoc::OnFileSaveAs()
 
     std::string folder = folderOf(documentPath);
     if (CommandLineDocumentIsOpen()) {
+        // The documents folder the desktop names, when it is there.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!documents.isEmpty())
+        if (!documents.isEmpty() && QFileInfo(documents).isDir())
             folder = platform::path::fromOsName(documents.toStdString()) + "/";
     }
     CDlgRkFile dialog(GetFilePart(documentPath), folder, 3);
@@ -445,8 +447,9 @@ void COrvinDoc::OnFileSendMail()
     }
     if (ready) {
         m_lastMailAttachment = attachment;
-        if (!platform::mail::sendFile(platform::path::toOsName(attachment), m_saveLinks.mailStarter))
-            warn(msg(u8"メールプログラムを起動できませんでした。"));
+        const auto noMailProgram = [] { warn(msg(u8"メールプログラムを起動できませんでした。")); };
+        if (!platform::mail::sendFile(platform::path::toOsName(attachment), m_saveLinks.mailStarter, noMailProgram))
+            noMailProgram();
     }
 
     if (!compressed) {
