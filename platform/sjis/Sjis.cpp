@@ -9,12 +9,45 @@ namespace platform::sjis {
 
 namespace {
 
-// Converts with one iconv descriptor; a byte sequence the source code page
-// rejects is replaced and skipped (one byte at a time).
-std::string convert(const char *to, const char *from, std::string_view in, std::string_view replacement,
-                    bool skipWholeChar)
+enum class Direction { ToUtf8, FromUtf8 };
+
+// One iconv descriptor per direction and thread, opened on first use and
+// kept for the thread's life; every use starts from the initial state.
+class Descriptors {
+public:
+    ~Descriptors()
+    {
+        for (iconv_t cd : m_cd)
+            if (cd != kNone)
+                iconv_close(cd);
+    }
+
+    iconv_t get(Direction d)
+    {
+        iconv_t &cd = m_cd[static_cast<int>(d)];
+        if (cd == kNone)
+            cd = d == Direction::ToUtf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
+        else
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        return cd;
+    }
+
+private:
+    static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
+    iconv_t m_cd[2] = {kNone, kNone};
+};
+
+iconv_t descriptor(Direction d)
 {
-    iconv_t cd = iconv_open(to, from);
+    thread_local Descriptors descriptors;
+    return descriptors.get(d);
+}
+
+// Converts with the thread's descriptor; a byte sequence the source code
+// page rejects is replaced and skipped (one byte at a time).
+std::string convert(Direction direction, std::string_view in, std::string_view replacement, bool skipWholeChar)
+{
+    iconv_t cd = descriptor(direction);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::string(in);
     std::string out;
@@ -47,7 +80,6 @@ std::string convert(const char *to, const char *from, std::string_view in, std::
         left -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -55,12 +87,12 @@ std::string convert(const char *to, const char *from, std::string_view in, std::
 
 std::string toUtf8(std::string_view cp932)
 {
-    return convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", false);
+    return convert(Direction::ToUtf8, cp932, "\xEF\xBF\xBD", false);
 }
 
 std::string fromUtf8(std::string_view utf8)
 {
-    return convert("CP932", "UTF-8", utf8, "?", true);
+    return convert(Direction::FromUtf8, utf8, "?", true);
 }
 
 std::string fromUtf8(std::u8string_view utf8)
@@ -85,7 +117,7 @@ bool fromQStringExact(const QString &text, std::string &cp932, qsizetype &badInd
     cp932.clear();
     badIndex = -1;
     const QByteArray u = text.toUtf8();
-    iconv_t cd = iconv_open("CP932", "UTF-8");
+    iconv_t cd = descriptor(Direction::FromUtf8);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return false;
     cp932.reserve(static_cast<size_t>(u.size()));
@@ -103,7 +135,6 @@ bool fromQStringExact(const QString &text, std::string &cp932, qsizetype &badInd
         ok = false;
         break;
     }
-    iconv_close(cd);
     if (!ok) {
         // Back from the UTF-8 offset to the UTF-16 index.
         const qsizetype offset = static_cast<qsizetype>(src - u.constData());
