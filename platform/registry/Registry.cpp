@@ -15,7 +15,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,7 +297,6 @@ struct HiveState {
     std::vector<Change> pending;
 };
 
-class FileLock;
 bool saveLocked(const std::string &file, HiveState &hive);
 bool flushHive(const std::string &file, HiveState &hive);
 
@@ -369,31 +367,6 @@ auto withTree(Hive which, F f)
     return f(fresh(hiveFile(which)).view.root);
 }
 
-// The exclusive lock that every writer of the file takes, this program's
-// other processes among them.
-class FileLock {
-public:
-    explicit FileLock(const std::string &file)
-    {
-        const std::string name = file + ".lock";
-        m_fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd >= 0)
-            while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-            }
-    }
-    ~FileLock()
-    {
-        if (m_fd >= 0) {
-            ::flock(m_fd, LOCK_UN);
-            ::close(m_fd);
-        }
-    }
-    bool isLocked() const { return m_fd >= 0; }
-
-private:
-    int m_fd = -1;
-};
-
 // Writes the hive with its pending changes merged into the file's present
 // content. The caller holds the state's mutex and the file's lock.
 bool saveLocked(const std::string &file, HiveState &hive)
@@ -420,8 +393,8 @@ bool saveLocked(const std::string &file, HiveState &hive)
 
 bool flushHive(const std::string &file, HiveState &hive)
 {
-    FileLock lock(file);
-    if (!lock.isLocked()) {
+    const files::ExclusiveLock lock(file + ".lock", true);
+    if (!lock.held()) {
         hive.pending.clear();
         hive.loaded = false;
         return false;
@@ -443,10 +416,11 @@ bool modify(Hive which, Change change)
         return false;
     State &s = state();
     std::lock_guard<std::recursive_mutex> guard(s.mutex);
-    std::optional<FileLock> lock;
+    // The lock every writer of the hive takes, other processes among them.
+    std::optional<files::ExclusiveLock> lock;
     if (s.batchDepth == 0) {
-        lock.emplace(file);
-        if (!lock->isLocked())
+        lock.emplace(file + ".lock", true);
+        if (!lock->held())
             return false;
     }
     HiveState &hive = fresh(file);
