@@ -324,15 +324,17 @@ bool CRkEditView::LoadFile(const std::string &path)
         return false;
 
     // Lines end in CR LF on disk (LF alone is read too); the editor keeps LF.
-    std::string lines;
-    lines.reserve(bytes.size());
+    // In place, so that the text is held whole only once as bytes.
+    size_t kept = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             continue;
-        lines.push_back(bytes[i]);
+        bytes[kept++] = bytes[i];
     }
+    bytes.resize(kept);
+    QString text = editorText(bytes);
     bytes = std::string();
-    setPlainText(editorText(lines));
+    setPlainText(text);
     return true;
 }
 
@@ -1118,7 +1120,7 @@ bool CRkEditView::SaveAllText(const std::string &path)
 
 bool CRkEditView::HasSelection() const
 {
-    EnsureLoaded();
+    // Text not read yet has nothing selected.
     return textCursor().hasSelection();
 }
 

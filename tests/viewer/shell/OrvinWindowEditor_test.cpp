@@ -478,7 +478,9 @@ TEST_F(OrvinWindowEditor, UnreadableBytesAreReportedOnceWithTheirFirstLine)
 TEST_F(OrvinWindowEditor, TheTextIsReadWhenTheSourceTabIsFirstShown)
 {
     ASSERT_TRUE(start({report}));
-    // The first page is shown without the editor's text.
+    // The first page is shown without the editor's text, and the commands'
+    // states do not need it.
+    frame().UpdateCommandStates();
     EXPECT_TRUE(editor().document()->isEmpty());
     showSourceTab();
     EXPECT_EQ(editor().TextCp932(), bytesOf(app().m_layoutSourcePath));
