@@ -25,6 +25,17 @@ bool ReachesOrExceeds(double actual, double allowable)
     return !(actual < allowable);
 }
 
+// A member section the calculation left uncomputed (no loads) is not shown.
+bool Shown(const CTatekabe &wall)
+{
+    return wall.m_computed != 0;
+}
+
+template <class Slab> bool Shown(const Slab &slab)
+{
+    return slab.m_section != 0;
+}
+
 std::string RebarSentence(const CRodData &rod)
 {
     return Print(J(u8"鉄筋はD%2d ctc%3d の配置とする。"), {rod.m_diameter, rod.m_spacing});
@@ -119,20 +130,27 @@ void COutOrvin::WriteMemberCases()
             if (i > 0)
                 m_file.WritePageBreak(1);
             m_file.WriteTitle(2, CaseTitle(group, i));
-            m_file.WriteTitle(3, J(u8"たて壁"));
-            WriteWallSection(data.m_tatekabe[0], scope);
-            if (scope == 1)
-                WriteWallSection(data.m_tatekabe[1], scope);
-            if (toe) {
+            // Each member's heading stands only over sections that are shown.
+            const bool wall[2] = {Shown(data.m_tatekabe[0]), scope == 1 && Shown(data.m_tatekabe[1])};
+            if (wall[0] || wall[1])
+                m_file.WriteTitle(3, J(u8"たて壁"));
+            for (int k = 0; k < 2; ++k)
+                if (wall[k])
+                    WriteWallSection(data.m_tatekabe[k], scope);
+            const bool front[2] = {toe && Shown(data.m_front[0]), toe && scope == 1 && Shown(data.m_front[1])};
+            if (front[0] || front[1])
                 m_file.WriteTitle(3, J(u8"つま先版"));
-                WriteToeSection(data.m_front[0], scope);
-                if (scope == 1)
-                    WriteToeSection(data.m_front[1], scope);
-            }
-            m_file.WriteTitle(3, J(u8"かかと版"));
-            WriteHeelSection(data.m_heel[0], scope);
-            if (scope == 1) {
-                m_file.WritePageBreak(1);
+            for (int k = 0; k < 2; ++k)
+                if (front[k])
+                    WriteToeSection(data.m_front[k], scope);
+            const bool heel[2] = {Shown(data.m_heel[0]), scope == 1 && Shown(data.m_heel[1])};
+            if (heel[0] || heel[1])
+                m_file.WriteTitle(3, J(u8"かかと版"));
+            if (heel[0])
+                WriteHeelSection(data.m_heel[0], scope);
+            if (heel[1]) {
+                if (heel[0])
+                    m_file.WritePageBreak(1);
                 WriteHeelSection(data.m_heel[1], scope);
             }
         }
@@ -186,7 +204,8 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
             explain(Print(J(u8"たて壁の張り出し長                              l@_{1}      =  %.3f m"), {t.m_overhang}));
         }
         if ((mode == 0 || mode == 1) && t.m_hasWater) {
-            const bool front = t.m_useFrontWater != 0;
+            // Front water at or below the wall root takes nothing off the back water.
+            const bool front = t.m_useFrontWater != 0 && t.m_frontDepth - t.m_slabThickness > 0;
             m_file.WriteBlankLines(1);
             text(J(u8"水圧"));
             if (mode == 0 && front)
@@ -925,8 +944,6 @@ void COutOrvin::WriteStressSummary()
     const bool toe = m_inputData.m_shape.m_b1 > 0;
     const int normal = std::clamp(m_inputData.m_caseCount[0], 0, 3);
     const int seismic = std::clamp(m_inputData.m_caseCount[1], 0, 3);
-    const int perCase = scope == 1 ? (toe ? 6 : 4) : (toe ? 3 : 2);
-    const int rows = perCase * (normal + seismic) + 3;
 
     m_file.WritePageBreak(1);
     m_file.WriteTitle(2, J(u8"応力度照査結果一覧表"));
@@ -934,36 +951,61 @@ void COutOrvin::WriteStressSummary()
     m_file.WriteTitle(3, J(u8"曲げモーメントに対する検討"));
     m_file.WriteBlankLines(1);
 
-    // One row per member section of a case, in the order of the rows.
+    // One row per shown member section of a case, in the order of the rows.
     struct Section {
         const char8_t *label;
         const CCalcStress *stress;
     };
     auto sectionsOf = [&](const CCaseData &d) {
         std::vector<Section> list;
-        list.push_back({scope == 1 ? u8"たて壁(本体付け根)" : u8"たて壁", &d.m_tatekabe[0].m_stress});
+        auto add = [&](bool shown, const char8_t *label, const CCalcStress &stress) {
+            if (shown)
+                list.push_back({label, &stress});
+        };
+        add(Shown(d.m_tatekabe[0]), scope == 1 ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
         if (scope == 1)
-            list.push_back({u8"たて壁(底版付け根)", &d.m_tatekabe[1].m_stress});
+            add(Shown(d.m_tatekabe[1]), u8"たて壁(底版付け根)", d.m_tatekabe[1].m_stress);
         if (toe) {
-            list.push_back({scope == 1 ? u8"つま先版(本体付け根)" : u8"つま先版", &d.m_front[0].m_stress});
+            add(Shown(d.m_front[0]), scope == 1 ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
             if (scope == 1)
-                list.push_back({u8"つま先版(たて壁付け根)", &d.m_front[1].m_stress});
+                add(Shown(d.m_front[1]), u8"つま先版(たて壁付け根)", d.m_front[1].m_stress);
         }
-        list.push_back({scope == 1 ? u8"かかと版(本体付け根)" : u8"かかと版", &d.m_heel[0].m_stress});
+        add(Shown(d.m_heel[0]), scope == 1 ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
         if (scope == 1)
-            list.push_back({u8"かかと版(たて壁付け根)", &d.m_heel[1].m_stress});
+            add(Shown(d.m_heel[1]), u8"かかと版(たて壁付け根)", d.m_heel[1].m_stress);
         return list;
     };
+
+    // The cases with shown sections, normal cases first, each with its first row.
+    struct CaseRows {
+        int index;
+        int first;
+        std::vector<Section> sections;
+    };
+    std::vector<CaseRows> cases;
+    int rows = 3, normalRows = 0;
+    for (int group = 0; group < 2; ++group) {
+        for (int i = 0; i < (group == 0 ? normal : seismic); ++i) {
+            std::vector<Section> list = sectionsOf(m_calcData.m_caseData[group * 3 + i]);
+            if (list.empty())
+                continue;
+            const int count = static_cast<int>(list.size());
+            cases.push_back({group * 3 + i, rows, std::move(list)});
+            rows += count;
+            if (group == 0)
+                normalRows += count;
+        }
+    }
 
     // The rules and the heading cells shared by both tables.
     auto frame = [&](int columns) {
         m_file.DrawHorizontalRule(3, -1, -1);
-        m_file.DrawHorizontalRule(3 + perCase * normal, -1, -1);
-        for (int k = 0; k < normal + seismic; ++k) {
-            const int first = 3 + k * perCase;
-            for (int r = first + 1; r < first + perCase; ++r)
+        m_file.DrawHorizontalRule(3 + normalRows, -1, -1);
+        for (const CaseRows &c : cases) {
+            const int count = static_cast<int>(c.sections.size());
+            for (int r = c.first + 1; r < c.first + count; ++r)
                 m_file.DrawHorizontalRule(r, 2, -1);
-            m_file.DrawHorizontalRule(first + perCase, 1, -1);
+            m_file.DrawHorizontalRule(c.first + count, 1, -1);
         }
         m_file.DrawVerticalRule(1, 3, -1);
         for (int c = 2; c < columns; ++c)
@@ -971,24 +1013,19 @@ void COutOrvin::WriteStressSummary()
         m_file.SetCell(0, 0, J(u8"荷重ケース"), 1, 1, 2);
         m_file.SetCell(2, 0, J(u8"部材"), 1, -1, 2);
         m_file.SetCell(columns - 1, 0, J(u8"判定"), 1, -1, 2);
-        if (normal > 0)
-            m_file.SetCell(0, 3, J(u8"常　時"), 1, -1, 2 + perCase * normal);
-        if (seismic > 0)
-            m_file.SetCell(0, 3 + perCase * normal, J(u8"地震時"), 1, -1, rows - 1);
+        if (normalRows > 0)
+            m_file.SetCell(0, 3, J(u8"常　時"), 1, -1, 2 + normalRows);
+        if (rows - 3 > normalRows)
+            m_file.SetCell(0, 3 + normalRows, J(u8"地震時"), 1, -1, rows - 1);
     };
     // Calls row(stress, r) for every section row, after the case names and labels.
     auto fill = [&](auto row) {
-        int k = 0;
-        for (int group = 0; group < 2; ++group) {
-            const int count = group == 0 ? normal : seismic;
-            for (int i = 0; i < count; ++i, ++k) {
-                const int first = 3 + k * perCase;
-                m_file.SetCell(1, first, m_inputData.m_condition[group * 3 + i].m_name, 0, -1, first + perCase - 1);
-                const std::vector<Section> list = sectionsOf(m_calcData.m_caseData[group * 3 + i]);
-                for (int j = 0; j < perCase && j < static_cast<int>(list.size()); ++j) {
-                    m_file.SetCell(2, first + j, J(list[j].label), 0, -1, -1);
-                    row(*list[j].stress, first + j);
-                }
+        for (const CaseRows &c : cases) {
+            const int count = static_cast<int>(c.sections.size());
+            m_file.SetCell(1, c.first, m_inputData.m_condition[c.index].m_name, 0, -1, c.first + count - 1);
+            for (int j = 0; j < count; ++j) {
+                m_file.SetCell(2, c.first + j, J(c.sections[j].label), 0, -1, -1);
+                row(*c.sections[j].stress, c.first + j);
             }
         }
     };

@@ -330,7 +330,8 @@ void COutOrvin::WriteBoxReaction(const CCalcReaction &r)
         m_file.WriteText(10, concrete);
     } else if (r.m_boxType == 1) {
         m_file.WriteEquation(10, J(u8"W = (f･g-π･r^{2})･B･γ_{c}"));
-        const std::string form = Print(J(u8"  = (%%.3f×%%.3f-3.14×%%.3f^{2})×%%.3f×%s"), {u.m_format[10]});
+        // The weight is computed with π, so π stands in the formula too.
+        const std::string form = Print(J(u8"  = (%%.3f×%%.3f-π×%%.3f^{2})×%%.3f×%s"), {u.m_format[10]});
         m_file.WriteEquation(
             10, Print(form, {r.m_boxWidth, r.m_boxHeight, r.m_hollowRadius, r.m_baseWidth, r.m_concreteWeight}));
         m_file.WriteEquation(10, resultLine(r.m_boxWeight));

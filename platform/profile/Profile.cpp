@@ -346,8 +346,10 @@ std::vector<std::string> sectionLines(const std::string &path, std::string_view 
     return out;
 }
 
-bool writeString(const std::string &path, std::string_view section, std::optional<std::string_view> key,
-                 std::optional<std::string_view> value)
+namespace {
+
+bool change(const std::string &path, std::string_view section, std::optional<std::string_view> key,
+            std::optional<std::string_view> value)
 {
     std::string bytes;
     readFile(path, bytes);
@@ -409,6 +411,31 @@ bool writeString(const std::string &path, std::string_view section, std::optiona
     endLastLine(lines, last);
     lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(last + 1), std::move(entry));
     return writeFile(path, serialise(lines));
+}
+
+// The folder that holds the file a write replaces (the target of a link).
+std::string folderOfTarget(const std::string &path)
+{
+    std::string target = path;
+    if (char *real = ::realpath(path.c_str(), nullptr)) {
+        target = real;
+        std::free(real);
+    }
+    const size_t slash = target.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : target.substr(0, slash);
+}
+
+}
+
+bool writeString(const std::string &path, std::string_view section, std::optional<std::string_view> key,
+                 std::optional<std::string_view> value)
+{
+    // Read, change and rename under one lock on the file's folder, so that
+    // programs writing the same file at once lose none of each other's keys.
+    const files::ExclusiveLock lock(folderOfTarget(path), false);
+    return change(path, section, key, value);
 }
 
 }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -282,12 +281,9 @@ bool modify(Hive which, Change change)
     struct stat st{};
     if (::stat(file.c_str(), &st) == 0 && ::access(file.c_str(), W_OK) != 0)
         return false;
-    std::string lockName = file + ".lock";
-    int lock = ::open(lockName.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0)
+    const files::ExclusiveLock lock(file + ".lock", true);
+    if (!lock.held())
         return false;
-    while (::flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-    }
     HiveData hive;
     loadHive(which, hive);
     bool ok = false;
@@ -298,8 +294,6 @@ bool modify(Hive which, Change change)
         serialiseNode(hive.root, {}, out);
         ok = writeAll(file, out);
     }
-    ::flock(lock, LOCK_UN);
-    ::close(lock);
     return ok;
 }
 

@@ -36,6 +36,11 @@ struct Association {
 // PATH. A name without an extension has no association.
 Association associatedProgram(const std::string &file);
 
+// The program of the desktop entry (found in the data folders) when the
+// entry opens one of the MIME types; no association when it opens none of
+// them or does not exist.
+Association entryProgram(const std::string &entryId, const std::vector<std::string> &mimeTypes);
+
 // The program of a desktop entry's Exec value: the first word, unquoted as
 // the desktop entry rules say; empty when there is none.
 std::string execProgram(const std::string &execValue);

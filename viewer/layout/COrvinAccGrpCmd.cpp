@@ -249,7 +249,7 @@ int COrvinAccGrpCmd::AddFontLine(std::string &line)
     }
     m_queue.push_back(line);
     m_queue.push_back(PositionRecord(x, m_y, h, 0, e, true) + "\n");
-    m_y += h + e;
+    advance(h + e);
     ++m_lines;
     return 1;
 }
@@ -292,7 +292,7 @@ int COrvinAccGrpCmd::AddTitle(std::string &line, GroupPassValues &pass)
     }
     m_queue.push_back(written);
     m_queue.push_back(PositionRecord(x, m_y, h, 0, e, true) + "\n");
-    m_y += h + e;
+    advance(h + e);
     ++m_lines;
     return 1;
 }
@@ -309,7 +309,7 @@ int COrvinAccGrpCmd::AddText(std::string &line)
     const int h = GetScaledFontSize(m_dc, line).cy;
     m_queue.push_back(line);
     m_queue.push_back(PositionRecord(x, m_y, h, m_external, m_externalLeading, true) + "\n");
-    m_y += m_charHeight + m_externalLeading;
+    advance(m_charHeight + m_externalLeading);
     ++m_lines;
     return 1;
 }
@@ -341,7 +341,7 @@ int COrvinAccGrpCmd::AddFigure(std::string &line)
     }
     m_queue.push_back(ensureLineEnd(line));
     m_queue.push_back(PositionRecord(x, m_y, GetScaledFontSize(m_dc, line).cy, spacing, e, true) + "\n");
-    m_y += width * (height + spacing + e);
+    advance(width * (height + spacing + e));
     m_lines += width;
     return 1;
 }

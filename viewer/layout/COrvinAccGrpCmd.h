@@ -8,6 +8,7 @@
 
 #include "platform/dc/MeasureDc.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -118,6 +119,9 @@ public:
 
 private:
     bool fits(int height, int leading, int lineCount) const;
+    // Moves the group's y down past a line; a negative leading holds the
+    // next line's top at the group's top.
+    void advance(int height) { m_y = std::max(0, m_y + height); }
     int AddFontLine(std::string &line);
     int AddTitle(std::string &line, GroupPassValues &pass);
     int AddFigure(std::string &line);

@@ -333,9 +333,9 @@ void COrvinDoc::ApplyPageParameters(const std::string &line, int &topMargin, int
     if (p.Tab)
         settings.page.Tab = asInt(*p.Tab);
     if (p.LineSpace)
-        settings.page.Dy = asInt(*p.LineSpace);
+        settings.page.Dy = *p.LineSpace;
     if (p.CharSpace)
-        settings.page.Dx = asInt(*p.CharSpace);
+        settings.page.Dx = *p.CharSpace;
     if (p.Header)
         settings.header.Text = *p.Header;
     if (p.Footer)

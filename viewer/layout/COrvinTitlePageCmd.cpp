@@ -205,6 +205,7 @@ bool COrvinTitlePageCmd::WriteLine(platform::dc::MeasureDc &dc, int &y, WorkFile
     out += text + "\n";
     out += PositionRecordXY(int(x), y, h, 0, leading, yOffset) + "\n";
     writer.Write(out);
-    y += h + leading;
+    // A negative leading holds the next line at the page top.
+    y = std::max(0, y + h + leading);
     return true;
 }

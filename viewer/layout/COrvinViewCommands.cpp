@@ -146,15 +146,16 @@ void OrvinLayoutPass::fontLine(std::string line, bool carried)
     if (!carried) {
         if (title)
             m_links.titlePage->ApplyDefaults(line);
-        // Keys only before "Text="; a line without it takes the default
-        // keys, its text counted from the fifth byte. The text keeps its
-        // line end.
+        // Leading, margin and alignment only before "Text="; the character
+        // height, like any size key, wherever the line gives it. A line
+        // without "Text=" takes the default keys, its text counted from
+        // the fifth byte. The text keeps its line end.
         const size_t textPos = line.find("Text=");
         const std::string head = textPos == std::string::npos ? std::string() : headOf(line);
         const int e = paramInt(head, "ExternalLeading", m_lineSpacing);
         const int m = paramInt(head, "LeftMargin", 0);
         const std::string align = paramText(head, "Align", title ? "center" : kDefaultAlign);
-        const int h = GetScaledFontSize(m_dc, head).cy;
+        const int h = GetScaledFontSize(m_dc, textPos == std::string::npos ? head : line).cy;
         int x = m * m_cellWidth;
         const std::string text = textPos == std::string::npos
                                      ? (line.size() > 5 ? line.substr(5) : std::string())
@@ -177,7 +178,7 @@ void OrvinLayoutPass::fontLine(std::string line, bool carried)
         ++m_lineTotal;
         ++m_pageLine;
     }
-    m_y += m_carriedH + m_carriedE;
+    advance(m_carriedH + m_carriedE);
     m_placed = true;
 }
 
@@ -202,8 +203,8 @@ void OrvinLayoutPass::titleLine(std::string line, bool carried)
             indent = m_settings.heading[1].Indent + m_settings.heading[2].Indent;
         int x = (m + indent) * m_cellWidth;
         line = headOf(line) + "Text=" + numbered + "\n";
-        // The text as written, its line end included.
-        const int width = int(numbered.size() + 1) * (h / 2);
+        // The text as shown: the line end is not part of it.
+        const int width = int(numbered.size()) * (h / 2);
         x = alignedX(align, x, width, m_W);
         m_carriedX = x;
         m_carriedH = h;
@@ -235,7 +236,7 @@ void OrvinLayoutPass::titleLine(std::string line, bool carried)
     write(record(m_carriedX, m_y, m_carriedH, 0, m_carriedE));
     ++m_lineTotal;
     ++m_pageLine;
-    m_y += m_carriedH + m_carriedE;
+    advance(m_carriedH + m_carriedE);
     m_placed = true;
 }
 
@@ -303,7 +304,7 @@ void OrvinLayoutPass::figure(std::string line, bool carried)
             m_lineTotal += n;
             m_pageLine += n;
         }
-        m_y += n * m_linePitch;
+        advance(n * m_linePitch);
         m_placed = true;
         if (ends)
             m_pageEnded = true;
@@ -333,7 +334,7 @@ void OrvinLayoutPass::figure(std::string line, bool carried)
     // A shrunk figure's record carries its reduced line height.
     write(line);
     write(record(x, m_y, size == m_defaultSize ? h : size, 0, e));
-    m_y += (e + size) * n;
+    advance((e + size) * n);
     if (!title) {
         m_lineTotal += n;
         m_pageLine += n;
@@ -442,7 +443,7 @@ void OrvinLayoutPass::equationBody(bool resumed)
                 write(m_eqBegin);
             write(line);
             wrote = true;
-            m_y += need;
+            advance(need);
             m_placed = true;
         } else {
             if (wrote)

@@ -234,6 +234,12 @@ void OrvinLayoutPass::startPage()
         finish(End::PageStart);
         return;
     }
+    // Every page of a title block that runs on is a title page: no number,
+    // no count, no decoration.
+    if (onTitlePage()) {
+        m_pages.SetUnnumbered(m_pages.PageCount());
+        write("@TitlePage_Begin;\n");
+    }
     m_passValues.pageCount = m_pages.PageCount();
     m_passValues.printedNumber = printedNumber();
     m_y = 0;
@@ -432,7 +438,7 @@ void OrvinLayoutPass::plainLine(const std::string &line)
             return;
         }
         write(line);
-        m_y += m_linePitch;
+        advance(m_linePitch);
         m_placed = true;
         m_pageEnded = true;
         return;
@@ -441,7 +447,7 @@ void OrvinLayoutPass::plainLine(const std::string &line)
         write(line);
         ++m_lineTotal;
         ++m_pageLine;
-        m_y += m_linePitch;
+        advance(m_linePitch);
         m_placed = true;
         return;
     }
@@ -525,7 +531,7 @@ void OrvinLayoutPass::layCarried()
         write(m_carriedLine);
         ++m_lineTotal;
         ++m_pageLine;
-        m_y += m_linePitch;
+        advance(m_linePitch);
         m_placed = true;
         break;
     case Carry::FontLine:

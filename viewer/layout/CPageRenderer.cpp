@@ -28,6 +28,13 @@ int clampInt(long long v)
     return static_cast<int>(std::clamp<long long>(v, -(1LL << 30), 1LL << 30));
 }
 
+// The top of the next line in the flow: a negative leading or spacing
+// holds it at the page top, as the layout does.
+int lineTop(long long y)
+{
+    return clampInt(std::min(y, 0LL));
+}
+
 //----- ruled text: the box-drawing characters and their strokes
 
 enum Stroke { kLeft = 1, kRight = 2, kUp = 4, kDown = 8 };
@@ -224,7 +231,7 @@ void CPageRenderer::Draw(DrawDc &dc, const PageViewState &state)
             if (obj->kind == kObjectPageHead || obj->kind == kObjectEquation || positioned
                 || (obj->kind == kObjectTable && obj->flowMode >= 0)) {
                 if (obj->kind == kObjectEquation)
-                    y = clampInt(static_cast<long long>(y) - static_cast<long long>(obj->height) * obj->rows - obj->interval);
+                    y = lineTop(static_cast<long long>(y) - static_cast<long long>(obj->height) * obj->rows - obj->interval);
                 else if (positioned)
                     y = clampInt(-(static_cast<long long>(obj->y) + obj->boxHeight));
                 else if (obj->kind == kObjectTable && obj->flowMode == 1)
@@ -242,14 +249,14 @@ void CPageRenderer::Draw(DrawDc &dc, const PageViewState &state)
             const int rows = std::max(obj->rows, 1);
             for (int r = 1; r < rows && idx + 1 < count; ++r) {
                 DrawLineNumber(dc, 0, y, n - 1);
-                y = clampInt(static_cast<long long>(y) - pitch);
+                y = lineTop(static_cast<long long>(y) - pitch);
                 ++idx;
                 ++n;
                 ++i;
             }
             DrawLineNumber(dc, 0, y, n - 1);
             obj = obj->next.get();
-            y = clampInt(static_cast<long long>(y) - pitch);
+            y = lineTop(static_cast<long long>(y) - pitch);
             continue;
         }
         const std::string &line = lines[static_cast<size_t>(idx)];
@@ -264,7 +271,7 @@ void CPageRenderer::Draw(DrawDc &dc, const PageViewState &state)
         if (red)
             format.SetTextColor(kRed);
         DrawMarkupText(dc, m_prefixOffset, y, line, format, m_measure);
-        y = clampInt(static_cast<long long>(y) - (state.lineHeight + dy));
+        y = lineTop(static_cast<long long>(y) - (state.lineHeight + dy));
     }
 
     const bool lastPage = pages.currentPage == pages.PageCount();

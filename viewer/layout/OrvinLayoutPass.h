@@ -11,6 +11,7 @@
 
 #include "platform/dc/LayoutDc.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,9 @@ private:
     // The title page's face, underline and presets into a block's command line.
     void titlePageKeys(std::string &line, const char *keyword) const;
     void carry(Carry kind) { m_carry = kind; m_pageEnded = true; }
+    // Moves y down past a line; a negative leading or spacing holds the
+    // next line's top at the page top.
+    void advance(int height) { m_y = std::max(0, m_y + height); }
     int defaultExternalLeading() const { return m_lineSpacing; }
     std::string defaultFace() const;
 

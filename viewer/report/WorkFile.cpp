@@ -258,8 +258,13 @@ PageParameters ParsePageParameters(const std::string &line)
     unsignedKey("Line", p.Line);
     unsignedKey("Width", p.Width);
     unsignedKey("Tab", p.Tab);
-    unsignedKey("LineSpace", p.LineSpace);
-    unsignedKey("CharSpace", p.CharSpace);
+    auto signedKey = [&](const char *key, std::optional<int> &out) {
+        int v = 0;
+        if (GetParamInt(line, key, v))
+            out = v;
+    };
+    signedKey("LineSpace", p.LineSpace);
+    signedKey("CharSpace", p.CharSpace);
     std::string text;
     if (GetParam(line, "Header", text))
         p.Header = text;

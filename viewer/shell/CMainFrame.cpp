@@ -257,6 +257,7 @@ void CMainFrame::CreateMenus()
     file->addAction(MakeAction(FileSendMail, u8"送信(&D)"));
     file->addSeparator();
     m_recentMenu = file->addMenu(qs(u8"最近使ったファイル"));
+    UpdateRecentMenu();
     file->addSeparator();
     file->addAction(MakeAction(AppExit, u8"アプリケーションの終了(&X)"));
 
@@ -561,15 +562,12 @@ std::string CMainFrame::LoadResourceString(unsigned id) const
 
 //----- recent files
 
-void CMainFrame::LoadStdProfileSettings(int recentFiles)
+void CMainFrame::LoadStdProfileSettings(const IProfile &appProfile, int recentFiles)
 {
     m_recentMax = std::max(recentFiles, 0);
     m_recentFiles.clear();
-    IProfile *profile = AppProfile();
-    if (!profile)
-        return;
     for (int i = 1; i <= m_recentMax; ++i) {
-        const std::string path = profile->GetString(kRecentFiles, "File" + std::to_string(i), {});
+        const std::string path = appProfile.GetString(kRecentFiles, "File" + std::to_string(i), {});
         if (!path.empty())
             m_recentFiles.push_back(path);
     }
@@ -620,10 +618,13 @@ void CMainFrame::OpenFile(const std::string &pathCp932)
 
 void CMainFrame::OnFileOpen()
 {
-    const QString name = QFileDialog::getOpenFileName(
-        this, QString(), QString(), qs(u8"レポートファイル (*.OUT *.out *.RKB *.rkb);;すべてのファイル (*)"));
-    if (!name.isEmpty())
-        OpenFile(platform::path::fromOsName(name.toStdString()));
+    QFileDialog box(this);
+    box.setAcceptMode(QFileDialog::AcceptOpen);
+    box.setFileMode(QFileDialog::ExistingFile);
+    box.setNameFilters({qs(u8"レポートファイル (*.OUT *.out *.RKB *.rkb)"), qs(u8"すべてのファイル (*)")});
+    if (RunModalDialog(box) != QDialog::Accepted || box.selectedFiles().isEmpty())
+        return;
+    OpenFile(platform::path::fromOsName(box.selectedFiles().front().toStdString()));
 }
 
 void CMainFrame::DragAcceptFiles()
@@ -702,6 +703,9 @@ void CMainFrame::ReloadEditor()
 {
     if (CRkEditView *editor = EditView())
         editor->OnInitialUpdate();
+    // A report opened or read again: the active tab takes the keys, whatever
+    // pane or dialog had them.
+    FocusActiveTab();
 }
 
 void CMainFrame::StartCollectingJumps()

@@ -183,7 +183,7 @@ public:
     void *MainWindow() override { return m_created ? static_cast<QWidget *>(this) : nullptr; }
     void SetStatusPaneText(int pane, const std::string &textCp932) override;
     std::string LoadResourceString(unsigned id) const override;
-    void LoadStdProfileSettings(int recentFiles) override;
+    void LoadStdProfileSettings(const IProfile &appProfile, int recentFiles) override;
     void AddToRecentFileList(const std::string &path) override;
     void DragAcceptFiles() override;
     void BeginWaitCursor() override;

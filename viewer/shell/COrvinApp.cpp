@@ -162,7 +162,7 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
 
     m_appProfile = std::make_unique<CProfile>(kAppProfileKey, kProfileRootCurrentUser);
     if (m_frame)
-        m_frame->LoadStdProfileSettings(8);
+        m_frame->LoadStdProfileSettings(*m_appProfile, 8);
 
     RunScreenAlert();
     if (m_alertEnded)

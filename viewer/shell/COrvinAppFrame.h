@@ -9,6 +9,7 @@
 class COrvinApp;
 class COrvinDoc;
 class CCommandLineInfo;
+class IProfile;
 
 class IOrvinAppFrame {
 public:
@@ -22,8 +23,9 @@ public:
     virtual void SetStatusPaneText(int pane, const std::string &textCp932) = 0;
     virtual std::string LoadResourceString(unsigned id) const = 0;
 
-    // The recent-file list with that many entries, from the application profile.
-    virtual void LoadStdProfileSettings(int recentFiles) = 0;
+    // The recent-file list with that many entries, from the application
+    // profile; read before the frame is made, shown once it is.
+    virtual void LoadStdProfileSettings(const IProfile &appProfile, int recentFiles) = 0;
     virtual void AddToRecentFileList(const std::string &path) = 0;
     virtual void DragAcceptFiles() = 0;
 
@@ -40,7 +42,8 @@ public:
     // Empties the standard view's DXF figure cache.
     virtual void ClearDxfCache() = 0;
     // The source editor: whether it holds unsaved edits, and loading its
-    // text again after a reload.
+    // text again after an open or a reload (the active tab then has the
+    // focus).
     virtual bool EditorHasUnsavedEdits() const = 0;
     virtual void ReloadEditor() = 0;
     // The jump pane collects the headings at the next layout.

@@ -167,12 +167,24 @@ void COrvinCommandLineInfo::ParseViewerSwitch(const std::string &text)
         m_bShowSplash = false;
 }
 
+bool IsProgramSwitch(const std::string &text)
+{
+    const std::string lower = lowerCopy(text);
+    return lower == "fortran" || lower.compare(0, 3, "ini") == 0 || lower.compare(0, 3, "reg") == 0 || text == "p"
+        || text == "pt" || text == "dde" || text == "pv" || text.compare(0, 5, "font=") == 0
+        || lower == "embedding" || lower == "automation" || lower == "unregister" || lower == "unregserver";
+}
+
 void ParseCommandLine(CCommandLineInfo &info, const std::vector<std::string> &arguments)
 {
     for (size_t i = 1; i < arguments.size(); ++i) {
         const std::string &argument = arguments[i];
         const bool isLast = i + 1 == arguments.size();
-        if (argument.size() > 0 && argument[0] == '-')
+        // "/" also begins an absolute path: it starts a switch only when one
+        // of the program's switches follows and no such file exists.
+        const bool slashSwitch = argument.size() > 1 && argument[0] == '/'
+            && IsProgramSwitch(argument.substr(1)) && !platform::path::exists(argument);
+        if ((argument.size() > 0 && argument[0] == '-') || slashSwitch)
             info.ParseParam(argument.substr(1), true, isLast);
         else
             info.ParseParam(argument, false, isLast);

@@ -1,7 +1,7 @@
 // The viewer's command line: the framework's own arguments (a file to open,
 // print or print to, embedding and automation) and the viewer's switches
-// "fortran", "ini", "reg", "pv" and "font=". Switches begin with "-" (a "/"
-// begins an absolute path here). Texts are CP932.
+// "fortran", "ini", "reg", "pv" and "font=". Switches begin with "-", or
+// with "/" where no file of that name exists. Texts are CP932.
 #pragma once
 
 #include <string>
@@ -59,6 +59,10 @@ public:
 private:
     CommandLineAppValues *m_app;
 };
+
+// Whether the text (without its leading "-" or "/") names one of the
+// switches of the framework or the viewer.
+bool IsProgramSwitch(const std::string &text);
 
 // Feeds every argument after the program's own name (arguments[0]) to the
 // command-line object, in order. Arguments are CP932.

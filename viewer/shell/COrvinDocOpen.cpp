@@ -99,22 +99,30 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
         return false;
     }
     std::fclose(file);
-    m_bModified = false;
-    m_strPathName = path;
-    m_strTitle = GetFilePart(path);
 
-    // 4.
+    // 4-5. A compressed report is extracted first, into a folder of its own:
+    // when that fails, the report shown stays as it was (its title, page,
+    // folders and stores).
     WaitCursor wait(frame);
-    unlha.RemoveExtractionFolder();
+    const COrvinUnlha32::Extraction shown = unlha.CurrentExtraction();
+    unlha.SetExtracted(false);
+    CompressedReportOpening opening;
+    const bool compressed = CompressedReport::Open(unlha, path, frame ? frame->MainWindow() : nullptr, opening);
+    if (compressed && (opening.sourcePath.empty() || !platform::path::exists(opening.sourcePath))) {
+        unlha.RemoveExtractionFolder();
+        unlha.RestoreExtraction(shown);
+        return false;
+    }
+    COrvinUnlha32::RemoveExtraction(shown);
+    if (!compressed)
+        unlha.RestoreExtraction({});
     if (frame)
         frame->ClearDxfCache();
     app.m_documentPath = path;
     m_sourcePath = path;
-    unlha.SetExtracted(false);
 
     // 5-6. The settings stores of the report.
-    CompressedReportOpening opening;
-    if (CompressedReport::Open(unlha, path, frame ? frame->MainWindow() : nullptr, opening)) {
+    if (compressed) {
         app.m_settingsFolder = opening.settingsFolder;
         m_sourcePath = opening.sourcePath;
         app.m_userStore = std::move(opening.userStore);
@@ -157,6 +165,9 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     if (!m_sourceFolder.empty())
         RemoveWorkFiles();
     m_bLoaded = false;
+    m_bModified = false;
+    m_strPathName.clear();
+    m_strTitle.clear();
 
     // 10.
     const size_t separator = platform::path::lastSeparator(m_sourcePath);
@@ -202,7 +213,9 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
         return false;
     }
 
-    // 16.
+    // 16. The open went through: the document takes the file's name.
+    m_strPathName = path;
+    m_strTitle = GetFilePart(path);
     app.m_layoutSourcePath = m_sourcePath;
     m_bLoaded = true;
     MarkStickyNotesChanged();

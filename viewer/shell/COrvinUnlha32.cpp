@@ -242,7 +242,22 @@ void COrvinUnlha32::RemoveExtractionFolder()
 {
     if (!m_bArchive || m_extractionFolder.empty() || !m_bOwnFolder)
         return;
-    const fs::path folder = platform::path::toOsName(m_extractionFolder);
+    RemoveExtraction(CurrentExtraction());
+    m_extractionFolder.clear();
+}
+
+void COrvinUnlha32::RestoreExtraction(const Extraction &extraction)
+{
+    m_extractionFolder = extraction.folder;
+    m_bOwnFolder = extraction.own;
+    m_bArchive = extraction.archive;
+}
+
+void COrvinUnlha32::RemoveExtraction(const Extraction &extraction)
+{
+    if (!extraction.archive || extraction.folder.empty() || !extraction.own)
+        return;
+    const fs::path folder = platform::path::toOsName(extraction.folder);
     std::error_code ec;
     // Only the folder's own entries go: a link is removed, never followed.
     for (const auto &entry : fs::directory_iterator(folder, ec)) {
@@ -251,5 +266,4 @@ void COrvinUnlha32::RemoveExtractionFolder()
             fs::remove(entry.path(), ignored);
     }
     fs::remove(folder, ec);
-    m_extractionFolder.clear();
 }

@@ -40,6 +40,18 @@ public:
     // Deletes the files of an extraction folder this binding made, then the folder.
     void RemoveExtractionFolder();
 
+    // The extraction state of the report shown, put aside while the next
+    // report is extracted and put back when that fails.
+    struct Extraction {
+        std::string folder;
+        bool own = true;
+        bool archive = false;
+    };
+    Extraction CurrentExtraction() const { return {m_extractionFolder, m_bOwnFolder, m_bArchive}; }
+    void RestoreExtraction(const Extraction &extraction);
+    // Deletes that extraction's folder as RemoveExtractionFolder does.
+    static void RemoveExtraction(const Extraction &extraction);
+
     bool IsExtracted() const { return m_bArchive; }
     void SetExtracted(bool extracted) { m_bArchive = extracted; }
     bool IsBound() const { return m_library.isBound(); }

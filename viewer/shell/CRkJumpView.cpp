@@ -236,6 +236,8 @@ void CRkJumpView::GoToPageInActiveTab(int page)
     if (m_frame.PageViewIsActive()) {
         if (CPageViewCommands *commands = m_frame.PageCommands())
             commands->GoToPage(page);
+        // The keys turn pages from there on.
+        m_frame.FocusActiveTab();
         return;
     }
     if (IRkEditorTab *editor = m_frame.EditorTab()) {

@@ -499,11 +499,17 @@ bool CPageViewCommands::eventFilter(QObject *watched, QEvent *event)
     if (watched != m_view.viewport())
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
-    // Every press turns a page, the second press of a double-click too
-    // (the double-click message that follows it turns none).
-    case QEvent::MouseButtonPress: {
+    // Every click turns a page. The second click of a double-click comes
+    // as a press followed by the double-click message, or as the
+    // double-click message alone: a press of the same time stamp has turned
+    // the page already.
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         m_lastMouseY = static_cast<int>(mouse->position().y());
+        if (event->type() == QEvent::MouseButtonDblClick && mouse->timestamp() == m_lastPressTime)
+            return false;
+        m_lastPressTime = mouse->timestamp();
         if (mouse->button() == Qt::LeftButton)
             NextPage();
         else if (mouse->button() == Qt::RightButton)

@@ -96,4 +96,6 @@ private:
     bool m_matchCase = false;
     int m_lastMatch = -1;
     int m_lastMouseY = 0;
+    // The time stamp of the last press that turned a page.
+    quint64 m_lastPressTime = 0;
 };

@@ -72,6 +72,7 @@ void twoCaseDesign(COutOrvin &o)
     CCaseData &n = o.m_calcData.m_caseData[0];
     CTatekabe &w = n.m_tatekabe[0];
     w.m_section = 1;
+    w.m_computed = 1;
     rod(w.m_rodData, 19, 250);
     w.m_rootPressureMode = 0;
     w.m_rootIntensity = 20;
@@ -107,6 +108,7 @@ void twoCaseDesign(COutOrvin &o)
     CCaseData &e = o.m_calcData.m_caseData[3];
     CTatekabe &ew = e.m_tatekabe[0];
     ew.m_section = 1;
+    ew.m_computed = 1;
     rod(ew.m_rodData, 19, 250);
     ew.m_rootPressureMode = 1;
     ew.m_upperPressure = 12;
@@ -271,12 +273,15 @@ void rootSectionsDesign(COutOrvin &o)
 
     CTatekabe &w = c.m_tatekabe[1];
     w.m_section = 2;
+    w.m_computed = 1;
     rod(w.m_rodData, 25, 150);
     setRows(w, {row("土圧", N, 8, N, 1.5, N, 12), row("合計", N, 8, N, 1.5, N, 12)});
     setStress(w.m_stress, {1, 1200000, 8000, 100, 80, 10, 70, 33.78, 0, 2.45, 0.0048, 0.313, 0.896, 233.4, 7.1, 571.8,
                            17.4, 1.14, 1800, 80, 3.9});
 
     // Seen in the summary only.
+    c.m_tatekabe[0].m_computed = 1;
+    c.m_heel[0].m_section = 1;
     setStress(c.m_tatekabe[0].m_stress, {0, 500000, 6000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 800, 20, 0.9, 1800, 80, 3.9});
     setStress(c.m_heel[0].m_stress, {0, 300000, 5000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 900, 80, 1.0, 1800, 80, 3.9});
 }

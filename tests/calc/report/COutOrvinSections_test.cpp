@@ -175,15 +175,25 @@ TEST(WallSection, WaterWithTheFrontWaterAndTheSectionHeadings)
     wall.m_rodData.m_spacing = 250;
     wall.m_hasWater = 1;
     wall.m_useFrontWater = 1;
+    wall.m_slabThickness = 0.6;
     for (int mode : {0, 1}) {
         wall.m_rootPressureMode = mode;
-        const std::string text = written(o, [&](COutOrvin &r) { r.WriteWallSection(wall, 1); });
+        wall.m_frontDepth = 1.2;
+        std::string text = written(o, [&](COutOrvin &r) { r.WriteWallSection(wall, 1); });
         EXPECT_TRUE(has(text, "Text=(1) 樋門本体付け根"));
         EXPECT_TRUE(has(text, mode == 0 ? "P_{w} = γ_{w}(a_{2}'-H_{w2}+C)l_{1} = "
                                         : "P_{w} = @frac{γ_{w}@{a_{2}'^{2}-(H_{w2}-C)^{2}@}}{2h}l_{1} = "))
             << mode;
-        EXPECT_TRUE(has(text, "前面水位                                        H@_{w2}      =  0.000 m"));
-        EXPECT_TRUE(has(text, "底版の厚さ                                      C@_{  }      =  0.000 m"));
+        EXPECT_TRUE(has(text, "前面水位                                        H@_{w2}      =  1.200 m"));
+        EXPECT_TRUE(has(text, "底版の厚さ                                      C@_{  }      =  0.600 m"));
+        // Front water below the slab top takes nothing off: the equation
+        // without it, as the water load was computed.
+        wall.m_frontDepth = 0.3;
+        text = written(o, [&](COutOrvin &r) { r.WriteWallSection(wall, 1); });
+        EXPECT_TRUE(has(text, mode == 0 ? "P_{w} = γ_{w}･a_{2}'･l_{1} = " : "P_{w} = @frac{γ_{w}･a_{2}'^{2}}{2h}l_{1} = "))
+            << mode;
+        EXPECT_FALSE(has(text, "H_{w2}")) << mode;
+        EXPECT_FALSE(has(text, "H@_{w2}")) << mode;
     }
     // Another root-pressure mode: nothing after the bar sentence.
     wall.m_rootPressureMode = 2;
@@ -207,6 +217,7 @@ TEST(MemberCases, PageBreaksBetweenCasesAndBeforeTheHeelAtTheWallRoot)
         CCaseData &c = o.m_calcData.m_caseData[k];
         c.m_tatekabe[0].m_section = 1;
         c.m_tatekabe[1].m_section = 2;
+        c.m_tatekabe[0].m_computed = c.m_tatekabe[1].m_computed = 1;
         c.m_front[0] = slab<CFront>(1, 0);
         c.m_front[1] = slab<CFront>(2, 0);
         c.m_heel[0] = slab<CHeel>(1, 0);
@@ -285,6 +296,8 @@ TEST(UnprintableValues, ShowAsDashesAndFailTheirChecks)
     c.m_stable.m_fsa = 1.5;
     c.m_stable.m_e = std::numeric_limits<double>::infinity();
     c.m_stable.m_ea = 0.5;
+    c.m_tatekabe[0].m_computed = 1;
+    c.m_heel[0].m_section = 1;
     c.m_tatekabe[0].m_stress.m_sigmaS = NaN;
     c.m_tatekabe[0].m_stress.m_sigmaSA = 180;
     c.m_heel[0].m_stress.m_tau = NaN;

@@ -2,8 +2,14 @@
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
 
+#include <algorithm>
+#include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace pp = platform::profile;
 using platform::sjis::fromUtf8;
@@ -169,12 +175,28 @@ TEST(Profile, EveryReadSeesTheLastWriteAndValuesStayOnOneLine)
 TEST(Profile, UnwritableFileIsLeftAlone)
 {
     EXPECT_FALSE(pp::writeString(TestPaths::freshFolder("ini") + "/no/such/dir.ini", "S", "k", "1"));
-    std::string path = iniWith("[S]\r\nk=1\r\n");
+    // A folder where the file should be: no rights make that writable.
+    const std::string parent = TestPaths::freshFolder("ini");
+    const std::string folder = parent + "/t.ini";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    TestPaths::writeBytes(folder + "/inside", "x");
+    EXPECT_FALSE(pp::writeString(folder, "S", "k", "2"));
+    EXPECT_EQ(pp::getInt(folder, "S", "k", 7), 7);
+    struct stat st{};
+    ASSERT_EQ(::stat(folder.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(TestPaths::readBytes(folder + "/inside"), "x");
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(parent))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"t.ini"});
+    // A read-only file, where the file's rights count.
+    const std::string path = iniWith("[S]\r\nk=1\r\n");
     ::chmod(path.c_str(), 0444);
-    if (::access(path.c_str(), W_OK) == 0)
-        GTEST_SKIP() << "running with rights that ignore file modes";
-    EXPECT_FALSE(pp::writeString(path, "S", "k", "2"));
-    EXPECT_EQ(pp::getInt(path, "S", "k", 0), 1);
+    if (::access(path.c_str(), W_OK) != 0) {
+        EXPECT_FALSE(pp::writeString(path, "S", "k", "2"));
+        EXPECT_EQ(pp::getInt(path, "S", "k", 0), 1);
+    }
 }
 
 TEST(Profile, SectionLinesListKeysInFileOrder)
@@ -182,4 +204,64 @@ TEST(Profile, SectionLinesListKeysInFileOrder)
     std::string path = iniWith("[S]\r\n  a = 1 \r\n; c\r\n\r\nb=2\r\n[T]\r\nc=3\r\n");
     EXPECT_EQ(pp::sectionLines(path, "s"), (std::vector<std::string>{"a = 1", "b=2"}));
     EXPECT_TRUE(pp::sectionLines(path, "none").empty());
+}
+
+// Two programs writing one file at the same moment: each change is read,
+// made and renamed into place while the other waits, so no key is lost and
+// no temporary stays behind.
+TEST(Profile, TwoWritingProcessesKeepEveryKey)
+{
+    const std::string parent = TestPaths::freshFolder("ini");
+    const std::string path = parent + "/Orvin.ini";
+    TestPaths::writeBytes(path, "[Keep]\r\nk=1\r\n");
+    constexpr int kKeys = 150;
+    pid_t writers[2] = {};
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            bool ok = true;
+            for (int i = 0; i < kKeys; ++i)
+                ok = pp::writeString(path, "W" + std::to_string(w), "K" + std::to_string(i), std::to_string(i)) && ok;
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (const pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int missing = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < kKeys; ++i)
+            missing += pp::getInt(path, "W" + std::to_string(w), "K" + std::to_string(i), -1) != i;
+    EXPECT_EQ(missing, 0);
+    EXPECT_EQ(pp::getInt(path, "Keep", "k", 0), 1);
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(parent))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"Orvin.ini"});
+}
+
+// A write cut off by a kill leaves its temporary; the next write of the
+// same file removes it, and one that is being written stays.
+TEST(Profile, NextWriteRemovesTheTemporaryOfAKilledWrite)
+{
+    const std::string parent = TestPaths::freshFolder("ini");
+    const std::string path = parent + "/Orvin.ini";
+    TestPaths::writeBytes(path, "[S]\r\nk=1\r\n");
+    TestPaths::writeBytes(path + ".a1B2c3", "[S]\r\nk=half");
+    TestPaths::writeBytes(parent + "/Orvin.ini.keep", "not a temporary");
+    TestPaths::writeBytes(parent + "/Orvin.ini.busy01", "being written");
+    const int busy = ::open((parent + "/Orvin.ini.busy01").c_str(), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+    EXPECT_TRUE(pp::writeString(path, "S", "k", "2"));
+    ::close(busy);
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(parent))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Orvin.ini", "Orvin.ini.busy01", "Orvin.ini.keep"}));
+    EXPECT_EQ(pp::getInt(path, "S", "k", 0), 2);
 }

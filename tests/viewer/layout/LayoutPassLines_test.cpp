@@ -76,6 +76,9 @@ TEST(LayoutFontLines, TheTextKeepsItsLineEndAndALineWithoutTextTakesTheDefaults)
         // "abc" and its line end: 4 bytes, 28 wide.
         {"@Font;Align=right;Text=abc", "x=641;y=0;height=15;external=0;interval=0"},
         {"@Font;Align=center;Text=abc", "x=320;y=0;height=15;external=0;interval=0"},
+        // The size in the text sets the height (30 pt: 40 units); the
+        // alignment in the text is text.
+        {"@Font;Text=@Size=30;Align=right;abc", "x=0;y=0;height=40;external=0;interval=0"},
         // No "Text=": the keys in the text move nothing.
         {"@Font;Align=right;LeftMargin=9;Size=40;abc", "x=0;y=0;height=15;external=0;interval=0"},
     };
@@ -88,14 +91,14 @@ TEST(LayoutFontLines, TheTextKeepsItsLineEndAndALineWithoutTextTakesTheDefaults)
     }
 }
 
-TEST(LayoutFontLines, AHeadingIsMeasuredWithItsLineEnd)
+TEST(LayoutFontLines, AHeadingIsMeasuredWithoutItsLineEnd)
 {
     LayoutRun run;
-    // "1 ab" and its line end: 5 bytes, 35 wide, right-aligned.
+    // "1 ab": 4 bytes, 28 wide, right-aligned on the 669 wide page.
     const std::vector<std::string> out = lines(run.run("@Title;Section=1;Align=right;Text=ab\n"));
     ASSERT_GE(out.size(), 2u);
     EXPECT_EQ(out[0], "@Title;Section=1;Align=right;Text=1 ab");
-    EXPECT_EQ(out[1], "x=634;y=0;height=15;external=0;interval=0");
+    EXPECT_EQ(out[1], "x=641;y=0;height=15;external=0;interval=0");
 }
 
 TEST(LayoutTitlePage, ItsFaceUnderlineAndSizeReachEquationBlocksAndTables)

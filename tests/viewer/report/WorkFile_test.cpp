@@ -170,7 +170,7 @@ TEST(WorkFile, PageParameterLine)
     EXPECT_EQ(p.Line, 50u);
     EXPECT_FALSE(p.Width);
     EXPECT_EQ(p.Tab, 8u);
-    EXPECT_EQ(p.LineSpace, 2u);
+    EXPECT_EQ(p.LineSpace, 2);
     EXPECT_FALSE(p.CharSpace);
     EXPECT_EQ(p.Header, "&PAGE");
     EXPECT_FALSE(p.Footer);
@@ -179,6 +179,10 @@ TEST(WorkFile, PageParameterLine)
     EXPECT_EQ(p.TopMargin, 25);
     EXPECT_FALSE(p.BottomMargin); // 0 or less leaves the margin
     EXPECT_FALSE(p.LeftMargin);
+    // Spacings keep their sign.
+    p = ParsePageParameters("@DefaultPage;LineSpace=-30;CharSpace=-2;\n");
+    EXPECT_EQ(p.LineSpace, -30);
+    EXPECT_EQ(p.CharSpace, -2);
 }
 
 TEST(WorkFile, ColumnLines)

@@ -65,6 +65,16 @@ TEST(CommandLine, TableOfArgumentLists)
         {{"-P", "a.out"}, SC::FileOpen, "a.out", 0, 0, 0, false, false, "Software\\QBX\\Orvin"},
         {{"-pt", "a.out", "lp0", "drv", "port"}, SC::FilePrintTo, "a.out", 0, 0, 0, false, false,
          "Software\\QBX\\Orvin"},
+        // "/" starts one of the program's switches where no such file exists;
+        // any other text after it is a path.
+        {{"a.out", "/pv"}, SC::FileOpen, "a.out", 1, 0, 0, false, false, "Software\\QBX\\Orvin"},
+        {{"/pv", "a.out"}, SC::FileOpen, "a.out", 0, 0, 0, false, false, "Software\\QBX\\Orvin"},
+        {{"/p", "a.out"}, SC::FilePrint, "a.out", 0, 0, 0, false, false, "Software\\QBX\\Orvin"},
+        {{"/FORTRAN", "/font=210", "/regOffice"}, SC::FileNew, "", 0, 2, 10, true, true,
+         "Software\\QBX\\office\\Orvin"},
+        {{"/PV", "a.out"}, SC::FileOpen, "/PV", 0, 0, 0, false, false, "Software\\QBX\\Orvin"},
+        {{"/tmp/r/a.out", "/pv"}, SC::FileOpen, "/tmp/r/a.out", 1, 0, 0, false, false, "Software\\QBX\\Orvin"},
+        {{"/"}, SC::FileOpen, "/", 0, 0, 0, false, false, "Software\\QBX\\Orvin"},
     };
     for (const Case &c : cases) {
         Parsed p;

@@ -289,7 +289,7 @@ public:
             status.push_back(text);
     }
     std::string LoadResourceString(unsigned id) const override { return id == kIdleStatusTextId ? "idle" : ""; }
-    void LoadStdProfileSettings(int n) override { recentFiles = n; }
+    void LoadStdProfileSettings(const IProfile &, int n) override { recentFiles = n; }
     void AddToRecentFileList(const std::string &path) override { recent.push_back(path); }
     void DragAcceptFiles() override { dropping = true; }
     void BeginWaitCursor() override { ++waits; }

@@ -78,7 +78,7 @@ public:
             status.push_back(text);
     }
     std::string LoadResourceString(unsigned) const override { return "idle"; }
-    void LoadStdProfileSettings(int) override {}
+    void LoadStdProfileSettings(const IProfile &, int) override {}
     void AddToRecentFileList(const std::string &path) override { recent.push_back(path); }
     void DragAcceptFiles() override {}
     void BeginWaitCursor() override { ++waits; }

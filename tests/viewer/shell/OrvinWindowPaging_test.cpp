@@ -139,12 +139,8 @@ TEST_F(OrvinWindowPaging, KeysMenuToolBarAndMouseTurnPages)
     QTest::mouseClick(view().viewport(), Qt::LeftButton);
     QTest::mouseClick(view().viewport(), Qt::RightButton);
     EXPECT_EQ(page(), 2);
-    // A double-click's second press turns one more page.
-    QTest::mousePress(view().viewport(), Qt::LeftButton);
-    QTest::mouseRelease(view().viewport(), Qt::LeftButton);
-    QTest::mousePress(view().viewport(), Qt::LeftButton);
-    QTest::mouseDClick(view().viewport(), Qt::LeftButton);
-    QTest::mouseRelease(view().viewport(), Qt::LeftButton);
+    // Every click of a double-click turns a page.
+    userClicks(view().viewport(), Qt::LeftButton, 2, 120);
     EXPECT_EQ(page(), 4);
     // Moving with the middle button held scrolls by the mouse's travel.
     view().verticalScrollBar()->setValue(0);
@@ -163,6 +159,21 @@ TEST_F(OrvinWindowPaging, KeysMenuToolBarAndMouseTurnPages)
     EXPECT_EQ(page(), 4);
     EXPECT_GT(view().verticalScrollBar()->value(), 0);
     EXPECT_TRUE(sink.entries.empty());
+}
+
+TEST_F(OrvinWindowPaging, EveryFastClickTurnsAPage)
+{
+    open();
+    // Six clicks 120 ms apart: three double-clicks to Qt.
+    userClicks(view().viewport(), Qt::LeftButton, 6, 120);
+    EXPECT_EQ(page(), 7);
+    // Clicks slower than a double-click, and the right button back.
+    userClicks(view().viewport(), Qt::LeftButton, 3, 700);
+    EXPECT_EQ(page(), 10);
+    userClicks(view().viewport(), Qt::RightButton, 5, 150);
+    EXPECT_EQ(page(), 5);
+    userClicks(view().viewport(), Qt::RightButton, 2, 60);
+    EXPECT_EQ(page(), 3);
 }
 
 TEST_F(OrvinWindowPaging, PagingIsDisabledWithoutAReport)

@@ -303,3 +303,41 @@ TEST_F(OrvinWindowPrint, PreviewSwitchOpensThePreviewAfterTheReport)
     EXPECT_EQ(pages, 4);
     EXPECT_FALSE(frame().PageView()->IsPrinting());
 }
+
+TEST_F(OrvinWindowPrint, EveryPageOfALongTitleBlockIsAnUndecoratedUnnumberedTitlePage)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+    // A hundred title lines of 13 units: two pages.
+    std::string source = "@TitlePage_Begin;FontSize=10;\n";
+    for (int i = 1; i <= 100; ++i)
+        source += sj(u8"表紙の行") + std::to_string(i) + "\n";
+    source += sj(u8"@TitlePage_End;\n@Contents;\n\n@Title;Text=本文の章\n本文の行\n");
+    const std::string report = writeReport("title.OUT", source);
+    const std::string pdf = usePdfPrinter();
+    EXPECT_FALSE(start({settingsSwitch(), "-p", report}));
+    EXPECT_EQ(program->Finish(0), 0);
+
+    const PageTables &pages = app().Document()->GetPageTables();
+    ASSERT_EQ(pages.PageCount(), 4);
+    // Two title pages and the contents page have no number; the body is page 1.
+    EXPECT_EQ(pages.PrintedNumber(1), kNoPageNumber);
+    EXPECT_EQ(pages.PrintedNumber(2), kNoPageNumber);
+    EXPECT_EQ(pages.PrintedNumber(3), kNoPageNumber);
+    EXPECT_EQ(pages.PrintedNumber(4), 1);
+    ASSERT_EQ(app().m_contents.used, 1);
+    EXPECT_EQ(app().m_contents.items[0].page, 1);
+
+    keepForLooking(pdf, "print-long-title.pdf");
+    ASSERT_EQ(pdfPageCount(pdf), 4);
+    const QString second = pdfText(pdf, 2);
+    EXPECT_TRUE(second.contains(qs(u8"表紙の行100"))) << second.toStdString();
+    for (int page : {1, 2}) {
+        const QString text = pdfText(pdf, page);
+        EXPECT_FALSE(text.contains(qs(u8"見出し"))) << page;
+        EXPECT_FALSE(text.contains("FOOT")) << page;
+    }
+    const QString body = pdfText(pdf, 4);
+    EXPECT_TRUE(body.contains(qs(u8"見出し 1/1"))) << body.toStdString();
+    EXPECT_TRUE(body.contains("FOOT")) << body.toStdString();
+}

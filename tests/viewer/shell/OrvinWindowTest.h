@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPointer>
+#include <QTest>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -107,6 +109,32 @@ inline QImage grabWidget(QWidget &widget, const std::string &name)
     QDir().mkpath(folder);
     image.save(folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png"));
     return image;
+}
+
+// Clicks as the window system delivers a user's clicks: each a press and a
+// release through the window, stamped with the times a user makes (a press
+// every intervalMs, released 40 ms after it), so that Qt finds the
+// double-clicks among them as it does on a display. The time stamps are
+// the events' own; nothing waits.
+inline void userClicks(QWidget *target, Qt::MouseButton button, int count, int intervalMs, QPoint at = {})
+{
+    QWindow *window = target->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    if (at.isNull())
+        at = target->rect().center();
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    const QPointF local = window->mapFromGlobal(global);
+    int stamp = QTest::lastMouseTimestamp + 1000;
+    for (int i = 0; i < count; ++i) {
+        qt_handleMouseEvent(window, local, global, button, button, QEvent::MouseButtonPress, Qt::NoModifier, stamp);
+        QApplication::processEvents();
+        qt_handleMouseEvent(window, local, global, Qt::NoButton, button, QEvent::MouseButtonRelease, Qt::NoModifier,
+                            stamp + 40);
+        QApplication::processEvents();
+        stamp += intervalMs;
+    }
+    // Later clicks of the test start a click of their own.
+    QTest::lastMouseTimestamp = stamp + 1000;
 }
 
 // A child widget by object name; a missing one fails the test.
