@@ -123,12 +123,16 @@ void CMarloCalc::OnCalculate()
         CCommandPoster::Post(marlocmd::InputShape);
         return;
     }
-    if (!m_in.CheckWaterLevels())
-        return;
-
     // The derived depths are written into the input; a stopped run puts the
     // input back so that an unmodified document stays equal to its file.
     const CWater waterBefore = m_in.m_water;
+    // Levels are checked through the depths they give now.
+    if (m_in.m_water.m_mode == 1)
+        DeriveWaterDepths(m_in.m_water, m_in.m_shape.m_H1, nullptr);
+    if (!m_in.CheckWaterLevels()) {
+        m_in.m_water = waterBefore;
+        return;
+    }
     m_out.Clear();
     if (m_in.m_water.m_mode == 1)
         CalcWaterLevels();
@@ -147,6 +151,13 @@ void CMarloCalc::OnCalculate()
     for (const MemberStep &step : MemberSteps())
         if (step)
             step(m_doc);
+    if (!CheckedResultsFinite(m_in, m_out)) {
+        platform::messageSink().show(modeltexts::resultsNotFinite(), modeltexts::caption(), platform::MsgButtons::Ok,
+                                     platform::MsgIcon::Error);
+        m_in.m_water = waterBefore;
+        emit m_doc.stateChanged();
+        return;
+    }
 
     platform::messageSink().show(modeltexts::calculationDone(), modeltexts::caption(), platform::MsgButtons::Ok,
                                  platform::MsgIcon::Warning);
@@ -158,10 +169,8 @@ void CMarloCalc::OnCalculate()
 
 //===== body blocks, water levels and line geometry
 
-void CMarloCalc::CalcWaterLevels()
+void CMarloCalc::DeriveWaterDepths(CWater &w, double H1, CCalcWater *levels)
 {
-    CWater &w = m_in.m_water;
-    const double H1 = m_in.m_shape.m_H1;
     for (int c = 0; c < 3; ++c) {
         const double gwl = w.m_level[CWater::GroundWater][c];
         const double hwl = w.m_level[CWater::HighWater][c];
@@ -170,14 +179,40 @@ void CMarloCalc::CalcWaterLevels()
         const double lo = lwl > gwl ? lwl : gwl;
         const double hi = hwl <= H1 ? hwl : H1;
         const double rwl = lo + (hi - lo) * 0.6666666666666666;
-        m_out.m_calcWater.m_rwl[c] = rwl;
-        m_out.m_calcWater.m_hwh[c] = hi;
-        m_out.m_calcWater.m_hwl[c] = lo;
+        if (levels) {
+            levels->m_rwl[c] = rwl;
+            levels->m_hwh[c] = hi;
+            levels->m_hwl[c] = lo;
+        }
         w.m_level[CWater::FrontDepthNormal][c] = lwl;
         w.m_level[CWater::FrontDepthSeismic][c] = mwl;
         w.m_level[CWater::BackDepthNormal][c] = rwl;
         w.m_level[CWater::BackDepthSeismic][c] = mwl > gwl ? mwl : gwl;
     }
+}
+
+void CMarloCalc::CalcWaterLevels()
+{
+    DeriveWaterDepths(m_in.m_water, m_in.m_shape.m_H1, &m_out.m_calcWater);
+}
+
+bool CMarloCalc::CheckedResultsFinite(const CInputData &in, const CCalcData &out)
+{
+    const auto finite = [](const CCalcStress &s) {
+        return std::isfinite(s.m_sigmaC) && std::isfinite(s.m_sigmaS) && std::isfinite(s.m_tau);
+    };
+    for (int kind = 0; kind < 2; ++kind)
+        for (int i = 0; i < caseCount(in, kind); ++i) {
+            const CCaseData &d = out.m_caseData[kind * 3 + i];
+            const CStable &st = d.m_stable;
+            if (!std::isfinite(st.m_e) || !std::isfinite(st.m_fs) || !std::isfinite(st.m_qMax))
+                return false;
+            for (int k = 0; k < 2; ++k)
+                if (!finite(d.m_tatekabe[k].m_stress) || !finite(d.m_heel[k].m_stress) ||
+                    (in.m_shape.m_b1 > 0 && !finite(d.m_front[k].m_stress)))
+                    return false;
+        }
+    return true;
 }
 
 void CMarloCalc::CalcBodyBlocks()

@@ -12,6 +12,7 @@
 
 class CActivePressureE;
 class CBlock;
+class CCalcWater;
 class CCalcData;
 class CCaseData;
 class CCondition;
@@ -26,6 +27,7 @@ class CSoilWeight;
 class CStable;
 class CTryWedge;
 class CUpLift;
+class CWater;
 class CWaterPressure;
 
 class CMarloCalc
@@ -47,6 +49,12 @@ public:
 
     //----- body blocks, water levels and line geometry
     void CalcWaterLevels();
+    // The depth rows the levels give (H1 the total height); the calculated
+    // levels too when a record is given.
+    static void DeriveWaterDepths(CWater &water, double H1, CCalcWater *levels);
+    // Whether every value the result checks judge is a number (stability
+    // and the member stresses of the used cases).
+    static bool CheckedResultsFinite(const CInputData &in, const CCalcData &out);
     void CalcBodyBlocks();
     // Intersection of the line through p1, p2 with the line through p3, p4;
     // none for parallel or coincident lines.

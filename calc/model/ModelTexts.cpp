@@ -25,6 +25,7 @@ MODEL_TEXT(frontWaterAboveWall, u8"前面水位が胸壁高を超えています
 MODEL_TEXT(backWaterAboveFill, u8"背面水位が盛土高を超えています。")
 MODEL_TEXT(shapeIncomplete, u8"形状入力が不完全です")
 MODEL_TEXT(calculationDone, u8"計算が正常に終了しました。")
+MODEL_TEXT(resultsNotFinite, u8"計算結果が数値になりませんでした。入力データを確認してください。")
 MODEL_TEXT(cohesionTooLarge, u8"粘着力が大きすぎるため、土圧力が計算できませんでした")
 MODEL_TEXT(rowBodyWeight, u8"躯体自重")
 MODEL_TEXT(rowSoilWeight, u8"土砂自重")

@@ -32,6 +32,7 @@ const std::string &backWaterAboveFill();
 // Driver messages.
 const std::string &shapeIncomplete();
 const std::string &calculationDone();
+const std::string &resultsNotFinite();
 const std::string &cohesionTooLarge();
 // Row names of the stability load table.
 const std::string &rowBodyWeight();

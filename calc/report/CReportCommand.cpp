@@ -9,9 +9,11 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/registry/Registry.h"
+#include "platform/shell/FileTypes.h"
 #include "platform/sjis/Sjis.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QString>
 
@@ -52,7 +54,11 @@ std::string CReportCommand::Environment::TempFolder()
 
 platform::shell::Association CReportCommand::Environment::AssociatedProgram(const std::string &reportOsPath)
 {
-    return platform::shell::associatedProgram(reportOsPath);
+    namespace shell = platform::shell;
+    if (QFileInfo(QString::fromStdString(reportOsPath)).suffix().isEmpty())
+        return {shell::Lookup::NoAssociation, {}, 0};
+    // Never the desktop's program for plain text, which the report also is.
+    return shell::entryProgram(shell::kViewerDesktopId, {shell::kViewerSourceType, shell::kViewerBinaryType});
 }
 
 platform::shell::StartResult CReportCommand::Environment::Start(const std::string &program,

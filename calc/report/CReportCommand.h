@@ -24,7 +24,9 @@ public:
         virtual std::string ProgramFolder();
         // The system temporary folder (CP932, ending in a separator).
         virtual std::string TempFolder();
-        // The program associated with the report (UTF-8 path).
+        // The viewer the desktop associates with the report (UTF-8 path):
+        // the viewer's own desktop entry when it opens the viewer's file
+        // types; a report name without an extension has none.
         virtual platform::shell::Association AssociatedProgram(const std::string &reportOsPath);
         virtual platform::shell::StartResult Start(const std::string &program, const std::vector<std::string> &arguments,
                                                    const std::string &workingFolder);

@@ -1258,8 +1258,9 @@ void CGrid::PlaceEditor()
         m_currentEdit->clear();
         m_currentEdit = chosen;
         m_currentEdit->setGeometry(geometry);
-        m_currentEdit->SetTextSelectAll(m_texts[i]);
+        // The length limit resets the line's selection: it goes first.
         m_currentEdit->SetFormat(m_formats[i]);
+        m_currentEdit->SetTextSelectAll(m_texts[i]);
     }
     m_currentEdit->setGeometry(geometry);
     m_currentEdit->m_column = c;
@@ -1363,7 +1364,11 @@ void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
             CommitCellText(m_currentColumn, m_currentRow, m_currentEdit->GetText());
             m_currentEdit->selectAll();
         }
-        focusNextPrevChild(!(modifiers & Qt::ShiftModifier));
+        const bool forward = !(modifiers & Qt::ShiftModifier);
+        // Backward from the editor the step would land on the grid itself.
+        if (!forward && m_currentEdit && window()->focusWidget() == m_currentEdit)
+            setFocus(Qt::OtherFocusReason);
+        focusNextPrevChild(forward);
         return;
     }
     if ((ch == '\r' || ch == 0x1b) && m_listState != 0) {

@@ -71,6 +71,7 @@ platform::shell::StartResult CMarloApp::StartProcess(const std::string &program,
 
 bool CMarloApp::InitInstance(const QStringList &arguments)
 {
+    LoadQtTranslations(QLocale::system());
     // Settings under the application's registry key; four recent files.
     LoadStdProfileSettings(4);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/shell/Shell.h"
+#include "platform/translations/QtTranslations.h"
 
 #include <QString>
 #include <QStringList>
@@ -33,6 +34,9 @@ public:
     // arguments[0] is the program; a further argument names a design data
     // file to open. False when the command line cannot be processed.
     bool InitInstance(const QStringList &arguments);
+    // Qt's own texts (file dialogs, the buttons of the save question) in
+    // Japanese when the locale is; InitInstance loads them for the user's.
+    bool LoadQtTranslations(const QLocale &locale) { return m_qtTranslations.load(locale); }
     int ExitInstance();
 
     //----- seams (tests and the program's surroundings)
@@ -85,6 +89,7 @@ private:
     QString m_programFolder;
     FileChooser m_fileChooser;
     ProcessStarter m_starter;
+    platform::translations::QtTranslations m_qtTranslations;
     std::unique_ptr<CMarloDoc> m_doc;
     std::unique_ptr<CMarloDialogRunner> m_runner;
     std::unique_ptr<CMainFrame> m_frame;

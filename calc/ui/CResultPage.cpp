@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 
+#include <cmath>
 #include <cstdio>
 
 CResultPage::CResultPage(CMarloDoc &doc, QWidget *parent) : QWidget(parent), m_doc(doc)
@@ -94,12 +95,18 @@ void CResultPage::MakeValueColumns(int firstValue)
 bool CResultPage::WriteCheck(int column, int row, const std::string &valueFormat, double value,
                              const std::string &limitFormat, double limit, bool fails, bool upperBound)
 {
+    // A value that is not a number never passes; it shows as "----".
+    fails = fails || !std::isfinite(value) || !std::isfinite(limit);
     // The sign a passing value shows: "<" before an upper bound, ">" before a lower one.
     const bool less = upperBound != fails;
-    const std::string format = valueFormat + (less ? " < " : " > ") + limitFormat;
-    char buffer[128];
-    std::snprintf(buffer, sizeof buffer, format.c_str(), value, limit);
-    m_grid->SetCellText(column, row, buffer);
+    const auto print = [](const std::string &format, double v) {
+        if (!std::isfinite(v))
+            return std::string("----");
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, format.c_str(), v);
+        return std::string(buffer);
+    };
+    m_grid->SetCellText(column, row, print(valueFormat, value) + (less ? " < " : " > ") + print(limitFormat, limit));
     if (fails)
         m_grid->SetCellTextColor(column, row, platform::dc::rgb(255, 0, 0));
     return fails;

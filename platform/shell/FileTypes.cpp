@@ -16,6 +16,11 @@ namespace platform::shell {
 
 namespace {
 
+std::string u8s(const char8_t *utf8)
+{
+    return std::string(reinterpret_cast<const char *>(utf8));
+}
+
 QString q(const std::string &utf8)
 {
     return QString::fromStdString(utf8);
@@ -211,6 +216,46 @@ bool removeDefault(const std::string &entryId, const std::string &mimeType)
     if (!changed)
         return true;
     return writeText(path, out);
+}
+
+bool writeViewerAssociation(const std::string &program, bool source, bool binary)
+{
+    DesktopEntry entry;
+    entry.id = kViewerDesktopId;
+    entry.name = "Orvin";
+    entry.program = program;
+    entry.actions = {{"print", u8s(u8"印刷"), {"-p"}},
+                     {"printto", u8s(u8"プリンタを指定して印刷"), {"-pt"}}};
+    struct Type {
+        FileType type;
+        const char *package;
+        bool wanted;
+    };
+    // An LHA archive: its method mark "-lh" follows the two header bytes.
+    const Type types[] = {{{kViewerSourceType, u8s(u8"Orvinｿｰｽ"), {"*.out", "*.OUT"}, {}, "text/plain"},
+                           "orvin-source", source},
+                          {{kViewerBinaryType, u8s(u8"Orvin文書"), {"*.RKB"}, "-lh", "application/x-lha"},
+                           "orvin-binary", binary}};
+
+    bool failed = false;
+    // The entry lists the types that are the viewer's after this.
+    std::vector<std::string> opened;
+    for (const Type &t : types)
+        if (t.wanted)
+            opened.push_back(t.type.mimeType);
+    const std::string entryPath = userDataFolder() + "/applications/" + kViewerDesktopId;
+    if (!opened.empty() || QFileInfo::exists(q(entryPath)))
+        failed = !writeDesktopEntry(entry, opened) || failed;
+    for (const Type &t : types) {
+        if (t.wanted) {
+            failed = !installFileType(t.type, t.package) || failed;
+            failed = !makeDefault(kViewerDesktopId, t.type.mimeType) || failed;
+        } else {
+            // Another program's association stays; removing never fails.
+            removeDefault(kViewerDesktopId, t.type.mimeType);
+        }
+    }
+    return !failed;
 }
 
 bool openWithDesktop(const std::string &fileOrUrl)

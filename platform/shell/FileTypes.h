@@ -30,6 +30,17 @@ struct DesktopEntry {
     std::vector<Action> actions;
 };
 
+// The viewer's two file types and its desktop entry.
+inline constexpr const char *kViewerSourceType = "application/x-orvin-source";
+inline constexpr const char *kViewerBinaryType = "application/x-orvin-binary";
+inline constexpr const char *kViewerDesktopId = "orvin.desktop";
+
+// Associates the viewer program with the wanted types: its desktop entry
+// (print actions included) opening them, the types defined and made the
+// entry's; an unwanted type stops being the entry's (another program's
+// default stays). False when a step failed.
+bool writeViewerAssociation(const std::string &program, bool source, bool binary);
+
 // The desktop entry the desktop opens the MIME type with; empty when none
 // or when the query cannot be made.
 std::string defaultEntryFor(const std::string &mimeType);

@@ -22,8 +22,9 @@ QString q(const std::string &utf8)
     return QString::fromStdString(utf8);
 }
 
-// The Exec value of a desktop entry found in the data folders, empty when none.
-QString desktopExec(const QString &entry)
+// A key's value in the [Desktop Entry] group of an entry found in the data
+// folders; empty when there is none.
+QString desktopValue(const QString &entry, const QString &key)
 {
     const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, entry);
     if (file.isEmpty())
@@ -33,16 +34,38 @@ QString desktopExec(const QString &entry)
         return QString();
     QTextStream in(&f);
     bool inEntry = false;
+    const QString prefix = key + QLatin1Char('=');
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
         if (line.startsWith('[')) {
             inEntry = line == QLatin1String("[Desktop Entry]");
             continue;
         }
-        if (inEntry && line.startsWith(QLatin1String("Exec=")))
-            return line.mid(5);
+        if (inEntry && line.startsWith(prefix))
+            return line.mid(prefix.size());
     }
     return QString();
+}
+
+// The program an entry's Exec names, resolved on PATH.
+Association entryExecProgram(const QString &entry)
+{
+    Association a;
+    const std::string program = execProgram(desktopValue(entry, QStringLiteral("Exec")).toStdString());
+    if (program.empty()) {
+        a.result = Lookup::NoAssociation;
+        return a;
+    }
+    QString path = q(program);
+    if (!QDir::isAbsolutePath(path))
+        path = QStandardPaths::findExecutable(path);
+    if (path.isEmpty()) {
+        a.error = ENOENT;
+        return a;
+    }
+    a.result = Lookup::Found;
+    a.program = path.toStdString();
+    return a;
 }
 
 }
@@ -51,7 +74,16 @@ StartResult startDetached(const std::string &program, const std::vector<std::str
                           const std::string &workingFolder)
 {
     StartResult result;
-    const QFileInfo info(q(program));
+    // A bare name is a program on PATH, never one in the working folder.
+    QString path = q(program);
+    if (!path.contains('/')) {
+        path = QStandardPaths::findExecutable(path);
+        if (path.isEmpty()) {
+            result.error = ENOENT;
+            return result;
+        }
+    }
+    const QFileInfo info(path);
     if (!info.exists()) {
         result.error = ENOENT;
         return result;
@@ -124,21 +156,17 @@ Association associatedProgram(const std::string &file)
         a.result = Lookup::NoAssociation;
         return a;
     }
-    entry = entry.section('\n', 0, 0).trimmed();
-    const std::string program = execProgram(desktopExec(entry).toStdString());
-    if (program.empty()) {
-        a.result = Lookup::NoAssociation;
-        return a;
-    }
-    QString path = q(program);
-    if (!QDir::isAbsolutePath(path))
-        path = QStandardPaths::findExecutable(path);
-    if (path.isEmpty()) {
-        a.error = ENOENT;
-        return a;
-    }
-    a.result = Lookup::Found;
-    a.program = path.toStdString();
+    return entryExecProgram(entry.section('\n', 0, 0).trimmed());
+}
+
+Association entryProgram(const std::string &entryId, const std::vector<std::string> &mimeTypes)
+{
+    const QStringList opened = desktopValue(q(entryId), QStringLiteral("MimeType")).split(QLatin1Char(';'));
+    for (const std::string &type : mimeTypes)
+        if (opened.contains(q(type)))
+            return entryExecProgram(q(entryId));
+    Association a;
+    a.result = Lookup::NoAssociation;
     return a;
 }
 

@@ -14,8 +14,8 @@ struct StartResult {
     long long pid = 0;  // of the started process
 };
 
-// Starts the program (UTF-8 path) with the arguments, in the working folder,
-// without waiting for it.
+// Starts the program (UTF-8 path, or a bare name looked up on PATH) with the
+// arguments, in the working folder, without waiting for it.
 StartResult startDetached(const std::string &program, const std::vector<std::string> &arguments,
                           const std::string &workingFolder);
 
@@ -35,6 +35,11 @@ struct Association {
 // default desktop entry by xdg-mime, the entry's Exec program resolved on
 // PATH. A name without an extension has no association.
 Association associatedProgram(const std::string &file);
+
+// The program of the desktop entry (found in the data folders) when the
+// entry opens one of the MIME types; no association when it opens none of
+// them or does not exist.
+Association entryProgram(const std::string &entryId, const std::vector<std::string> &mimeTypes);
 
 // The program of a desktop entry's Exec value: the first word, unquoted as
 // the desktop entry rules say; empty when there is none.

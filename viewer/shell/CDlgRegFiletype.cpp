@@ -20,27 +20,11 @@ QString qs(const char8_t *utf8)
     return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
 }
 
-std::string u8s(const char8_t *utf8)
-{
-    return std::string(reinterpret_cast<const char *>(utf8));
 }
 
-platform::shell::FileType sourceType()
-{
-    return {CDlgRegFiletype::kSourceType, u8s(u8"Orvinｿｰｽ"), {"*.out", "*.OUT"}, {}, "text/plain"};
-}
-
-platform::shell::FileType binaryType()
-{
-    // An LHA archive: its method mark "-lh" follows the two header bytes.
-    return {CDlgRegFiletype::kBinaryType, u8s(u8"Orvin文書"), {"*.RKB"}, "-lh", "application/x-lha"};
-}
-
-}
-
-const char *const CDlgRegFiletype::kSourceType = "application/x-orvin-source";
-const char *const CDlgRegFiletype::kBinaryType = "application/x-orvin-binary";
-const char *const CDlgRegFiletype::kDesktopId = "orvin.desktop";
+const char *const CDlgRegFiletype::kSourceType = platform::shell::kViewerSourceType;
+const char *const CDlgRegFiletype::kBinaryType = platform::shell::kViewerBinaryType;
+const char *const CDlgRegFiletype::kDesktopId = platform::shell::kViewerDesktopId;
 
 bool CDlgRegFiletype::IsAssociated(const char *mimeType)
 {
@@ -85,41 +69,9 @@ int CDlgRegFiletype::DoModal()
 
 void CDlgRegFiletype::OnOK()
 {
-    namespace shell = platform::shell;
     m_source = m_sourceBox->isChecked();
     m_binary = m_binaryBox->isChecked();
-
-    shell::DesktopEntry entry;
-    entry.id = kDesktopId;
-    entry.name = "Orvin";
-    entry.program = m_program;
-    entry.actions = {{"print", u8s(u8"印刷"), {"-p"}}, {"printto", u8s(u8"プリンタを指定して印刷"), {"-pt"}}};
-
-    struct Type {
-        shell::FileType type;
-        const char *package;
-        bool wanted;
-    };
-    const Type types[] = {{sourceType(), "orvin-source", m_source}, {binaryType(), "orvin-binary", m_binary}};
-
-    bool failed = false;
-    // The entry lists the types that are the viewer's after this.
-    std::vector<std::string> opened;
-    for (const Type &t : types)
-        if (t.wanted)
-            opened.push_back(t.type.mimeType);
-    const std::string entryPath = shell::userDataFolder() + "/applications/" + kDesktopId;
-    if (!opened.empty() || QFileInfo::exists(QString::fromStdString(entryPath)))
-        failed = !shell::writeDesktopEntry(entry, opened) || failed;
-    for (const Type &t : types) {
-        if (t.wanted) {
-            failed = !shell::installFileType(t.type, t.package) || failed;
-            failed = !shell::makeDefault(kDesktopId, t.type.mimeType) || failed;
-        } else {
-            // Another program's association stays; removing never fails.
-            shell::removeDefault(kDesktopId, t.type.mimeType);
-        }
-    }
+    const bool failed = !platform::shell::writeViewerAssociation(m_program, m_source, m_binary);
     if (failed)
         platform::messageSink().show(platform::sjis::fromUtf8(std::u8string_view(u8"関連付けの変更に失敗しました。")),
                                      "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Warning);

@@ -6,7 +6,6 @@
 #include "viewer/shell/CRkJumpView.h"
 
 #include <QCoreApplication>
-#include <QLibraryInfo>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -63,8 +62,6 @@ COrvinProgram::~COrvinProgram()
         ::close(g_signalPipe[1]);
         g_signalPipe[0] = g_signalPipe[1] = -1;
     }
-    if (m_qtTranslator)
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
 }
 
 bool COrvinProgram::Start(const std::vector<std::string> &arguments)
@@ -75,6 +72,7 @@ bool COrvinProgram::Start(const std::vector<std::string> &arguments)
     // After the frame made its menus and its own handlers.
     InstallSettingsCommands(m_frame, m_app);
     InstallAppCommands(m_frame, m_app);
+    m_convert.InstallPrompt();
     return true;
 }
 
@@ -88,17 +86,7 @@ int COrvinProgram::Finish(int loopResult)
 
 bool COrvinProgram::LoadQtTranslations(const QLocale &locale)
 {
-    if (locale.language() != QLocale::Japanese || !QCoreApplication::instance())
-        return false;
-    auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        return false;
-    if (m_qtTranslator)
-        QCoreApplication::removeTranslator(m_qtTranslator.get());
-    m_qtTranslator = std::move(translator);
-    QCoreApplication::installTranslator(m_qtTranslator.get());
-    return true;
+    return m_qtTranslations.load(locale);
 }
 
 void COrvinProgram::EndOnTerminationSignals()

@@ -3,6 +3,7 @@
 // program through this class, so what one sets up the other gets too.
 #pragma once
 
+#include "platform/translations/QtTranslations.h"
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinDocCommands.h"
@@ -11,7 +12,6 @@
 #include "viewer/shell/COrvinPrintCommands.h"
 
 #include <QLocale>
-#include <QTranslator>
 
 #include <memory>
 #include <string>
@@ -63,6 +63,6 @@ private:
     COrvinConvert m_convert{m_app, m_frame, m_printing};
     bool m_finished = false;
     bool m_terminationRequested = false;
-    std::unique_ptr<QTranslator> m_qtTranslator;
+    platform::translations::QtTranslations m_qtTranslations;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
 };

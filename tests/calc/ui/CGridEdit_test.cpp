@@ -8,6 +8,7 @@
 
 #include "calc/ui/CGrid.h"
 #include "calc/ui/CGridEdit.h"
+#include "support/GridTyping.h"
 
 namespace {
 
@@ -286,4 +287,40 @@ TEST(GridEditing, DestroyingAGridWhileItsEditorHasTheFocus)
     EXPECT_EQ(QApplication::focusWidget(), e.after);
 }
 
+}
+
+// Whichever way the user reaches a numeric cell, its text is selected, so
+// that the digits typed replace it.
+TEST(GridEditing, TypingAfterMovingToACellReplacesItsText)
+{
+    enum class Move { Down, Right, Click };
+    for (Move move : {Move::Down, Move::Right, Move::Click}) {
+        Editing e;
+        for (int c = 1; c < 5; ++c)
+            for (int r = 1; r < 6; ++r) {
+                e.grid->SetEditFormat(c, r, "5.3f");
+                e.grid->SetCellValue(c, r, 1.0);
+            }
+        int column = 1, row = 2;
+        if (move == Move::Down) {
+            key(Qt::Key_Down);
+        } else if (move == Move::Right) {
+            key(Qt::Key_End); // the caret to the end, then on to the next cell
+            key(Qt::Key_Right);
+            column = 2;
+            row = 1;
+        } else {
+            column = 3;
+            row = 3;
+            marlotest::clickCell(*e.grid, column, row);
+        }
+        int c = 0, r = 0;
+        e.cell(c, r);
+        ASSERT_EQ(c, column);
+        ASSERT_EQ(r, row);
+        type(QStringLiteral("2.5"));
+        EXPECT_EQ(e.editorText(), "2.5") << int(move);
+        key(Qt::Key_Down);
+        EXPECT_EQ(e.grid->CellText(column, row), "2.500") << int(move);
+    }
 }

@@ -1,6 +1,7 @@
 // The input dialogs in the running program: each opens from its command on
 // the sample design, shows the records, stores what is typed, refuses what
 // its checks refuse, and walks the chain with Next.
+#include "support/GridTyping.h"
 #include "support/MarloRun.h"
 
 #include "calc/model/CDesignFile.h"
@@ -60,29 +61,9 @@ void grab(QDialog &dialog, const std::string &name)
     }
 }
 
-// Types text into a grid cell as the user does: the cell becomes current,
-// the keys go to the grid, which hands them to the cell's editor, and
-// Enter commits them and moves on (Up on the last row, where Enter would
-// end the dialog).
 void typeInCell(CColorGrid &grid, int column, int row, const char *text)
 {
-    // The dialog's own focus widget: it is set whether or not the window
-    // has been activated yet.
-    QWidget *window = grid.window();
-    QWidget *focus = window->focusWidget();
-    if (focus != &grid && !(focus && grid.isAncestorOf(focus)))
-        grid.setFocus();
-    int c = 0, r = 0;
-    grid.GetCurrentCell(c, r);
-    if (c != column || r != row)
-        grid.SetCurrentCell(column, row);
-    QApplication::processEvents();
-    QWidget *target = window->focusWidget();
-    ASSERT_NE(target, nullptr);
-    QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(target, QString::fromLatin1(text));
-    QTest::keyClick(window->focusWidget(), row + 1 < grid.GetRows() ? Qt::Key_Return : Qt::Key_Up);
-    QApplication::processEvents();
+    marlotest::typeInCell(grid, column, row, QString::fromLatin1(text));
 }
 
 // Whether the user can enter the control: a numeric field closed with
@@ -219,6 +200,51 @@ TEST_F(InputDialogs, ShapeSumsRefusesAnIncompleteSectionAndNextOpensTheNextDialo
                  d.reject();
              });
     EXPECT_TRUE(statusOpened);
+}
+
+// Enter moves to the next cell with its value selected: the digits typed
+// there replace it. Shift+Tab and Tab leave the grid to the neighbouring
+// controls and come back into it.
+TEST_F(InputDialogs, DigitsTypedAfterEnterReplaceTheValueAndTabLeavesTheGridBothWays)
+{
+    command(marlocmd::InputShape, [&](QDialog &d) {
+        auto &dialog = static_cast<CDlgShape &>(d);
+        CColorGrid &grid = *dialog.Grid();
+        auto inGrid = [&] {
+            QWidget *focus = dialog.focusWidget();
+            return focus == &grid || (focus && grid.isAncestorOf(focus));
+        };
+        typeInCell(grid, 3, 2, "3");
+        int c = 0, r = 0;
+        grid.GetCurrentCell(c, r);
+        ASSERT_EQ(r, 3);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("0.5"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(grid.CellText(3, 3), "0.500");
+        EXPECT_EQ(grid.CellText(3, 1), "3.500");
+        // Enter passed the closed base width; then Down, and the digits.
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("1.25"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Down);
+        QTest::keyClicks(dialog.focusWidget(), QStringLiteral("0.2"));
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(grid.CellText(3, 5), "1.250");
+        EXPECT_EQ(grid.CellText(3, 6), "0.200");
+
+        ASSERT_TRUE(inGrid());
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_FALSE(inGrid());
+        QWidget *before = dialog.focusWidget();
+        QTest::keyClick(before, Qt::Key_Tab);
+        EXPECT_TRUE(inGrid());
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        EXPECT_FALSE(inGrid());
+        EXPECT_NE(dialog.focusWidget(), before);
+        button(dialog, 1)->click();
+    });
+    EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_H2, 3.0);
+    EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_C, 0.5);
+    EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_b1, 1.25);
+    EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_b2, 0.2);
 }
 
 TEST_F(InputDialogs, WaterMethodSwitchShowsTheStoredRowsAndOkStoresTheMode)

@@ -1,5 +1,6 @@
 // Marlo as a user starts it: the application and frame built as main
 // builds them, driven through the frame's commands and dialogs.
+#include "support/GridTyping.h"
 #include "support/MarloRun.h"
 
 #include "calc/model/CCommandPoster.h"
@@ -10,12 +11,15 @@
 #include "calc/ui/CDlgUnit.h"
 #include "calc/ui/CDlgShape.h"
 #include "calc/ui/CDlgView.h"
+#include "calc/ui/CDlgWater.h"
 #include "calc/ui/CMarloView.h"
 #include "calc/ui/CPropertySheetTab.h"
 #include "platform/dc/DcTypes.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
+#include "platform/shell/FileTypes.h"
 #include "platform/sjis/Sjis.h"
+#include "support/PrivateDesktop.h"
 #include "support/TestPaths.h"
 
 #include <QAction>
@@ -32,7 +36,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <csignal>
 #include <sys/types.h>
@@ -503,4 +509,205 @@ TEST_F(MarloProgram, ACommandPostedFromADialogRunsAfterItsCommandReturned)
     // The calculation saw the conventional units the unit command stored.
     EXPECT_EQ(run.doc().m_inputData.m_unitSystem, 1);
     EXPECT_EQ(frame.UnitPaneText(), qs(u8"従来単位"));
+}
+
+// A design whose results are not numbers (a negative wall thickness) does
+// not end as calculated: it says so, and nothing can be shown or reported.
+TEST_F(MarloProgram, ResultsThatAreNotNumbersLeaveTheDesignUncalculated)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    runModal([&] { frame.CommandAction(marlocmd::InputShape)->trigger(); },
+             [&](QDialog &dialog) {
+                 CColorGrid &grid = *static_cast<CDlgShape &>(dialog).Grid();
+                 marlotest::typeInCell(grid, 3, 7, QStringLiteral("-0.5")); // b3
+                 dialog.findChild<QPushButton *>(QStringLiteral("1"))->click();
+             });
+    ASSERT_DOUBLE_EQ(run.doc().m_inputData.m_shape.m_b3, -0.5);
+    sink.entries.clear();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"計算結果が数値になりませんでした。入力データを確認してください。"));
+    EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Error);
+    EXPECT_FALSE(run.doc().IsCalculated());
+    EXPECT_EQ(frame.CalcPaneText(), qs(u8"未計算"));
+    EXPECT_FALSE(enabled(frame, marlocmd::ResultView));
+    EXPECT_FALSE(enabled(frame, marlocmd::ReportOutput));
+}
+
+// A stored result that is not a number (a file written before the check)
+// never passes in the result view: it shows "----" in red and "OUT".
+TEST_F(MarloProgram, AResultThatIsNotANumberFailsItsCheckInTheResultView)
+{
+    {
+        MarloRun run({design});
+        ASSERT_TRUE(run.started);
+        run.frame().CommandAction(marlocmd::Calculate)->trigger();
+        ASSERT_TRUE(run.doc().IsCalculated());
+        CCaseData &first = run.doc().m_calcData.m_caseData[0];
+        first.m_stable.m_fs = std::nan("");
+        first.m_tatekabe[0].m_stress.m_sigmaC = std::numeric_limits<double>::infinity();
+        run.frame().CommandAction(marloframe::FileSave)->trigger();
+    }
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    ASSERT_TRUE(enabled(run.frame(), marlocmd::ResultView));
+    bool shown = false;
+    runModal([&] { run.frame().CommandAction(marlocmd::ResultView)->trigger(); },
+             [&](QDialog &dialog) {
+                 auto *view = qobject_cast<CDlgView *>(&dialog);
+                 ASSERT_NE(view, nullptr);
+                 shown = true;
+                 const CColorGrid &stable = view->StabilityPage()->Grid();
+                 EXPECT_EQ(cellText(stable, 3, 1), "---- < 1.5");
+                 EXPECT_EQ(stable.GetCellTextColor(3, 1), platform::dc::rgb(255, 0, 0));
+                 EXPECT_EQ(cellText(stable, 5, 1), "OUT");
+                 EXPECT_EQ(cellText(stable, 5, 2), "OK");
+                 const CColorGrid &stress = view->StressPage()->Grid();
+                 EXPECT_EQ(cellText(stress, 3, 1).substr(0, 7), "---- > ");
+                 EXPECT_EQ(cellText(stress, 6, 1), "OUT");
+                 dialog.reject();
+             });
+    EXPECT_TRUE(shown);
+}
+
+// With the water levels entered, the check reads the depths the levels give
+// now: a low water level above the wall is refused on the first run, and
+// the corrected level calculates at once.
+TEST_F(MarloProgram, AWaterLevelAboveTheWallIsRefusedAtOnceAndItsCorrectionCalculates)
+{
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    CMainFrame &frame = run.frame();
+    const CInputData &in = run.doc().m_inputData;
+    ASSERT_EQ(in.m_water.m_mode, 1);
+    ASSERT_EQ(in.m_condition[0].m_waterCase, 1);
+    ASSERT_LT(in.m_shape.m_H1, 5.0);
+    const auto lowWater = [&](const char *level) {
+        return [level](QDialog &dialog) {
+            CColorGrid &grid = *static_cast<CDlgWater &>(dialog).Grid();
+            marlotest::typeInCell(grid, 3, 1, QString::fromLatin1(level)); // LWL of level 1
+            dialog.findChild<QPushButton *>(QStringLiteral("1"))->click();
+        };
+    };
+    runModal([&] { frame.CommandAction(marlocmd::InputWater)->trigger(); }, lowWater("5"));
+    ASSERT_DOUBLE_EQ(in.m_water.m_level[CWater::LowWater][0], 5.0);
+    sink.entries.clear();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"前面水位が躯体高を超えています。"));
+    EXPECT_FALSE(run.doc().IsCalculated());
+    // The refused run posted the water dialog: the level is corrected there.
+    bool corrected = false;
+    runModal([] { QApplication::processEvents(); },
+             [&](QDialog &dialog) {
+                 corrected = qobject_cast<CDlgWater *>(&dialog) != nullptr;
+                 lowWater("1.2")(dialog);
+             });
+    ASSERT_TRUE(corrected);
+    sink.entries.clear();
+    frame.CommandAction(marlocmd::Calculate)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"計算が正常に終了しました。"));
+    EXPECT_TRUE(run.doc().IsCalculated());
+    EXPECT_DOUBLE_EQ(in.m_water.m_level[CWater::FrontDepthNormal][0], 1.2);
+}
+
+namespace {
+
+// A stand-in program that writes its arguments, one a line, into the file.
+void writeRecorder(const QString &path, const QString &record)
+{
+    TestPaths::writeBytes(path.toStdString(),
+                          "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record.toStdString() + ".part'\nmv '" +
+                              record.toStdString() + ".part' '" + record.toStdString() + "'\n");
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Waits (generously) for the file a started program writes.
+bool appears(const QString &path)
+{
+    for (int i = 0; i < 1000 && !QFileInfo::exists(path); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(20);
+    }
+    return QFileInfo::exists(path);
+}
+
+}
+
+// Without the viewer beside the program and without the association the
+// viewer writes, the report command says that the viewer is missing; the
+// desktop's program for plain text, which the report also is, never starts.
+TEST_F(MarloProgram, ReportCommandWithoutAViewerSaysSoAndStartsNoTextEditor)
+{
+    PrivateDesktop desktop;
+    const QString program = folder + QStringLiteral("/program/");
+    ASSERT_TRUE(QDir().mkpath(program));
+    const QString editor = folder + QStringLiteral("/editor");
+    const QString edited = folder + QStringLiteral("/edited");
+    writeRecorder(editor, edited);
+    const QString applications = QString::fromStdString(desktop.dataHome) + QStringLiteral("/applications");
+    ASSERT_TRUE(QDir().mkpath(applications));
+    TestPaths::writeBytes((applications + QStringLiteral("/editor.desktop")).toStdString(),
+                          "[Desktop Entry]\nType=Application\nName=Editor\nExec=" + editor.toStdString() +
+                              " %f\nMimeType=text/plain;\n");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(desktop.configHome)));
+    TestPaths::writeBytes(desktop.configHome + "/mimeapps.list", "[Default Applications]\ntext/plain=editor.desktop\n");
+
+    MarloRun run({design}, program);
+    ASSERT_TRUE(run.started);
+    run.frame().CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    run.frame().CommandAction(marlocmd::ReportOutput)->trigger();
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"Orvinがみつかりません"));
+    EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Warning);
+    EXPECT_FALSE(QFileInfo::exists(edited));
+}
+
+// With the association that the viewer's file-association dialog writes,
+// the report command starts the program it names on the report.
+TEST_F(MarloProgram, ReportCommandStartsTheViewerTheAssociationNames)
+{
+    PrivateDesktop desktop;
+    const QString program = folder + QStringLiteral("/program/");
+    ASSERT_TRUE(QDir().mkpath(program));
+    const QString viewer = folder + QStringLiteral("/viewer");
+    const QString opened = folder + QStringLiteral("/opened");
+    writeRecorder(viewer, opened);
+    ASSERT_TRUE(platform::shell::writeViewerAssociation(viewer.toStdString(), true, false));
+
+    MarloRun run({design}, program);
+    ASSERT_TRUE(run.started);
+    run.frame().CommandAction(marlocmd::Calculate)->trigger();
+    sink.entries.clear();
+    run.frame().CommandAction(marlocmd::ReportOutput)->trigger();
+    EXPECT_TRUE(sink.entries.empty());
+    ASSERT_TRUE(appears(opened));
+    const QStringList arguments =
+        QString::fromStdString(TestPaths::readBytes(opened.toStdString())).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(arguments.size(), 1);
+    EXPECT_EQ(QFileInfo(arguments[0]).fileName(), QStringLiteral("sample.out"));
+    EXPECT_EQ(platform::path::toOsName(run.frame().View()->LastReportPath()), arguments[0].toStdString());
+}
+
+// Qt's own texts (the buttons of the save question, the file dialogs) follow
+// the user's locale as the viewer's do, and go with the run.
+TEST_F(MarloProgram, QtsOwnTextsAreJapaneseInAJapaneseLocale)
+{
+    const auto cancel = [] { return QCoreApplication::translate("QPlatformTheme", "Cancel"); };
+    const QString english = QStringLiteral("Cancel");
+    {
+        MarloRun run;
+        ASSERT_TRUE(run.started);
+        const bool japanese = QLocale::system().language() == QLocale::Japanese;
+        EXPECT_EQ(cancel(), japanese ? qs(u8"キャンセル") : english);
+        EXPECT_FALSE(run.app.LoadQtTranslations(QLocale(QLocale::German, QLocale::Germany)));
+        ASSERT_TRUE(run.app.LoadQtTranslations(QLocale(QLocale::Japanese, QLocale::Japan)));
+        EXPECT_EQ(cancel(), qs(u8"キャンセル"));
+        EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Open"));
+    }
+    EXPECT_EQ(cancel(), english);
 }
