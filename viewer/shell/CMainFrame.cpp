@@ -2,6 +2,7 @@
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
+#include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/report/Helpers.h"
@@ -871,6 +872,8 @@ bool CMainFrame::OnCmdMsg(unsigned command)
         return false;
     // A copy: the handler may replace itself.
     const std::function<void()> handler = found->second;
+    // The settings the command changed are written once, when it ends.
+    platform::registry::Batch settingsBatch;
     handler();
     UpdateCommandStates();
     return true;
@@ -926,6 +929,7 @@ void CMainFrame::SaveFrameState()
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
+    platform::registry::Batch settingsBatch;
     SaveFrameState();
     // Unsaved edits are saved or let go before the window closes; Cancel
     // keeps it open.

@@ -366,6 +366,8 @@ bool COrvinApp::OnFileNew()
 
 bool COrvinApp::OpenDocumentFile(const std::string &typedPath)
 {
+    // The open's settings are written once, when it ends.
+    platform::registry::Batch settingsBatch;
     if (!OnFileNew())
         return false;
     // Kept absolute: reloading and the recent-file list must not depend on

@@ -453,6 +453,53 @@ TEST_F(OrvinWindowEditor, BytesShiftJisCannotReadAreReportedAtLoad)
     EXPECT_EQ(editor().GetLine(0), "fine");
 }
 
+TEST_F(OrvinWindowEditor, UnreadableBytesAreReportedOnceWithTheirFirstLine)
+{
+    const struct {
+        const char *bytes;
+        int line; // 0: nothing to report
+    } cases[] = {
+        {"fine\r\n\x82\xA0\r\n", 0},              // a hiragana reads back
+        {"a\rb\r\n", 0},                             // a carriage return inside a line stays
+        {"one\r\ntwo\r\n\xFD\r\n", 3},             // no Shift-JIS byte
+        {"one\r\n\x81\r\n", 2},                     // a lead byte before the line end
+        {"one\r\ntwo \xEE\xEF\r\n", 2},            // a code written back as another one
+        {"one\n\x81\rx\n", 2},                       // a lead byte before a lone carriage return
+        {"end \x81", 1},                              // a lead byte at the end of the file
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        sink.entries.clear();
+        ASSERT_TRUE(start({writeReport("bytes.OUT", c.bytes)}));
+        showSourceTab();
+        ASSERT_EQ(sink.entries.size(), c.line ? 1u : 0u);
+        if (c.line) {
+            EXPECT_EQ(sink.entries[0].text.rfind(sj(u8"ソースの ") + std::to_string(c.line) + sj(u8" 行目に"), 0), 0u);
+        }
+    }
+}
+
+TEST_F(OrvinWindowEditor, TheTextIsReadWhenTheSourceTabIsFirstShown)
+{
+    ASSERT_TRUE(start({report}));
+    // The first page is shown without the editor's text, and the commands'
+    // states do not need it.
+    frame().UpdateCommandStates();
+    EXPECT_TRUE(editor().document()->isEmpty());
+    showSourceTab();
+    EXPECT_EQ(editor().TextCp932(), bytesOf(app().m_layoutSourcePath));
+    EXPECT_EQ(editor().textCursor().blockNumber(), 0);
+    EXPECT_FALSE(editor().document()->isUndoAvailable());
+    EXPECT_FALSE(doc().IsModified());
+    // A second open takes the new report's text the same way.
+    const std::string other = writeReport("other.OUT", "other report\r\n");
+    frame().TabWindow()->SetActiveTab(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(app().OpenDocumentFile(other));
+    EXPECT_EQ(editor().GetLine(0), "other report");
+    EXPECT_FALSE(doc().IsModified());
+}
+
 namespace {
 
 class FontAnswer : public IRkFontDialogRunner {
