@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include <cerrno>
@@ -214,10 +215,16 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
     progress.adjustSize();
     progress.move(m_frame.geometry().center() - progress.rect().center());
     progress.show();
-    auto changed = [this, &progress] {
+    // The window is painted at most every 50 ms: a thousand pages must not
+    // wait for a thousand repaints.
+    QElapsedTimer sincePaint;
+    auto changed = [this, &progress, &sincePaint](bool now = false) {
         if (onProgress)
             onProgress(progress);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (now || !sincePaint.isValid() || sincePaint.elapsed() >= 50) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePaint.start();
+        }
     };
     progress.SetStatus(sj(u8"変換中"));
     progress.SetPageText(sj(u8"0 頁"));
@@ -297,10 +304,10 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
     }
     if (errorText.empty()) {
         progress.OnPercentDone(100);
-        changed();
+        changed(true);
     }
     progress.OnPercentDone(0);
-    changed();
+    changed(true);
     progress.close();
     wait100ms();
     // 7. The work files go; nothing beside the PDF is touched.
