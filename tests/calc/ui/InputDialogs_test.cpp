@@ -247,6 +247,23 @@ TEST_F(InputDialogs, DigitsTypedAfterEnterReplaceTheValueAndTabLeavesTheGridBoth
     EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_b2, 0.2);
 }
 
+// A load name takes 20 half-width characters, that is 20 bytes: a
+// full-width character counts twice.
+TEST_F(InputDialogs, NamesAreLimitedInHalfWidthCharacters)
+{
+    command(marlocmd::InputOverload, [&](QDialog &d) {
+        CColorGrid &grid = *static_cast<CDlgOverload &>(d).Grid();
+        marlotest::typeInCell(grid, 2, 1, QString::fromUtf8(reinterpret_cast<const char *>(u8"あいうえおかきくけこさし")));
+        marlotest::typeInCell(grid, 2, 2, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+        marlotest::typeInCell(grid, 2, 3, QString::fromUtf8(reinterpret_cast<const char *>(u8"ABｶﾅ全角")));
+        button(d, 1)->click();
+    });
+    const COverLoad *loads = run->doc().m_inputData.m_overLoad;
+    EXPECT_EQ(loads[0].m_name, sj(u8"あいうえおかきくけこ"));
+    EXPECT_EQ(loads[1].m_name, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(loads[2].m_name, sj(u8"ABｶﾅ全角"));
+}
+
 TEST_F(InputDialogs, WaterMethodSwitchShowsTheStoredRowsAndOkStoresTheMode)
 {
     CWater &water = run->doc().m_inputData.m_water;
