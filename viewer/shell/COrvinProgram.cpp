@@ -2,9 +2,11 @@
 
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/OrvinAppCommands.h"
+#include "viewer/shell/OrvinIcon.h"
 #include "viewer/shell/OrvinSettingsCommands.h"
 #include "viewer/shell/CRkJumpView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -67,6 +69,8 @@ COrvinProgram::~COrvinProgram()
 bool COrvinProgram::Start(const std::vector<std::string> &arguments)
 {
     LoadQtTranslations(QLocale::system());
+    // The program's icon for its windows and its About box.
+    QApplication::setWindowIcon(OrvinIcon());
     if (!m_app.InitInstance(arguments))
         return false;
     // After the frame made its menus and its own handlers.
