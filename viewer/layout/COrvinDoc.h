@@ -294,6 +294,11 @@ public:
     // page tables' sticky flags.
     bool ReadStickyNoteFile(const std::string &folder);
 
+    // The save dialogs' starting folder (CP932): the user's documents folder
+    // when the settings came from the command line and the report opened is
+    // the one it named, else the report's folder.
+    std::string SaveFolder();
+
     // The path of the last mail attachment made by sending.
     const std::string &GetLastMailAttachment() const { return m_lastMailAttachment; }
 

@@ -177,6 +177,17 @@ bool COrvinDoc::CommandLineDocumentIsOpen()
     return true;
 }
 
+std::string COrvinDoc::SaveFolder()
+{
+    const std::string documentPath = m_pApp ? m_pApp->m_documentPath : std::string();
+    if (CommandLineDocumentIsOpen()) {
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!documents.isEmpty())
+            return platform::path::fromOsName(documents.toStdString()) + "/";
+    }
+    return folderOf(documentPath);
+}
+
 int COrvinDoc::WriteCompressedReport(const std::string &path)
 {
     if (!m_pApp)
@@ -288,13 +299,7 @@ void COrvinDoc::OnFileSaveAs()
     IOrvinAppFrame *frame = app.Frame();
     const std::string documentPath = app.m_documentPath;
 
-    std::string folder = folderOf(documentPath);
-    if (CommandLineDocumentIsOpen()) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!documents.isEmpty())
-            folder = platform::path::fromOsName(documents.toStdString()) + "/";
-    }
-    CDlgRkFile dialog(GetFilePart(documentPath), folder, 3);
+    CDlgRkFile dialog(GetFilePart(documentPath), SaveFolder(), 3);
     if (!dialog.DoModal())
         return;
     const std::string path = dialog.GetPathName();

@@ -76,6 +76,7 @@ bool COrvinProgram::Start(const std::vector<std::string> &arguments)
     // After the frame made its menus and its own handlers.
     InstallSettingsCommands(m_frame, m_app);
     InstallAppCommands(m_frame, m_app);
+    m_convert.InstallPrompt();
     return true;
 }
 

@@ -130,8 +130,7 @@ void CPageViewCommands::Install()
 
     const unsigned whenLoaded[] = {cmd::FirstPage, cmd::LastPage, cmd::PreviousPage, cmd::NextPage,
                                    cmd::TenPagesBack, cmd::TenPagesOn, cmd::PageJump, cmd::EditFind,
-                                   cmd::FindDown, cmd::FindUp, cmd::Refresh, cmd::FilePrint,
-                                   cmd::FilePrintPreview};
+                                   cmd::FindDown, cmd::FindUp, cmd::Refresh};
     for (unsigned command : whenLoaded)
         m_frame.SetCommandUpdate(command, loaded);
     m_frame.SetCommandUpdate(cmd::AddStickyNote, [this, loaded] { return loaded() && m_frame.JumpView(); });

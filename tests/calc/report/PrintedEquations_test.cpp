@@ -680,6 +680,29 @@ void enteredReactionDesign(CInputData &in)
     r.m_heelSeismic = 20;
 }
 
+// SI; a wall with vertical faces on a rectangular box, so that the
+// retaining wall on the box has one width.
+void verticalWallBoxDesign(CInputData &in)
+{
+    referenceDesign(in);
+    in.m_shape.m_b2 = in.m_shape.m_b4 = 0;
+    in.m_shape.m_b3 = 1.0;
+    withBox(in, 0);
+}
+
+// SI; a short base and a high seismic coefficient without earth pressure:
+// the seismic resultant falls outside the base at the toe (d < 0).
+void resultantOutsideTheBaseDesign(CInputData &in)
+{
+    referenceDesign(in);
+    in.m_shape.m_b1 = 0.5;
+    in.m_shape.m_b5 = 1.0;
+    in.m_shape.m_B = 2.5;
+    in.m_intensity.m_kh = 0.5;
+    for (CCondition &c : in.m_condition)
+        c.m_earthPressure = 0;
+}
+
 const struct {
     const char *name;
     void (*design)(CInputData &);
@@ -697,6 +720,8 @@ const struct {
     {"enteredReaction", enteredReactionDesign},
     {"resultantNearTheToe", resultantNearTheToeDesign},
     {"resultantNearTheHeel", resultantNearTheHeelDesign},
+    {"verticalWallBox", verticalWallBoxDesign},
+    {"resultantOutsideTheBase", resultantOutsideTheBaseDesign},
 };
 
 TEST(EquationChecker, TableRowsGiveTheirResultColumn)
@@ -726,16 +751,19 @@ TEST(PrintedEquations, HoldWithTheirPrintedOperandsInTheReportsOfCalculatedDesig
 {
     std::set<std::pair<int, int>> toeTypes, heelTypes;
     std::set<std::string> forms;
+    bool negativeD = false;
+    size_t accepted = 0;
     for (const auto &d : kDesigns) {
         const reporttest::WrittenReport w = reporttest::writeDesignReport(d.design, d.name);
         ASSERT_FALSE(w.bytes.empty()) << d.name;
         const EquationChecker checker = CheckReport(w.bytes);
         EXPECT_GT(checker.checked, 100) << d.name;
-        EXPECT_TRUE(checker.accepted.empty()) << d.name;
+        accepted += checker.accepted.size();
         for (const Finding &f : checker.failures)
             ADD_FAILURE() << d.name << ": " << f.equation << ": " << f.why;
         forms.insert(checker.forms.begin(), checker.forms.end());
         for (const CCaseData &c : w.calcData.m_caseData) {
+            negativeD = negativeD || c.m_stable.m_d < 0;
             for (int s = 0; s < 2; ++s) {
                 if (c.m_front[s].m_section)
                     toeTypes.insert({c.m_front[s].m_section, c.m_front[s].m_reactionType});
@@ -744,6 +772,9 @@ TEST(PrintedEquations, HoldWithTheirPrintedOperandsInTheReportsOfCalculatedDesig
             }
         }
     }
+    EXPECT_TRUE(negativeD);
+    // The normal case without earth pressure and water has ΣH = 0.
+    EXPECT_GT(accepted, 0u);
     // The designs reach every reaction type of both slabs at both sections,
     // the plates among them, and every form of the wall's water load and of
     // the box weight.
@@ -762,6 +793,8 @@ TEST(PrintedEquations, HoldWithTheirPrintedOperandsInTheReportsOfCalculatedDesig
              "P_{w} = @frac{γ_{w}･a_{2}'^{2}}{2h}l_{1}",
              "W = (f･g-f_{1}･g_{1}+h_{T}^{2}+h_{L}^{2})･B･γ_{c}",
              "W = (f･g-π･r^{2})･B･γ_{c}",
+             "W = 0.5×(B_{T}+B_{L})･h_{0}･f･γ_{c}",
+             "W = B_{0}･h_{0}･f･γ_{c}",
              "M_{  } = M_{x1}･w･l_{x}^{2}",
              "M_{  } = M_{y1}･w･l_{x}^{2}",
              "C = @frac{M}{b･d^{2}}",
