@@ -245,6 +245,8 @@ private:
     bool m_bTemplateApplied = false;
     bool m_bEndMarker = false;
     int m_returnPage = 1;
+    // The user was told that the report was cut at the page limit.
+    bool m_cutReported = false;
 
     //=====================================================================
     // The shell's side, continued: saving a report as its source or as a
