@@ -76,10 +76,13 @@ bool open(QWidget *control)
     return control->isEnabled();
 }
 
+// Types over a field's value as the user does: a click into it, Home and
+// Shift+End to take the whole value, then the keys.
 void typeInField(CEnterNum &field, const char *text)
 {
-    field.setFocus();
-    field.selectAll();
+    QTest::mouseClick(&field, Qt::LeftButton, Qt::NoModifier, field.rect().center());
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClick(&field, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(&field, QString::fromLatin1(text));
 }
 
