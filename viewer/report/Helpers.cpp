@@ -239,7 +239,7 @@ int FindFrom(const std::string &text, const std::string &search, int start)
     if (search.empty() || start < 0 || static_cast<size_t>(start) > text.size())
         return -1;
     for (size_t i = 0; i + search.size() <= text.size(); i += IsLeadByte(text, i) ? 2 : 1) {
-        if (i >= static_cast<size_t>(start) && text.compare(i, search.size(), search) == 0)
+        if (i >= static_cast<size_t>(start) && text[i] == search[0] && text.compare(i, search.size(), search) == 0)
             return static_cast<int>(i);
     }
     return -1;
