@@ -341,8 +341,11 @@ void COrvinApp::GetScreenDpi(int &x, int &y) const
         : nullptr;
     if (!screen)
         return;
-    x = qRound(screen->logicalDotsPerInchX());
-    y = qRound(screen->logicalDotsPerInchY());
+    // The font scaling the user set: with Qt's scaling on, Qt reports 96
+    // logical dots per inch and puts the rest into the pixel ratio.
+    const qreal ratio = screen->devicePixelRatio();
+    x = qRound(screen->logicalDotsPerInchX() * ratio);
+    y = qRound(screen->logicalDotsPerInchY() * ratio);
 }
 
 bool COrvinApp::OnFileNew()
@@ -363,6 +366,8 @@ bool COrvinApp::OnFileNew()
 
 bool COrvinApp::OpenDocumentFile(const std::string &typedPath)
 {
+    // The open's settings are written once, when it ends.
+    platform::registry::Batch settingsBatch;
     if (!OnFileNew())
         return false;
     // Kept absolute: reloading and the recent-file list must not depend on

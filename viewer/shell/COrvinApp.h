@@ -63,7 +63,8 @@ public:
 
     void MigrateAppProfile();
     void UpdatePaperInfo();
-    // Logical pixels per inch of the screen.
+    // Pixels per inch of the screen's fonts as the user scaled them (Qt's
+    // logical dots per inch times its pixel ratio).
     virtual void GetScreenDpi(int &x, int &y) const;
 
     // Opens a file in the one document, lays it out and loads its first page.

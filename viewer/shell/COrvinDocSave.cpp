@@ -16,6 +16,7 @@
 #include "viewer/shell/SaveSeams.h"
 
 #include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 
@@ -181,8 +182,9 @@ std::string COrvinDoc::SaveFolder()
 {
     const std::string documentPath = m_pApp ? m_pApp->m_documentPath : std::string();
     if (CommandLineDocumentIsOpen()) {
+        // The documents folder the desktop names, when it is there.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!documents.isEmpty())
+        if (!documents.isEmpty() && QFileInfo(documents).isDir())
             return platform::path::fromOsName(documents.toStdString()) + "/";
     }
     return folderOf(documentPath);
@@ -450,8 +452,9 @@ void COrvinDoc::OnFileSendMail()
     }
     if (ready) {
         m_lastMailAttachment = attachment;
-        if (!platform::mail::sendFile(platform::path::toOsName(attachment), m_saveLinks.mailStarter))
-            warn(msg(u8"メールプログラムを起動できませんでした。"));
+        const auto noMailProgram = [] { warn(msg(u8"メールプログラムを起動できませんでした。")); };
+        if (!platform::mail::sendFile(platform::path::toOsName(attachment), m_saveLinks.mailStarter, noMailProgram))
+            noMailProgram();
     }
 
     if (!compressed) {

@@ -4,6 +4,7 @@
 
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/report/CEditViewManager.h"
+#include "viewer/shell/CDlgNewPageInsert.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/CFind.h"
 #include "viewer/shell/OrvinModal.h"
@@ -20,6 +21,7 @@
 #include <QUrl>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 
@@ -36,6 +38,7 @@ public:
     {
         ++asked;
         proposed = dialog.GetPathName();
+        folder = dialog.GetInitialFolder();
         if (path.empty())
             return false;
         dialog.SetPathName(path);
@@ -46,6 +49,7 @@ public:
     int filter = 2;
     int asked = 0;
     std::string proposed;
+    std::string folder;
 };
 
 class OrvinWindowEditor : public OrvinWindowTest {
@@ -685,5 +689,46 @@ TEST_F(OrvinWindowEditor, TheSaveDialogOffersBothFormsAndTheChosenOneIsWritten)
     EXPECT_TRUE(renamed.endsWith(QStringLiteral("/report.OUT"))) << renamed.toStdString();
     EXPECT_EQ(TestPaths::readBytes(path), source);
     EXPECT_EQ(app().m_documentPath, platform::path::fromOsName(path));
+    EXPECT_TRUE(sink.entries.empty());
+}
+
+TEST_F(OrvinWindowEditor, APageBreakGoesIntoAReportOfTheSizeTheCalculationWrites)
+{
+    // About 90,000 characters, most of one page after another.
+    std::string big;
+    for (int i = 0; i < 3000; ++i)
+        big += "line " + std::to_string(i) + " of a long calculation report text\r\n";
+    ASSERT_GT(big.size(), 65536u);
+    ASSERT_TRUE(start({writeReport("big.OUT", big)}));
+    ASSERT_GT(editor().GetTextLength(), 65536);
+    const int before = doc().GetPageTables().PageCount();
+    ScopedModalDialogDriver driver([&](QDialog &dialog) {
+        auto *box = dynamic_cast<CDlgNewPageInsert *>(&dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(box->LineField(), QStringLiteral("10"));
+        QTest::mouseClick(box->OkButton(), Qt::LeftButton);
+        return dialog.result();
+    });
+    ASSERT_TRUE(runCommand(OrvinCommand::InsertPageBreak));
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_EQ(editor().GetLine(9), "@f;");
+    EXPECT_EQ(doc().GetPageTables().PageCount(), before + 1);
+}
+
+TEST_F(OrvinWindowEditor, SaveAsOfTheCommandLinesReportStartsInTheDocumentsFolderWhenThereIsOne)
+{
+    const std::string settings = TestPaths::freshFolder("settings");
+    ASSERT_TRUE(start({"-ini" + platform::path::fromOsName(settings), report}));
+    // No documents folder in this home: the report's own folder.
+    const std::string documents = std::string(std::getenv("HOME")) + "/Documents";
+    std::filesystem::remove_all(documents);
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_EQ(answer.folder, platform::path::fromOsName(reportFolder) + "/");
+    std::filesystem::create_directories(documents);
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_EQ(answer.folder, platform::path::fromOsName(documents) + "/");
+    std::filesystem::remove_all(documents);
     EXPECT_TRUE(sink.entries.empty());
 }

@@ -2,6 +2,9 @@
 // and the end of a run by a signal, which must leave no work files behind.
 #include "OrvinWindowTest.h"
 
+#include "platform/registry/Registry.h"
+#include "viewer/layout/COrvinDoc.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -61,4 +64,27 @@ TEST_F(OrvinWindowProgram, TerminationAndHangupSignalsEndTheRunAndRemoveTheWorkF
         EXPECT_EQ(viewer.exitCode(), 0) << signal;
         EXPECT_TRUE(workFiles(temp).isEmpty()) << workFiles(temp).join(QLatin1Char(' ')).toStdString();
     }
+}
+
+TEST_F(OrvinWindowProgram, ARunReadsTheSettingsOnceAndWritesThemWhenTheStartAndTheCloseEnd)
+{
+    namespace reg = platform::registry;
+    const std::string report = writeReport("r.OUT", "a line\nanother line\n");
+    const reg::FileCounts before = reg::fileCounts();
+    ASSERT_TRUE(start({report}));
+    ASSERT_TRUE(app().Document()->IsLoaded());
+    const reg::FileCounts started = reg::fileCounts();
+    EXPECT_LE(started.reads - before.reads, 1);
+    EXPECT_LE(started.writes - before.writes, 1);
+
+    frame().close();
+    program.reset();
+    const reg::FileCounts ended = reg::fileCounts();
+    EXPECT_LE(ended.reads - before.reads, 1);
+    EXPECT_LE(ended.writes - started.writes, 2);
+    // What the close wrote is on disk for the next run.
+    const reg::Key window = reg::Key::open(reg::Hive::CurrentUser, "Software\\QBX\\Orvin\\MainWindow");
+    EXPECT_TRUE(window.queryDword("Left"));
+    EXPECT_NE(TestPaths::readBytes(std::getenv("ORVIN_REGISTRY_USER")).find("[Software\\QBX\\Orvin\\MainWindow]"),
+              std::string::npos);
 }
