@@ -40,12 +40,14 @@ void CTitleListBox::Redraw()
     for (int n = 0; n < m_model.Count(); ++n)
         texts.append(platform::sjis::toQString(m_model.ItemText(n)));
     addItems(texts);
-    const QSignalBlocker quiet(model());
-    for (int n = 0; n < count(); ++n) {
-        QListWidgetItem *line = item(n);
-        line->setSizeHint(QSize(0, height));
-        if (m_model.IsItemHidden(n))
-            line->setForeground(grey);
+    {
+        const QSignalBlocker quiet(model());
+        for (int n = 0; n < count(); ++n) {
+            QListWidgetItem *line = item(n);
+            line->setSizeHint(QSize(0, height));
+            if (m_model.IsItemHidden(n))
+                line->setForeground(grey);
+        }
     }
     SelectionFromModel();
 }
