@@ -143,6 +143,10 @@ CMainFrame::~CMainFrame()
 {
     while (m_waitDepth > 0)
         EndWaitCursor();
+    // The window closes and hides its panes only after the frame's own
+    // members are gone: nothing of it may answer their signals then.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 IProfile *CMainFrame::AppProfile() const

@@ -67,6 +67,10 @@ public:
     {
     }
     std::string CollectReferencedFiles() override { return m_editor ? m_editor->CollectReferencedFiles() : std::string(); }
+    std::vector<std::string> ReferencesLeftOut() override
+    {
+        return m_editor ? m_editor->ReferencesLeftOut() : std::vector<std::string>();
+    }
     std::string WriteStickyNoteFile() override { return m_doc.WriteStickyNoteFile(); }
     std::string ResolveFigurePath(const std::string &name) override { return m_doc.ResolveFigurePath(name); }
     void *MainWindow() override { return m_frame ? m_frame->MainWindow() : nullptr; }
