@@ -180,6 +180,11 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     app.m_editedFile = platform::path::createTempFile("rke");
     if (!app.m_editedFile.empty())
         platform::path::removeFile(app.m_editedFile);
+    if (app.m_preprocessedFile.empty() || app.m_workFile.empty() || app.m_editedFile.empty()) {
+        RemoveWorkFiles();
+        app.ShowWorkFilesFailure();
+        return false;
+    }
 
     // 12.
     ResetPageTables();

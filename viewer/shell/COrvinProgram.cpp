@@ -123,6 +123,7 @@ void COrvinProgram::RemoveWorkFiles()
     if (COrvinDoc *doc = m_app.Document())
         doc->RemoveWorkFiles();
     m_app.m_unlha.RemoveExtractionFolder();
+    m_app.CloseWorkFolder();
 }
 
 void COrvinProgram::OnTerminationSignal()

@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -983,6 +984,17 @@ std::string CRkEditView::CollectReferencedFiles()
     EnsureLoaded();
     std::set<std::string> files;
     std::vector<std::string> order;
+    // A report opened from a compressed report packs only what came with it.
+    m_leftOut.clear();
+    const bool confined = m_app.m_unlha.IsExtracted();
+    const std::string ownFolder = m_app.m_unlha.GetExtractionFolder();
+    auto leftOut = [&](const std::string &full) {
+        if (!confined || full.empty() || platform::path::isInside(full, ownFolder))
+            return false;
+        if (std::find(m_leftOut.begin(), m_leftOut.end(), full) == m_leftOut.end())
+            m_leftOut.push_back(full);
+        return true;
+    };
     auto process = [&](std::string &line, const std::string &key, bool all) {
         bool changed = false;
         size_t from = 0;
@@ -1004,7 +1016,10 @@ std::string CRkEditView::CollectReferencedFiles()
             const size_t end = line.find(';', valueStart);
             // A value without its closing ";" is empty; the rest stays.
             const std::string value = end == std::string::npos ? std::string() : line.substr(valueStart, end - valueStart);
-            if (end != std::string::npos && !value.empty()) {
+            if (end != std::string::npos && !value.empty() && leftOut(m_doc.ResolveFigurePath(value))) {
+                // Not packed; the reference stays as it was written.
+                from = valueStart + value.size();
+            } else if (end != std::string::npos && !value.empty()) {
                 const std::string full = m_doc.ResolveFigurePath(value);
                 if (!full.empty() && files.insert(full).second)
                     order.push_back(full);
@@ -1040,6 +1055,11 @@ std::string CRkEditView::CollectReferencedFiles()
             changed = process(head, "@Grap=", true);
         } else if (startsWith(head, "@Grap=")) {
             changed = process(head, "@Grap=", false);
+        } else if (confined && line.size() >= 6 && (startsWith(line, "@ADD") || startsWith(line, "@Insert="))) {
+            // An include the open did not read, since it lies outside.
+            std::string name = line.substr(startsWith(line, "@ADD") ? 5 : 8);
+            m_app.m_preprocessor.ResolveIncludePath(name);
+            leftOut(name);
         }
         if (changed) {
             line = head + tail;

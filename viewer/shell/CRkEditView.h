@@ -67,6 +67,7 @@ public:
     bool ChangedSinceLayout() const override { return m_edited; }
     void ClearChangedSinceLayout() override { m_edited = false; }
     std::string CollectReferencedFiles() override;
+    std::vector<std::string> ReferencesLeftOut() const override { return m_leftOut; }
 
     //----- page breaks
 
@@ -178,6 +179,7 @@ private:
     bool m_findCase = false;
     bool m_findDown = true;
     int m_notFound = 0;
+    std::vector<std::string> m_leftOut;
 };
 
 // The dialog that ChooseFont runs (tests answer it; null: the desktop's).

@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kEditorCapacity = 0x10000;
 constexpr int kAddStickyButton = 1004;
 
 // Lower case for the single-byte letters; double-byte characters stay.
@@ -375,7 +374,7 @@ void CPageViewCommands::OnInsertPageBreak()
         SetLineNumbers(oldLineNumbers);
         return;
     }
-    if (editor->GetTextLength() + 4 > kEditorCapacity) {
+    if (static_cast<long long>(editor->GetTextLength()) + 4 > kEditorCapacity) {
         dialogtexts::warn(u8"｢ソース｣ビューの容量制限を越えてしまう為、改ページ追加失敗！");
         SetLineNumbers(oldLineNumbers);
         return;

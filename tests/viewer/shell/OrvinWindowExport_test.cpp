@@ -223,15 +223,40 @@ TEST_F(OrvinWindowExport, PdfExportWritesPagesInformationAndBookmarksOfTheHeadin
     EXPECT_EQ(app().m_appProfile->GetInt("Convert", "HeadLineLevel", -1), 0);
 }
 
-TEST_F(OrvinWindowExport, AFailedPdfExportIsReportedAndNothingIsOpened)
+TEST_F(OrvinWindowExport, AFailedPdfExportSaysWhatFailedAndNothingIsOpened)
 {
     startSample();
     answerWith("no/such/folder/out.pdf", ExportSpecifics::kPdf);
     convert();
     ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text.rfind(sj(u8"PDF 変換に失敗しました。\n\n"), 0), 0u);
+    const QString output = QString::fromStdString(reportFolder + "/no/such/folder/out.pdf");
+    const QString message = platform::sjis::toQString(sink.entries[0].text);
+    EXPECT_TRUE(message.startsWith(qs(u8"PDF 変換に失敗しました。\n\nPDF ファイル ") + output
+                                   + qs(u8" を書き込めませんでした。\n")))
+        << message.toStdString();
+    // The system's reason at most as the last line; no work file is named.
+    EXPECT_TRUE(message.section('\n', -1).startsWith('(')) << message.toStdString();
+    EXPECT_FALSE(message.contains("OrvinPdf")) << message.toStdString();
     EXPECT_TRUE(opener.arguments().empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(program->Convert().PdfExport().LastWorkFolder())));
+}
+
+TEST_F(OrvinWindowExport, ATemporaryFolderThatTakesNoWorkFilesIsNamed)
+{
+    startSample();
+    answerWith("out.pdf", ExportSpecifics::kPdf);
+    const QByteArray saved = qgetenv("TMPDIR");
+    const std::string gone = TestPaths::freshFolder("tmp") + "/gone";
+    qputenv("TMPDIR", QByteArray::fromStdString(gone));
+    convert();
+    qputenv("TMPDIR", saved);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    const QString message = platform::sjis::toQString(sink.entries[0].text);
+    EXPECT_TRUE(message.startsWith(qs(u8"PDF 変換に失敗しました。\n\n一時フォルダ ") + QString::fromStdString(gone)
+                                   + qs(u8" に作業ファイルを作成できません。\n")))
+        << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(reportFolder + "/out.pdf")));
+    EXPECT_TRUE(opener.arguments().empty());
 }
 
 TEST_F(OrvinWindowExport, WordExportSaysTheConverterIsNotInstalledAndKeepsTheOptions)
