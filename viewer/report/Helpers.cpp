@@ -326,7 +326,8 @@ bool FindInlineMarkup(const std::string &text, int &start, int &end, int &kind, 
 
 int ReplaceAll(std::string &text, const std::string &search, const std::string &replacement)
 {
-    if (search.empty())
+    // Without the bytes anywhere there is no match at a character's start.
+    if (search.empty() || text.find(search) == std::string::npos)
         return 0;
     int count = 0;
     std::string out;
