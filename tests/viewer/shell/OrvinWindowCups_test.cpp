@@ -148,11 +148,22 @@ protected:
         }
     }
 
-    // Every page of the file carries ink.
-    static void expectInkOnEveryPage(const std::string &pdf)
+    // The papers of the one job that arrives with that many pages, each page
+    // checked for ink (the queue's filters turn the fonts into drawings, so
+    // the text is looked for as ink); the output goes afterwards.
+    std::vector<std::string> papersOfTheOneJob(int pages, const std::string &lookName)
     {
+        const QStringList pdfs = outputs(1, pages);
+        EXPECT_EQ(pdfs.size(), 1) << "outputs of the queue in " << outputFolder().toStdString();
+        if (pdfs.size() != 1)
+            return {};
+        const std::string pdf = pdfs[0].toStdString();
+        keepForLooking(pdf, lookName);
         for (int page = 1; page <= pdfPageCount(pdf); ++page)
             EXPECT_GT(ink(pdfPageImage(pdf, page, TestPaths::freshFolder("cupsimg") + "/p")), 8) << page;
+        const std::vector<std::string> papers = pdfPageSizes(pdf);
+        QFile::remove(pdfs[0]);
+        return papers;
     }
 
     // The print dialog on the queue, answered as the user does: fn sets the
@@ -236,15 +247,7 @@ TEST_F(OrvinWindowCups, PrintToSendsTheReportAsOneJobWithEveryPageOnItsPaper)
     SKIP_WITHOUT_QUEUE();
     EXPECT_FALSE(start({"-pt", mixedReport(), kQueue, "cups-pdf", "port"}));
     ASSERT_EQ(program->Finish(0), 0) << (sink.entries.empty() ? "" : sink.entries[0].text);
-    const QStringList pdfs = outputs(1, 4);
-    ASSERT_EQ(pdfs.size(), 1) << "outputs of the queue in " << outputFolder().toStdString();
-    const std::string pdf = pdfs[0].toStdString();
-    keepForLooking(pdf, "cups-mixed.pdf");
-    EXPECT_EQ(pdfPageSizes(pdf), kPapers);
-    // The queue's filters turn the fonts into drawings: the text is looked
-    // for as ink.
-    expectInkOnEveryPage(pdf);
-    QFile::remove(pdfs[0]);
+    EXPECT_EQ(papersOfTheOneJob(4, "cups-mixed.pdf"), kPapers);
 }
 
 TEST_F(OrvinWindowCups, TwoCollatedCopiesOfAMixedReportArriveAsOneJobOfTwoSets)
@@ -258,14 +261,9 @@ TEST_F(OrvinWindowCups, TwoCollatedCopiesOfAMixedReportArriveAsOneJobOfTwoSets)
             collate->setChecked(true);
     });
     EXPECT_TRUE(sink.entries.empty()) << sink.entries[0].text;
-    const QStringList pdfs = outputs(1, 8);
-    ASSERT_EQ(pdfs.size(), 1);
-    const std::string pdf = pdfs[0].toStdString();
-    keepForLooking(pdf, "cups-collated.pdf");
     std::vector<std::string> twoSets = kPapers;
     twoSets.insert(twoSets.end(), kPapers.begin(), kPapers.end());
-    EXPECT_EQ(pdfPageSizes(pdf), twoSets);
-    QFile::remove(pdfs[0]);
+    EXPECT_EQ(papersOfTheOneJob(8, "cups-collated.pdf"), twoSets);
 }
 
 TEST_F(OrvinWindowCups, APageListInTheDialogPrintsExactlyThosePages)
@@ -279,13 +277,7 @@ TEST_F(OrvinWindowCups, APageListInTheDialogPrintsExactlyThosePages)
             list->setText("2,4");
     });
     EXPECT_TRUE(sink.entries.empty()) << sink.entries[0].text;
-    const QStringList pdfs = outputs(1, 2);
-    ASSERT_EQ(pdfs.size(), 1);
-    const std::string pdf = pdfs[0].toStdString();
-    keepForLooking(pdf, "cups-page-list.pdf");
-    EXPECT_EQ(pdfPageSizes(pdf), (std::vector<std::string>{kPapers[1], kPapers[3]}));
-    expectInkOnEveryPage(pdf);
-    QFile::remove(pdfs[0]);
+    EXPECT_EQ(papersOfTheOneJob(2, "cups-page-list.pdf"), (std::vector<std::string>{kPapers[1], kPapers[3]}));
 }
 
 TEST_F(OrvinWindowCups, AQueueThatRefusesTheJobIsAPrintFailure)
