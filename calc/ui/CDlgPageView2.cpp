@@ -63,9 +63,9 @@ bool CDlgPageView2::OnInitDialog()
         if (perCase > 1)
             Grid().MergeCells(1, row, 1, row + perCase - 1);
         Grid().SetCellText(1, row, c.name);
-        const CCaseData &data = m_doc.m_calcData.m_caseData[c.index];
+        const CCaseData &caseData = m_doc.m_calcData.m_caseData[c.index];
         for (const Section &section : sections) {
-            const CCalcStress &s = section.stress(data);
+            const CCalcStress &s = section.stress(caseData);
             Grid().SetCellText(2, row, platform::sjis::literal(section.label));
             bool failed = false;
             failed |= WriteCheck(3, row, stressFormat, s.m_sigmaC, stressFormat, s.m_sigmaCA, s.m_sigmaC > s.m_sigmaCA, true);
