@@ -15,12 +15,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 #include <unistd.h>
 
 namespace {
+
+// The run's one work folder, removed when the run ends.
+std::string g_folder;
 
 std::string makeFolder()
 {
@@ -40,7 +44,7 @@ struct Report {
 std::unique_ptr<Report> makeReport(int pages)
 {
     auto report = std::make_unique<Report>();
-    const std::string folder = makeFolder();
+    const std::string &folder = g_folder;
     report->path = folder + "/rkt" + std::to_string(pages) + ".tmp";
     WorkFileWriter writer;
     if (folder.empty() || !writer.Open(platform::path::fromOsName(report->path)))
@@ -77,10 +81,11 @@ std::unique_ptr<Report> makeReport(int pages)
     return report;
 }
 
+std::map<int, std::unique_ptr<Report>> g_reports;
+
 Report *report(int pages)
 {
-    static std::map<int, std::unique_ptr<Report>> reports;
-    auto &slot = reports[pages];
+    auto &slot = g_reports[pages];
     if (!slot)
         slot = makeReport(pages);
     return slot.get();
@@ -138,9 +143,18 @@ int main(int argc, char **argv)
 {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Every work file of the run, the document's own ones too, goes into
+    // one folder.
+    g_folder = makeFolder();
+    if (g_folder.empty())
+        return 1;
+    setenv("TMPDIR", g_folder.c_str(), 1);
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    g_reports.clear();
+    std::error_code ignored;
+    std::filesystem::remove_all(g_folder, ignored);
     return 0;
 }

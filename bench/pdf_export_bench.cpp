@@ -1,7 +1,9 @@
 // The PDF export of a long plain report (60,000 lines of Japanese text,
 // about a thousand pages) against paps followed by Ghostscript's ps2pdf on
-// the same text, side by side in one run. After the benchmarks the run
-// prints the speed ratio (the goal: at least 50) and the size of the
+// the same text, and against Qt's own PDF engine drawing the same lines in
+// the same face, sixty to an A4 page, side by side in one run. After the
+// benchmarks the run prints the speed ratios (the goals: at least 200 times
+// paps and ps2pdf, at most 1.5 times Qt's engine) and the size of the
 // export's file against Ghostscript's (the goal: at most twice).
 #include "platform/dc/FontFaces.h"
 #include "platform/msgbox/MessageBox.h"
@@ -11,7 +13,12 @@
 #include "viewer/shell/COrvinProgram.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -24,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -34,7 +42,7 @@ std::string g_folder;
 std::string g_utf8Text; // the text for paps
 std::string g_report;   // the report (CP932 path)
 COrvinProgram *g_program = nullptr;
-double g_orvinSeconds = 0, g_papsSeconds = 0;
+double g_orvinSeconds = 0, g_papsSeconds = 0, g_qtSeconds = 0;
 long long g_orvinBytes = 0, g_gsBytes = 0;
 int g_pages = 0;
 
@@ -116,7 +124,59 @@ void BM_PapsAndPs2pdf(benchmark::State &state)
     state.counters["bytes"] = double(g_gsBytes);
 }
 
+// The floor: Qt's PDF engine drawing the same glyphs, sixty lines of the
+// report's face to an A4 page, the glyph runs made beforehand: no layout, no
+// text conversion, no bookmarks.
+void BM_QtPdfEngine(benchmark::State &state)
+{
+    QFile file(QString::fromStdString(g_utf8Text));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("no text");
+        return;
+    }
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QString pdf = QString::fromStdString(g_folder + "/qt.pdf");
+    QFont face(QStringLiteral("IPAMincho"));
+    face.setPixelSize(167); // 10 points at 1200 dots an inch
+    const QRawFont font = QRawFont::fromFont(face);
+    const double dotsPerMm = 1200 / 25.4;
+    std::vector<QGlyphRun> runs;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QList<quint32> glyphs = font.glyphIndexesForString(lines[i]);
+        QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        QPointF at(20 * dotsPerMm, (15 + 4.5 * (i % 60 + 1)) * dotsPerMm);
+        for (const QPointF &advance : advances) {
+            positions.append(at);
+            at += advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        runs.push_back(run);
+    }
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        QPainter painter(&printer);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            if (i > 0 && i % 60 == 0)
+                printer.newPage();
+            painter.drawGlyphRun(QPointF(0, 0), runs[i]);
+        }
+        painter.end();
+        g_qtSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["bytes"] = double(QFileInfo(pdf).size());
+}
+
 BENCHMARK(BM_OrvinPdfExport)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_QtPdfEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PapsAndPs2pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }
@@ -152,6 +212,9 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (g_orvinSeconds > 0 && g_qtSeconds > 0)
+        std::printf("Qt's PDF engine %.2f s, export %.2f s: %.2f times Qt's time\n", g_qtSeconds, g_orvinSeconds,
+                    g_orvinSeconds / g_qtSeconds);
     if (g_orvinSeconds > 0 && g_papsSeconds > 0)
         std::printf("pages %d; paps + ps2pdf %.2f s, export %.2f s: %.1f times faster; file %lld bytes, "
                     "Ghostscript's %lld (%.2f times)\n",

@@ -385,9 +385,11 @@ std::string folderOf(const std::string &path)
 }
 
 bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::string &output,
-                   const Progress &progress, std::string &error)
+                   const Progress &progress, std::string &error, MarksFailure *failure)
 {
     error.clear();
+    if (failure)
+        *failure = MarksFailure::Input;
     try {
         QPDF pdf;
         pdf.setSuppressWarnings(true);
@@ -422,9 +424,13 @@ bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::s
         std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
         if (!files::replaceFile(output, folderOf(output) + "/.orvinpdf-XXXXXX", buffer->getBuffer(),
                                 buffer->getSize(), files::creationMode(), false)) {
+            if (failure)
+                *failure = MarksFailure::Output;
             error = output + ": " + std::strerror(errno);
             return false;
         }
+        if (failure)
+            *failure = MarksFailure::None;
         return true;
     } catch (const std::exception &e) {
         error = e.what();

@@ -49,12 +49,16 @@ bool parsePdfMarks(const std::string &text, PdfMarks &marks, std::string &error)
 // Percent 0 to 100 of writing the result.
 using Progress = std::function<void(int percent)>;
 
+// The file an apply failed on.
+enum class MarksFailure { None, Input, Output };
+
 // Applies marks to the PDF input and writes the result to output through a
 // temporary file in output's folder; output is replaced only when every step
 // worked, so a failure leaves any file there untouched. Bookmarks whose page
-// lies outside the document get no destination. False with a cause in error.
+// lies outside the document get no destination. False with a cause in error
+// and, when failure is given, the file it concerns.
 bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::string &output,
-                   const Progress &progress, std::string &error);
+                   const Progress &progress, std::string &error, MarksFailure *failure = nullptr);
 
 //----- work files
 

@@ -18,9 +18,12 @@ inline constexpr const char *kMailProgram = "xdg-email";
 // The arguments that attach the file (UTF-8 path).
 std::vector<std::string> attachArguments(const std::string &fileUtf8);
 
-// Opens a new message with the file attached; an empty starter starts the
-// program detached. False when the file name is empty or the program did
-// not start.
-bool sendFile(const std::string &fileUtf8, const Starter &starter = {});
+// Opens a new message with the file attached. False when the file name is
+// empty or the starter did not start the program. An empty starter starts
+// the program found on PATH and returns at once; failed runs later when it
+// cannot be started or ends with a failure status (as xdg-email does when
+// the desktop has no mail program). The program is left running when this
+// program ends.
+bool sendFile(const std::string &fileUtf8, const Starter &starter = {}, std::function<void()> failed = {});
 
 }

@@ -6,6 +6,8 @@
 #include <QString>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -233,21 +235,135 @@ bool createFolder(std::string_view cp932)
     return !os.empty() && ::mkdir(os.c_str(), 0700) == 0;
 }
 
+bool isInside(std::string_view cp932File, std::string_view cp932Folder)
+{
+    const std::string file = resolveOsName(cp932File);
+    const std::string folder = resolveOsName(cp932Folder);
+    if (file.empty() || folder.empty())
+        return false;
+    std::error_code ec;
+    const fs::path inner = fs::weakly_canonical(fs::absolute(file, ec), ec);
+    if (ec)
+        return false;
+    const fs::path outer = fs::weakly_canonical(fs::absolute(folder, ec), ec);
+    if (ec)
+        return false;
+    const fs::path relative = inner.lexically_relative(outer);
+    return !relative.empty() && *relative.begin() != ".." && relative != ".";
+}
+
+namespace {
+
+struct WorkFolder {
+    std::string os; // with a trailing "/"
+    int opens = 0;
+};
+
+WorkFolder &workFolder()
+{
+    static WorkFolder folder;
+    return folder;
+}
+
+std::string systemTempOsFolder()
+{
+    const QByteArray t = QDir::tempPath().toUtf8();
+    std::string os(t.constData(), static_cast<size_t>(t.size()));
+    if (os.empty())
+        return {};
+    if (os.back() != '/')
+        os += '/';
+    return os;
+}
+
+// The process id in a work folder's name "<program>.<pid>.XXXXXX", or 0.
+pid_t workFolderProcess(const std::string &name, const std::string &program)
+{
+    if (name.size() < program.size() + 9 || name.compare(0, program.size() + 1, program + ".") != 0)
+        return 0;
+    const size_t dot = name.size() - 7;
+    if (name[dot] != '.')
+        return 0;
+    for (size_t i = dot + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return 0;
+    long long pid = 0;
+    for (size_t i = program.size() + 1; i < dot; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i])) || pid > 1000000000)
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    return dot > program.size() + 1 ? static_cast<pid_t>(pid) : 0;
+}
+
+void removeEndedRuns(const std::string &temp, const std::string &program)
+{
+    std::error_code ec;
+    for (const fs::directory_entry &entry : fs::directory_iterator(temp, ec)) {
+        const pid_t pid = workFolderProcess(entry.path().filename().string(), program);
+        if (pid <= 0 || pid == ::getpid())
+            continue;
+        struct stat st{};
+        if (::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            continue;
+        if (::kill(pid, 0) == 0 || errno != ESRCH)
+            continue;
+        std::error_code ignored;
+        fs::remove_all(entry.path(), ignored);
+    }
+}
+
+}
+
 std::string tempFolder()
 {
-    QByteArray t = QDir::tempPath().toUtf8();
-    std::string folder = fromOsName(std::string_view(t.constData(), static_cast<size_t>(t.size())));
-    if (folder.empty() || folder.back() != '/')
-        folder += '/';
-    return folder;
+    const WorkFolder &work = workFolder();
+    if (work.opens > 0)
+        return fromOsName(work.os);
+    const std::string folder = systemTempFolder();
+    return folder.empty() ? "/" : folder;
+}
+
+std::string systemTempFolder()
+{
+    return fromOsName(systemTempOsFolder());
+}
+
+bool openWorkFolder(const std::string &program)
+{
+    WorkFolder &work = workFolder();
+    if (work.opens > 0) {
+        ++work.opens;
+        return true;
+    }
+    const std::string temp = systemTempOsFolder();
+    if (temp.empty())
+        return false;
+    removeEndedRuns(temp, program);
+    std::string name = temp + program + "." + std::to_string(::getpid()) + ".XXXXXX";
+    if (!::mkdtemp(name.data()))
+        return false;
+    work.os = name + "/";
+    work.opens = 1;
+    return true;
+}
+
+void closeWorkFolder()
+{
+    WorkFolder &work = workFolder();
+    if (work.opens == 0 || --work.opens > 0)
+        return;
+    std::error_code ignored;
+    fs::remove_all(work.os, ignored);
+    work.os.clear();
 }
 
 std::string createTempFile(const std::string &prefix)
 {
-    QByteArray t = QDir::tempPath().toUtf8();
-    std::string os(t.constData(), static_cast<size_t>(t.size()));
-    if (os.empty() || os.back() != '/')
-        os += '/';
+    const WorkFolder &work = workFolder();
+    std::string os = work.opens > 0 ? work.os : systemTempOsFolder();
+    if (os.empty())
+        return {};
     os += sjis::toUtf8(prefix) + "XXXXXX.tmp";
     std::vector<char> buf(os.begin(), os.end());
     buf.push_back('\0');

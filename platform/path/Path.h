@@ -54,14 +54,28 @@ bool removeFile(std::string_view cp932);
 bool createExclusive(std::string_view cp932);
 // Creates one folder; false when it exists or cannot be made.
 bool createFolder(std::string_view cp932);
+// True when the file, with every link and "..", lies inside the folder.
+bool isInside(std::string_view cp932File, std::string_view cp932Folder);
 
 //----- temporary names
 
-// The system temporary folder (QDir::tempPath(), honours TMPDIR) as CP932,
-// with a trailing "/".
+// The temporary folder as CP932, with a trailing "/": the run's work folder
+// while one is open, else the system temporary folder.
 std::string tempFolder();
+// The system temporary folder (QDir::tempPath(), honours TMPDIR) as CP932,
+// with a trailing "/"; empty when it does not exist.
+std::string systemTempFolder();
 // Creates an empty file prefix + six unique characters + ".tmp" in the
 // temporary folder atomically and returns its CP932 path; empty on failure.
 std::string createTempFile(const std::string &prefix);
+
+// The run's own work folder: "<program>.<process id>.XXXXXX", made with
+// mkdtemp (only the user can enter it) in the system temporary folder.
+// While it is open, tempFolder() names it. Opening first removes the
+// folders of the same program, of the same user, whose process no longer
+// runs: what a killed run left. Opens nest; the last close removes the
+// folder with everything in it. False when the folder cannot be made.
+bool openWorkFolder(const std::string &program);
+void closeWorkFolder();
 
 }

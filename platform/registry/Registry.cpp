@@ -3,12 +3,18 @@
 #include "platform/files/Files.h"
 #include "platform/sjis/Sjis.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
 #include <QtGlobal>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <functional>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,18 +241,6 @@ std::string configHome()
     return std::string(home ? home : "") + "/.config";
 }
 
-bool readAll(const std::string &file, std::string &bytes)
-{
-    return files::readAll(file, bytes);
-}
-
-void loadHive(Hive which, HiveData &hive)
-{
-    std::string bytes;
-    if (readAll(hiveFile(which), bytes) && !bytes.empty())
-        parseHive(bytes, hive);
-}
-
 bool makeFolders(const std::string &file)
 {
     size_t slash = file.rfind('/');
@@ -269,32 +263,189 @@ bool writeAll(const std::string &file, const std::string &bytes)
     return files::replaceFile(file, file + ".XXXXXX", bytes.data(), bytes.size(), mode, false);
 }
 
-// Runs change on the hive under an exclusive lock and saves the result when
-// change returns true. False when the hive is damaged, not writable, or the
-// change failed.
-template <typename Change>
+//----- the hives in memory
+
+// What tells one content of a hive file from another: every write of a
+// hive makes a new file, and an edit in place changes its size or times.
+struct Stamp {
+    bool exists = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    long long modified = 0; // nanoseconds
+    long long changed = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+Stamp stampOf(const std::string &file)
+{
+    struct stat st{};
+    if (::stat(file.c_str(), &st) != 0)
+        return {};
+    auto ns = [](const timespec &t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+    return {true, st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
+
+using Change = std::function<bool(Node &)>;
+
+// One hive file as this process sees it: the file's tree with the changes
+// not yet written applied to it.
+struct HiveState {
+    bool loaded = false;
+    Stamp stamp;
+    HiveData view;
+    std::vector<Change> pending;
+};
+
+bool saveLocked(const std::string &file, HiveState &hive);
+bool flushHive(const std::string &file, HiveState &hive);
+
+struct State {
+    std::recursive_mutex mutex;
+    std::map<std::string, HiveState> hives;
+    int batchDepth = 0;
+    bool flushQueued = false;
+    FileCounts counts;
+
+    // Writes what the open batches still hold.
+    void flush()
+    {
+        for (auto &[file, hive] : hives)
+            if (!hive.pending.empty())
+                flushHive(file, hive);
+    }
+    ~State() { flush(); }
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+// Applies the pending changes again; those that no longer apply (their key
+// went meanwhile) are dropped.
+void replay(HiveState &hive)
+{
+    std::vector<Change> kept;
+    for (Change &c : hive.pending)
+        if (c(hive.view.root))
+            kept.push_back(std::move(c));
+    hive.pending.swap(kept);
+}
+
+void load(const std::string &file, HiveState &hive)
+{
+    hive.view = HiveData{};
+    // The stamp before the bytes: a file replaced in between is read again
+    // next time rather than kept under the new file's stamp.
+    hive.stamp = stampOf(file);
+    hive.loaded = true;
+    std::string bytes;
+    if (hive.stamp.exists) {
+        ++state().counts.reads;
+        if (files::readAll(file, bytes) && !bytes.empty())
+            parseHive(bytes, hive.view);
+    }
+    replay(hive);
+}
+
+// The hive of file, read again when the file changed since.
+HiveState &fresh(const std::string &file)
+{
+    HiveState &hive = state().hives[file];
+    if (!hive.loaded || stampOf(file) != hive.stamp)
+        load(file, hive);
+    return hive;
+}
+
+// Runs f on the current tree of the hive.
+template <typename F>
+auto withTree(Hive which, F f)
+{
+    std::lock_guard<std::recursive_mutex> guard(state().mutex);
+    return f(fresh(hiveFile(which)).view.root);
+}
+
+// Writes the hive with its pending changes merged into the file's present
+// content. The caller holds the state's mutex and the file's lock.
+bool saveLocked(const std::string &file, HiveState &hive)
+{
+    if (!hive.loaded || stampOf(file) != hive.stamp)
+        load(file, hive);
+    bool ok = false;
+    if (hive.view.damaged) {
+        qWarning("registry file %s cannot be read; it is left unchanged", file.c_str());
+    } else {
+        std::string out = std::string(kHeader) + "\r\n";
+        serialiseNode(hive.view.root, {}, out);
+        ok = writeAll(file, out);
+        if (ok)
+            ++state().counts.writes;
+    }
+    hive.pending.clear();
+    if (ok)
+        hive.stamp = stampOf(file);
+    else
+        hive.loaded = false; // what could not be written is forgotten
+    return ok;
+}
+
+bool flushHive(const std::string &file, HiveState &hive)
+{
+    const files::ExclusiveLock lock(file + ".lock", true);
+    if (!lock.held()) {
+        hive.pending.clear();
+        hive.loaded = false;
+        return false;
+    }
+    return saveLocked(file, hive);
+}
+
+// Runs change on the hive and saves the result when change returns true,
+// under the file's exclusive lock; inside a batch the change is kept and
+// written when the batch ends. False when the hive is damaged, not
+// writable, or the change failed.
 bool modify(Hive which, Change change)
 {
-    std::string file = hiveFile(which);
+    const std::string file = hiveFile(which);
     if (!makeFolders(file))
         return false;
     struct stat st{};
     if (::stat(file.c_str(), &st) == 0 && ::access(file.c_str(), W_OK) != 0)
         return false;
-    const files::ExclusiveLock lock(file + ".lock", true);
-    if (!lock.held())
-        return false;
-    HiveData hive;
-    loadHive(which, hive);
-    bool ok = false;
-    if (hive.damaged) {
-        qWarning("registry file %s cannot be read; it is left unchanged", file.c_str());
-    } else if (change(hive.root)) {
-        std::string out = std::string(kHeader) + "\r\n";
-        serialiseNode(hive.root, {}, out);
-        ok = writeAll(file, out);
+    State &s = state();
+    std::lock_guard<std::recursive_mutex> guard(s.mutex);
+    // The lock every writer of the hive takes, other processes among them.
+    std::optional<files::ExclusiveLock> lock;
+    if (s.batchDepth == 0) {
+        lock.emplace(file + ".lock", true);
+        if (!lock->held())
+            return false;
     }
-    return ok;
+    HiveState &hive = fresh(file);
+    if (hive.view.damaged) {
+        qWarning("registry file %s cannot be read; it is left unchanged", file.c_str());
+        return false;
+    }
+    if (!change(hive.view.root))
+        return false;
+    hive.pending.push_back(std::move(change));
+    if (s.batchDepth == 0)
+        return saveLocked(file, hive);
+    // Any event loop that runs before the batch ends (a dialog the command
+    // opened) writes what it holds.
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!s.flushQueued && app && QThread::currentThread() == app->thread()) {
+        s.flushQueued = true;
+        QTimer::singleShot(0, app, [] {
+            State &s = state();
+            std::lock_guard<std::recursive_mutex> guard(s.mutex);
+            s.flushQueued = false;
+            s.flush();
+        });
+    }
+    return true;
 }
 
 std::string joinPath(const std::string &base, std::string_view sub)
@@ -338,6 +489,34 @@ std::string hiveFile(Hive hive)
     return "/etc/orvin/registry/local-machine.reg";
 }
 
+Batch::Batch()
+{
+    std::lock_guard<std::recursive_mutex> guard(state().mutex);
+    ++state().batchDepth;
+}
+
+Batch::~Batch()
+{
+    State &s = state();
+    std::lock_guard<std::recursive_mutex> guard(s.mutex);
+    if (--s.batchDepth == 0)
+        s.flush();
+}
+
+void flush()
+{
+    State &s = state();
+    std::lock_guard<std::recursive_mutex> guard(s.mutex);
+    s.flush();
+}
+
+FileCounts fileCounts()
+{
+    State &s = state();
+    std::lock_guard<std::recursive_mutex> guard(s.mutex);
+    return s.counts;
+}
+
 bool keyExists(Hive hive, std::string_view path)
 {
     return Key::open(hive, path).isValid();
@@ -350,10 +529,8 @@ Key::Key(Hive hive, std::string path, Access access)
 
 Key Key::open(Hive which, std::string_view path, Access access)
 {
-    HiveData hive;
-    loadHive(which, hive);
     std::vector<std::string> parts = splitPath(path);
-    if (parts.empty() || !find(&hive.root, parts))
+    if (parts.empty() || !withTree(which, [&](Node &root) { return find(&root, parts) != nullptr; }))
         return {};
     return Key(which, std::string(path), access);
 }
@@ -365,7 +542,7 @@ Key Key::create(Hive which, std::string_view path)
         return {};
     if (keyExists(which, path))
         return Key(which, std::string(path), Access::Write);
-    bool ok = modify(which, [&](Node &root) {
+    bool ok = modify(which, [parts](Node &root) {
         make(&root, parts);
         return true;
     });
@@ -392,7 +569,7 @@ bool Key::deleteSubKey(std::string_view subPath) const
         return false;
     std::vector<std::string> parentParts = splitPath(m_path);
     std::vector<std::string> parts = splitPath(joinPath(m_path, subPath));
-    return modify(m_hive, [&](Node &root) {
+    return modify(m_hive, [parentParts, parts](Node &root) {
         if (!find(&root, parentParts))
             return false;
         std::vector<std::string> up(parts.begin(), parts.end() - 1);
@@ -413,13 +590,12 @@ std::optional<Value> Key::queryValue(std::string_view name) const
 {
     if (!m_valid)
         return std::nullopt;
-    HiveData hive;
-    loadHive(m_hive, hive);
-    Node *node = find(&hive.root, splitPath(m_path));
-    if (!node)
-        return std::nullopt;
-    Value *v = findValue(node, name);
-    return v ? std::optional<Value>(*v) : std::nullopt;
+    const std::vector<std::string> parts = splitPath(m_path);
+    return withTree(m_hive, [&](Node &root) -> std::optional<Value> {
+        Node *node = find(&root, parts);
+        Value *v = node ? findValue(node, name) : nullptr;
+        return v ? std::optional<Value>(*v) : std::nullopt;
+    });
 }
 
 bool Key::setValue(std::string_view name, const Value &value) const
@@ -427,14 +603,14 @@ bool Key::setValue(std::string_view name, const Value &value) const
     if (!isWritable())
         return false;
     std::vector<std::string> parts = splitPath(m_path);
-    return modify(m_hive, [&](Node &root) {
+    return modify(m_hive, [parts, name = std::string(name), value](Node &root) {
         Node *node = find(&root, parts);
         if (!node)
             return false;
         if (Value *v = findValue(node, name))
             *v = value;
         else
-            node->values.emplace_back(std::string(name), value);
+            node->values.emplace_back(name, value);
         return true;
     });
 }
@@ -444,7 +620,7 @@ bool Key::deleteValue(std::string_view name) const
     if (!isWritable())
         return false;
     std::vector<std::string> parts = splitPath(m_path);
-    return modify(m_hive, [&](Node &root) {
+    return modify(m_hive, [parts, name = std::string(name)](Node &root) {
         Node *node = find(&root, parts);
         if (!node)
             return false;
@@ -463,11 +639,12 @@ std::vector<std::string> Key::subKeyNames() const
     std::vector<std::string> names;
     if (!m_valid)
         return names;
-    HiveData hive;
-    loadHive(m_hive, hive);
-    if (Node *node = find(&hive.root, splitPath(m_path)))
-        for (const auto &c : node->children)
-            names.push_back(c->name);
+    const std::vector<std::string> parts = splitPath(m_path);
+    withTree(m_hive, [&](Node &root) {
+        if (Node *node = find(&root, parts))
+            for (const auto &c : node->children)
+                names.push_back(c->name);
+    });
     return names;
 }
 
@@ -476,11 +653,12 @@ std::vector<std::string> Key::valueNames() const
     std::vector<std::string> names;
     if (!m_valid)
         return names;
-    HiveData hive;
-    loadHive(m_hive, hive);
-    if (Node *node = find(&hive.root, splitPath(m_path)))
-        for (const auto &v : node->values)
-            names.push_back(v.first);
+    const std::vector<std::string> parts = splitPath(m_path);
+    withTree(m_hive, [&](Node &root) {
+        if (Node *node = find(&root, parts))
+            for (const auto &v : node->values)
+                names.push_back(v.first);
+    });
     return names;
 }
 

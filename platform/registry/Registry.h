@@ -6,8 +6,10 @@
 //
 // Key paths are "\"-separated CP932 names (a 0x5C trail byte is no
 // separator); key and value names compare without regard to ASCII case and
-// keep the spelling they were created with. Every call reads the hive file
-// again; a write replaces the file atomically.
+// keep the spelling they were created with. A hive file is read again only
+// when it changed since this process last read or wrote it; a write
+// replaces the file atomically under a lock that every writer takes, merged
+// with what other processes wrote meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +41,29 @@ enum class Access { Read, Write };
 
 // The file (on disk, UTF-8) that holds a hive.
 std::string hiveFile(Hive hive);
+
+// While a batch is open, changes are kept in memory (reads see them at
+// once) and written when the outermost batch ends: one replacement of each
+// hive file, under the lock, with the changes applied again to the file's
+// content of that moment so that other processes' writes stay. Outside a
+// batch every change is written before its call returns.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch &) = delete;
+    Batch &operator=(const Batch &) = delete;
+};
+
+// Writes the changes the open batches hold now.
+void flush();
+
+// How often this process read and replaced hive files.
+struct FileCounts {
+    long reads = 0;
+    long writes = 0;
+};
+FileCounts fileCounts();
 
 // True when the key can be opened for reading.
 bool keyExists(Hive hive, std::string_view path);

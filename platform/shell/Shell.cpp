@@ -74,7 +74,16 @@ StartResult startDetached(const std::string &program, const std::vector<std::str
                           const std::string &workingFolder)
 {
     StartResult result;
-    const QFileInfo info(q(program));
+    // A bare name is a program on PATH, never one in the working folder.
+    QString path = q(program);
+    if (!path.contains('/')) {
+        path = QStandardPaths::findExecutable(path);
+        if (path.isEmpty()) {
+            result.error = ENOENT;
+            return result;
+        }
+    }
+    const QFileInfo info(path);
     if (!info.exists()) {
         result.error = ENOENT;
         return result;

@@ -14,8 +14,8 @@ struct StartResult {
     long long pid = 0;  // of the started process
 };
 
-// Starts the program (UTF-8 path) with the arguments, in the working folder,
-// without waiting for it.
+// Starts the program (UTF-8 path, or a bare name looked up on PATH) with the
+// arguments, in the working folder, without waiting for it.
 StartResult startDetached(const std::string &program, const std::vector<std::string> &arguments,
                           const std::string &workingFolder);
 

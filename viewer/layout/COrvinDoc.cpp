@@ -335,7 +335,7 @@ void COrvinDoc::ApplyPageParameters(const std::string &line, int &topMargin, int
     if (p.LineSpace)
         settings.page.Dy = *p.LineSpace;
     if (p.CharSpace)
-        settings.page.Dx = *p.CharSpace;
+        settings.page.Dx = asInt(*p.CharSpace);
     if (p.Header)
         settings.header.Text = *p.Header;
     if (p.Footer)

@@ -245,6 +245,8 @@ private:
     bool m_bTemplateApplied = false;
     bool m_bEndMarker = false;
     int m_returnPage = 1;
+    // The user was told that the report was cut at the page limit.
+    bool m_cutReported = false;
 
     //=====================================================================
     // The shell's side, continued: saving a report as its source or as a
@@ -293,6 +295,11 @@ public:
     // The notes of the first ".RKF" file of folder into the list and the
     // page tables' sticky flags.
     bool ReadStickyNoteFile(const std::string &folder);
+
+    // The save dialogs' starting folder (CP932): the user's documents folder
+    // when the settings came from the command line and the report opened is
+    // the one it named, else the report's folder.
+    std::string SaveFolder();
 
     // The path of the last mail attachment made by sending.
     const std::string &GetLastMailAttachment() const { return m_lastMailAttachment; }

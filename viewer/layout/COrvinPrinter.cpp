@@ -11,9 +11,11 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/print/Printer.h"
+#include "platform/print/Queue.h"
 #include "platform/sjis/Sjis.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -164,8 +166,13 @@ void COrvinPrinter::OnBeginPrinting(OrvinPrintInfo &info, std::time_t now)
     if (m_stickyPages.empty())
         m_stickyPages.push_back(0);
 
-    if (info.selection) {
-        if (m_stickyPages.size() == 1)
+    // The selection prints the sticky pages, a page list its own pages.
+    if (!info.selection && !info.preview && !info.pages.empty()) {
+        m_stickyPages.assign(1, 0);
+        m_stickyPages.insert(m_stickyPages.end(), info.pages.begin(), info.pages.end());
+    }
+    if (info.selection || (!info.preview && !info.pages.empty())) {
+        if (info.selection && m_stickyPages.size() == 1)
             m_stickyPages.push_back(m_shownPage);
         info.maxPage = static_cast<int>(m_stickyPages.size()) - 1;
         info.fromPage = 1;
@@ -250,7 +257,14 @@ void COrvinPrinter::OnPrint(DrawDc &dc, int page)
     const PageDecorationInput input = m_job->ForPage(view, doc, dc, page);
     CPageDecoration(settings, doc).DrawPage(dc, input);
 
-    const PageEdges edges = PrintPageEdges(view.m_margins, input.sheet, input.landscape && m_links.rotates.Margin == 1);
+    const bool turnMargins = input.landscape && m_links.rotates.Margin == 1;
+    PageEdges edges = PrintPageEdges(view.m_margins, input.sheet, turnMargins);
+    // The page goes where it was laid out: in the page rectangle, whose
+    // axes are turned for a turned current paper.
+    if (!turnMargins) {
+        edges.left = view.m_pageRect.left;
+        edges.top = view.m_pageRect.top;
+    }
 
     IPageObjectPainter *objects = m_links.objectPainter;
     if (!objects) {
@@ -304,8 +318,47 @@ void COrvinPrinter::OnEndPrinting(const OrvinPrintInfo &info)
 
 //----- the whole job
 
+void COrvinPrinter::Fail(const std::string &what, const std::string &reason)
+{
+    if (!m_failure.empty())
+        return;
+    m_failure = cp932(u8"印刷できませんでした。\n") + what;
+    if (!reason.empty())
+        m_failure += "\n(" + platform::sjis::fromQString(QString::fromStdString(reason)) + ")";
+}
+
+void COrvinPrinter::SendToQueue(QPrinter &printer, const std::string &spoolFolder, const QPageSize &firstPaper)
+{
+    namespace pp = platform::print;
+    pp::QueueJob job;
+    job.queue = printer.printerName().toStdString();
+    job.title = printer.docName().toStdString();
+    job.copies = std::max(1, printer.copyCount());
+    job.collate = printer.collateCopies();
+    job.options = pp::dialogJobOptions(printer);
+    for (auto &option : pp::sidesOption(printer))
+        job.options.push_back(option);
+    const std::string pdf = spoolFolder + "/job.pdf";
+    const std::string postScript = spoolFolder + "/job.ps";
+    std::string reason;
+    // PostScript carries each page's paper and orientation to the queue;
+    // without the converter the queue gets the PDF on the first page's paper.
+    if (pp::toPostScript(pdf, postScript, reason)) {
+        job.file = postScript;
+    } else {
+        job.file = pdf;
+        job.options.emplace_back("media", firstPaper.key().toStdString());
+    }
+    const pp::QueueOutcome outcome = pp::submitJob(job);
+    if (!outcome.accepted)
+        Fail(cp932(u8"プリンタ ") + platform::sjis::fromQString(printer.printerName())
+                 + cp932(u8" が印刷ジョブを受け付けませんでした。"),
+             outcome.reason);
+}
+
 bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintInfo &info)
 {
+    m_failure.clear();
     QPrinter *printer = source.printer();
     if (!printer || !m_links.view || !m_links.document)
         return false;
@@ -315,16 +368,38 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
 
     // The dialog's paper and orientation: what a page without its own
     // choice goes back to.
-    const QPageSize dialogSize = printer->pageLayout().pageSize();
-    const QPageLayout::Orientation dialogOrientation = printer->pageLayout().orientation();
+    const QPageLayout dialogLayout = printer->pageLayout();
+    const QPageSize dialogSize = dialogLayout.pageSize();
     const int dialogPaper = platform::print::paperCodeOf(dialogSize);
-    const int dialogOrient = dialogOrientation == QPageLayout::Landscape ? 2 : 1;
+    const int dialogOrient = dialogLayout.orientation() == QPageLayout::Landscape ? 2 : 1;
+
+    // A print queue gets the pages spooled into a file of the job's own and
+    // sent as one job: each page on its own paper, the copies and their
+    // collation over the whole report.
+    std::optional<QTemporaryDir> spoolFolder;
+    std::unique_ptr<QPrinter> spool;
+    if (printer->outputFormat() == QPrinter::NativeFormat) {
+        spoolFolder.emplace(QDir::tempPath() + "/orvin-print-XXXXXX");
+        if (!spoolFolder->isValid()) {
+            Fail(cp932(u8"一時フォルダに印刷データを作成できません。"));
+            OnEndPrinting(info);
+            return false;
+        }
+        spool = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        spool->setOutputFormat(QPrinter::PdfFormat);
+        spool->setOutputFileName(spoolFolder->filePath("job.pdf"));
+        spool->setResolution(printer->resolution());
+        spool->setFullPage(printer->fullPage());
+        spool->setPageLayout(dialogLayout);
+        spool->setDocName(printer->docName());
+    }
+    QPrinter *target = spool ? spool.get() : printer;
 
     const int first = info.preview ? info.minPage : std::max(info.fromPage, info.minPage);
     const int last = info.toPage > 0 ? std::min(info.toPage, info.maxPage) : info.maxPage;
     QPainter painter;
     std::unique_ptr<DrawDc> dc;
-    bool opened = true;
+    std::optional<QPageSize> firstPaper;
     for (int i = first; i <= last && info.continuePrinting; ++i) {
         info.currentPage = i;
         const int page = DocumentPage(i);
@@ -334,39 +409,37 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
             break;
         LoadPrintPage(page);
         int paperCode = 0, orientation = 0;
-        const bool reset = PrinterPaperFor(dialogPaper, dialogOrient, paperCode, orientation);
-        if (reset) {
+        if (PrinterPaperFor(dialogPaper, dialogOrient, paperCode, orientation)) {
             // A paper the platform has no code for is the dialog's own.
             const QPageSize size = paperCode == dialogPaper ? dialogSize : platform::print::pageSizeOf(paperCode);
             const QPageLayout::Orientation turn = orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
-            // A print queue's job has one medium for all its pages: another
-            // paper goes out as a job of its own.
-            const QPageLayout current = printer->pageLayout();
-            if (dc && printer->outputFormat() == QPrinter::NativeFormat
-                && (!current.pageSize().isEquivalentTo(size) || current.orientation() != turn)) {
-                dc.reset();
-                painter.end();
-            }
             printer->setPageSize(size);
             printer->setPageOrientation(turn);
+            // The spool takes the queue's printable area for that paper.
+            if (spool)
+                spool->setPageLayout(printer->pageLayout());
         }
+        if (!firstPaper)
+            firstPaper = target->pageLayout().pageSize();
         if (!dc) {
-            if (!painter.begin(printer)) {
-                opened = false;
+            if (!painter.begin(target)) {
+                Fail(cp932(u8"プリンタ ") + platform::sjis::fromQString(printer->printerName())
+                     + cp932(u8" を開けません。"));
                 break;
             }
-            dc = std::make_unique<DrawDc>(painter, platform::dc::DeviceFacts::forPrinter(*printer));
-        } else if (!dc->newPage(reset && (paperCode == 8 || paperCode == 9) ? paperCode : 0,
-                                reset ? orientation : 0)) {
+            dc = std::make_unique<DrawDc>(painter, platform::dc::DeviceFacts::forPrinter(*target));
+        } else if (!dc->newPage(0, 0)) {
+            Fail(cp932(u8"ページ ") + std::to_string(page) + cp932(u8" を始められませんでした。"));
             break;
         }
         OnPrint(*dc, page);
     }
     dc.reset();
-    if (painter.isActive())
-        painter.end();
-    printer->setPageSize(dialogSize);
-    printer->setPageOrientation(dialogOrientation);
+    if (painter.isActive() && !painter.end())
+        Fail(cp932(u8"印刷データを最後まで書き出せませんでした。"));
+    if (spool && m_failure.empty() && !m_printed.empty())
+        SendToQueue(*printer, spoolFolder->path().toStdString(), *firstPaper);
+    printer->setPageLayout(dialogLayout);
     OnEndPrinting(info);
-    return opened;
+    return m_failure.empty();
 }

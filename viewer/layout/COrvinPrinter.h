@@ -26,6 +26,7 @@ class COrvinDoc;
 class COrvinView;
 class CTableFigurePainter;
 class ILayoutProgress;
+class QPageSize;
 class QPrinter;
 struct ContentsList;
 struct PaperRecords;
@@ -46,6 +47,8 @@ struct OrvinPrintInfo {
     int toPage = 0;         // 0: up to the maximum page
     int currentPage = 1;    // the print page being prepared or printed
     bool selection = false; // the user chose the selection
+    // The pages the user listed in the dialog, in order; empty: from..to.
+    std::vector<int> pages;
     bool preview = false;
     int previewPages = 1;   // 1 or 2 pages side by side in the preview
     bool continuePrinting = true;
@@ -130,9 +133,14 @@ public:
 
     // The whole job on the printer: prepare (dialog), begin, every page,
     // end. A preview gets every page and keeps the page it starts on in the
-    // print information's from-page. False when nothing was printed because preparation failed or
-    // the user cancelled, or the printer could not be opened.
+    // print information's from-page. A print queue gets the pages spooled
+    // into one file and sent as one job. False when preparation failed or
+    // the user cancelled (Failure() empty), or when the job failed: the
+    // printer could not be opened, a page could not be started, the output
+    // could not be finished or the queue refused the job (Failure() says
+    // what, CP932).
     bool Print(platform::print::QtPrinterSource &printer, OrvinPrintInfo &info);
+    const std::string &Failure() const { return m_failure; }
 
     //----- the print-loop operations
 
@@ -172,6 +180,9 @@ public:
 private:
     void SetPrinting(bool on);
     platform::dc::MeasureDc &Measure();
+    void Fail(const std::string &what, const std::string &reason = {});
+    // Sends the spooled job to the printer's queue.
+    void SendToQueue(QPrinter &printer, const std::string &spoolFolder, const QPageSize &firstPaper);
 
     Links m_links;
     // Entry 0 unused: print page i is entry i.
@@ -185,6 +196,7 @@ private:
     std::optional<DecorationJob> m_job;
     bool m_endMarker = false;
     std::vector<int> m_printed;
+    std::string m_failure;
 
     std::unique_ptr<platform::dc::MeasureDc> m_ownMeasure;
     CDxfCash m_ownCache;

@@ -77,6 +77,10 @@ public:
     // Set when the document is due for layout; the update handler clears
     // it after running the pass.
     bool m_layoutFlag = true;
+    // The last pass stopped at the page limit: the pages it made, and the
+    // source lines from the first one it left out (0 and 0 when complete).
+    int m_cutAtPage = 0;
+    long long m_linesLeftOut = 0;
 
 private:
     OrvinLayoutLinks m_links;

@@ -147,6 +147,8 @@ void OrvinLayoutPass::Run()
         m_links.progress->BeginWaitCursor();
     m_view.m_paperCode = 0;
     m_view.m_orientation = 0;
+    m_view.m_cutAtPage = 0;
+    m_view.m_linesLeftOut = 0;
     computePageRect();
     m_group = std::make_unique<COrvinAccGrpCmd>(m_dc, m_settings, m_links.contents, m_links.titles,
                                                 m_links.tableFit);
@@ -570,6 +572,18 @@ void OrvinLayoutPass::layCarried()
 
 //----- the end
 
+long long OrvinLayoutPass::linesFrom(long long offset)
+{
+    if (!m_input.seek(offset))
+        return 0;
+    long long lines = 0;
+    std::string piece;
+    while (m_input.readLine(piece))
+        if (!m_input.lastHadNoLineEnd() || m_input.atEnd())
+            ++lines;
+    return lines;
+}
+
 void OrvinLayoutPass::finish(End end)
 {
     const int count = m_pages.PageCount();
@@ -585,6 +599,10 @@ void OrvinLayoutPass::finish(End end)
         m_pages.DropLastPage();
     m_pages.FinishPass();
     m_writer.Close();
+    if (m_stopped) {
+        m_view.m_cutAtPage = m_pages.PageCount();
+        m_view.m_linesLeftOut = linesFrom(m_lineStart);
+    }
     m_input.close();
 
     const int pages = m_pages.PageCount();

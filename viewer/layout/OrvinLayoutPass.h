@@ -97,6 +97,8 @@ private:
     void layCarried();
     enum class End { Input, Limit, PageStart };
     void finish(End end);
+    // The source lines from this offset of the input to its end.
+    long long linesFrom(long long offset);
     GroupPageEnd pageEndValues() const;
     void setDerivedGeometry();
     void computePageRect();

@@ -131,6 +131,13 @@ void UpdatePaperInfo(PaperRecords &records, platform::print::PrinterSource &prin
 void CalcPageRect(const PaperRecords &records, const int margins[4], MeasureDc &dc, int &printableWidth,
                   int &printableHeight, Rect &pageRect, int paperCode, int orientation)
 {
+    // A paper code or orientation of 0 is the current paper's: a page that
+    // names only its paper, or only its orientation, is laid out on the
+    // sheet it is printed on.
+    if (paperCode == 0)
+        paperCode = records.paper[kPaperCurrent].paperCode;
+    if (orientation == 0)
+        orientation = records.paper[kPaperCurrent].orientation;
     dc.save();
     dc.setMapMode(platform::dc::MapMode::LoEnglish);
     int index = PaperRecords::ChooseIndex(paperCode, orientation);

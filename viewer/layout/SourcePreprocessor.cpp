@@ -99,6 +99,12 @@ bool SourcePreprocessor::PreprocessSource(const std::string &sourcePath)
         if (!m_env.fortran && hasLineEnd(name))
             name.pop_back();
         ResolveIncludePath(name);
+        // A received report reads no file outside its own folder: the line
+        // stays as it is, and packing it again takes nothing from outside.
+        if (m_env.compressedReportOpen && !platform::path::isInside(name, m_env.sourceFolder)) {
+            out.write(asRead);
+            continue;
+        }
 
         SourceLineReader include;
         if (!include.open(name)) {

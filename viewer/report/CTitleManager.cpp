@@ -120,8 +120,28 @@ const HeadingNumberSettings *CTitleManager::headings() const
     return m_settings ? m_settings->heading : defaultHeadings();
 }
 
+void CTitleManager::changed(bool listToo)
+{
+    ++m_revision;
+    if (listToo)
+        m_listValid = false;
+}
+
+const std::vector<int> &CTitleManager::listRecords() const
+{
+    if (!m_listValid) {
+        m_listRecords.clear();
+        for (int i = 0; i < GetCount(); ++i)
+            if (IsWithinDisplayLevel(i))
+                m_listRecords.push_back(i);
+        m_listValid = true;
+    }
+    return m_listRecords;
+}
+
 void CTitleManager::RemoveAll()
 {
+    changed(true);
     m_titles.clear();
     m_pending.clear();
     m_cursor = 0;
@@ -135,6 +155,7 @@ void CTitleManager::BeginPass()
 
 void CTitleManager::AddTitle(const int *numbers, const std::string &text, int page, int line, bool notPending)
 {
+    changed(m_collecting);
     if (m_collecting) {
         TITLEMESSTRU t;
         t.shown = 1;
@@ -160,6 +181,8 @@ void CTitleManager::AddTitle(const int *numbers, const std::string &text, int pa
 
 void CTitleManager::FlushPending(bool stayed)
 {
+    if (!stayed && !m_pending.empty())
+        changed(false);
     if (!stayed)
         for (int i : m_pending)
             if (i >= 0 && static_cast<size_t>(i) < m_titles.size())
@@ -188,6 +211,7 @@ bool CTitleManager::GetShown(int i) const
 
 void CTitleManager::SetShown(int i, bool shown)
 {
+    changed(false);
     if (i >= 0 && i < GetCount())
         m_titles[static_cast<size_t>(i)].shown = shown ? 1 : 0;
 }
@@ -222,24 +246,18 @@ bool CTitleManager::IsWithinDisplayLevel(int i) const
 void CTitleManager::SetDisplayLevel(int level)
 {
     m_displayLevel = std::clamp(level, 1, 3);
+    changed(true);
 }
 
 int CTitleManager::GetListCount() const
 {
-    int n = 0;
-    for (int i = 0; i < GetCount(); ++i)
-        n += IsWithinDisplayLevel(i) ? 1 : 0;
-    return n;
+    return static_cast<int>(listRecords().size());
 }
 
 int CTitleManager::ListIndexToRecord(int n) const
 {
-    if (n < 0)
-        return -1;
-    for (int i = 0; i < GetCount(); ++i)
-        if (IsWithinDisplayLevel(i) && n-- == 0)
-            return i;
-    return -1;
+    const std::vector<int> &records = listRecords();
+    return n >= 0 && static_cast<size_t>(n) < records.size() ? records[static_cast<size_t>(n)] : -1;
 }
 
 int CTitleManager::GetPageOfListItem(int n) const
@@ -265,6 +283,7 @@ void CTitleManager::SetShownListItem(int n, bool shown)
     int r = ListIndexToRecord(n);
     if (r < 0)
         return;
+    changed(false);
     TITLEMESSTRU &t = m_titles[static_cast<size_t>(r)];
     t.shown = shown ? 1 : 0;
     if (t.number[2] != 0)

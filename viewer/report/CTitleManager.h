@@ -91,8 +91,16 @@ public:
     // The filtered copy's path, empty before the first one.
     const std::string &FilteredPath() const { return m_filteredPath; }
 
+    // Grows with every change of the records (pages and flags included),
+    // so that what is derived from them knows when to derive it again.
+    unsigned long long Revision() const { return m_revision; }
+
 private:
     const HeadingNumberSettings *headings() const;
+    // The record of each list line, derived once after the records or the
+    // display level changed.
+    const std::vector<int> &listRecords() const;
+    void changed(bool listToo);
 
     const ReportSettings *m_settings;
     std::vector<TITLEMESSTRU> m_titles;
@@ -101,4 +109,7 @@ private:
     std::vector<int> m_pending;
     int m_displayLevel = 3;
     bool m_collecting = false;
+    unsigned long long m_revision = 0;
+    mutable std::vector<int> m_listRecords;
+    mutable bool m_listValid = false;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/path/Path.h"
 
+#include <algorithm>
 #include <array>
 
 //----- reading
@@ -13,6 +14,12 @@ SourceLineReader::SourceLineReader(size_t maxPiece) : m_maxPiece(maxPiece < 1 ? 
 SourceLineReader::~SourceLineReader()
 {
     close();
+}
+
+namespace {
+
+constexpr size_t kReadBlock = 65536;
+
 }
 
 bool SourceLineReader::open(const std::string &pathCp932)
@@ -29,9 +36,10 @@ bool SourceLineReader::openBytes(std::string bytes)
 {
     close();
     m_bytes = std::move(bytes);
-    // fmemopen refuses a zero size; an empty text reads as an empty file.
-    m_file = m_bytes.empty() ? std::fopen("/dev/null", "rb") : fmemopen(m_bytes.data(), m_bytes.size(), "rb");
-    return m_file != nullptr;
+    m_inMemory = true;
+    m_data = m_bytes.data();
+    m_length = m_bytes.size();
+    return true;
 }
 
 void SourceLineReader::close()
@@ -39,29 +47,61 @@ void SourceLineReader::close()
     if (m_file)
         std::fclose(m_file);
     m_file = nullptr;
+    m_inMemory = false;
+    m_bytes = std::string();
+    m_data = nullptr;
+    m_length = 0;
+    m_pos = 0;
+    m_dataStart = 0;
     m_noLineEnd = false;
     m_atEnd = false;
+}
+
+bool SourceLineReader::refill()
+{
+    if (!m_file)
+        return false;
+    m_dataStart += static_cast<long long>(m_length);
+    m_block.resize(kReadBlock);
+    m_length = std::fread(m_block.data(), 1, m_block.size(), m_file);
+    m_data = m_block.data();
+    m_pos = 0;
+    return m_length > 0;
 }
 
 bool SourceLineReader::readLine(std::string &line)
 {
     line.clear();
-    if (!m_file || m_atEnd)
+    if (!isOpen() || m_atEnd)
         return false;
     while (line.size() < m_maxPiece) {
-        int c = std::getc(m_file);
-        if (c == EOF || c == 0x1A) {
+        if (m_pos == m_length && !refill()) {
             m_atEnd = true;
             break;
         }
-        if (c == '\r') {
-            const int next = std::getc(m_file);
-            if (next == '\n')
-                c = '\n';
-            else if (next != EOF)
-                std::ungetc(next, m_file);
+        // The run of bytes up to the next line end, CR or Ctrl+Z.
+        const char *run = m_data + m_pos;
+        const size_t room = std::min(m_length - m_pos, m_maxPiece - line.size());
+        size_t n = 0;
+        while (n < room && run[n] != '\n' && run[n] != '\r' && run[n] != 0x1A)
+            ++n;
+        line.append(run, n);
+        m_pos += n;
+        if (n == room)
+            continue;
+        char c = m_data[m_pos++];
+        if (c == 0x1A) {
+            m_atEnd = true;
+            break;
         }
-        line.push_back(static_cast<char>(c));
+        if (c == '\r' && (m_pos < m_length || refill())) {
+            // CR LF is one line end; a lone CR stays.
+            if (m_data[m_pos] == '\n') {
+                ++m_pos;
+                c = '\n';
+            }
+        }
+        line.push_back(c);
         if (c == '\n')
             break;
     }
@@ -73,13 +113,22 @@ bool SourceLineReader::readLine(std::string &line)
 
 long long SourceLineReader::tell() const
 {
-    return m_file ? std::ftell(m_file) : -1;
+    return isOpen() ? m_dataStart + static_cast<long long>(m_pos) : -1;
 }
 
 bool SourceLineReader::seek(long long offset)
 {
-    if (!m_file || offset < 0 || std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0)
+    if (!isOpen() || offset < 0)
         return false;
+    if (offset >= m_dataStart && offset <= m_dataStart + static_cast<long long>(m_length)) {
+        m_pos = static_cast<size_t>(offset - m_dataStart);
+    } else {
+        if (!m_file || std::fseek(m_file, static_cast<long>(offset), SEEK_SET) != 0)
+            return false;
+        m_dataStart = offset;
+        m_length = 0;
+        m_pos = 0;
+    }
     m_atEnd = false;
     m_noLineEnd = false;
     return true;

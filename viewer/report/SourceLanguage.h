@@ -28,7 +28,7 @@ public:
     // Reads from bytes held in memory (an editor's text).
     bool openBytes(std::string bytes);
     void close();
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_file != nullptr || m_inMemory; }
 
     // The next piece, its "\n" kept when it has one; false at the end.
     bool readLine(std::string &line);
@@ -41,8 +41,17 @@ public:
     bool seek(long long offset);
 
 private:
+    // The buffer is empty: reads the next block; false at the end of the input.
+    bool refill();
+
     std::FILE *m_file = nullptr;
-    std::string m_bytes;
+    bool m_inMemory = false;
+    std::string m_bytes;       // the input held in memory
+    std::string m_block;       // the block of the file read last
+    const char *m_data = nullptr;
+    size_t m_length = 0;       // bytes at m_data
+    size_t m_pos = 0;          // the next byte at m_data
+    long long m_dataStart = 0; // offset of m_data[0] in the input
     size_t m_maxPiece;
     bool m_noLineEnd = false;
     bool m_atEnd = false;

@@ -258,13 +258,10 @@ PageParameters ParsePageParameters(const std::string &line)
     unsignedKey("Line", p.Line);
     unsignedKey("Width", p.Width);
     unsignedKey("Tab", p.Tab);
-    auto signedKey = [&](const char *key, std::optional<int> &out) {
-        int v = 0;
-        if (GetParamInt(line, key, v))
-            out = v;
-    };
-    signedKey("LineSpace", p.LineSpace);
-    signedKey("CharSpace", p.CharSpace);
+    int spacing = 0;
+    if (GetParamInt(line, "LineSpace", spacing))
+        p.LineSpace = spacing;
+    unsignedKey("CharSpace", p.CharSpace);
     std::string text;
     if (GetParam(line, "Header", text))
         p.Header = text;

@@ -136,9 +136,10 @@ bool ReadPageEndRecord(WorkFileReader &reader, PageEndRecord &record);
 //----- page-parameter line (@DefaultPage)
 
 struct PageParameters {
-    std::optional<unsigned> Line, Width, Tab;
-    // Spacings keep their sign: the layout takes a negative one as written.
-    std::optional<int> LineSpace, CharSpace;
+    std::optional<unsigned> Line, Width, Tab, CharSpace;
+    // The line spacing keeps its sign: the layout takes a negative one as
+    // written.
+    std::optional<int> LineSpace;
     std::optional<std::string> Header, Footer;
     std::optional<int> HeaderAlign, FooterAlign;           // "left" 0, "center" 1, "right" 2
     std::optional<int> TopMargin, BottomMargin, LeftMargin; // only values above 0

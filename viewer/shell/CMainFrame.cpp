@@ -2,6 +2,7 @@
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
+#include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/report/Helpers.h"
@@ -11,6 +12,7 @@
 #include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CRkJumpView.h"
 #include "viewer/shell/OrvinModal.h"
+#include "viewer/shell/ToolBarIcons.h"
 #include "viewer/shell/EditorTabSeams.h"
 #include "viewer/shell/PageViewCommands.h"
 #include "viewer/layout/COrvinView.h"
@@ -145,6 +147,10 @@ CMainFrame::~CMainFrame()
         m_jumpPane->disconnect(this);
     while (m_waitDepth > 0)
         EndWaitCursor();
+    // The window closes and hides its panes only after the frame's own
+    // members are gone: nothing of it may answer their signals then.
+    for (QObject *child : findChildren<QObject *>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 IProfile *CMainFrame::AppProfile() const
@@ -393,37 +399,35 @@ void CMainFrame::CreateToolBar()
     struct Button {
         unsigned command; // 0: separator
         const char8_t *text;
-        QStyle::StandardPixmap icon;
-        bool hasIcon;
     };
     const Button buttons[] = {
-        {FileOpen, u8"開く", QStyle::SP_DialogOpenButton, true},
-        {FileReload, u8"再読み込み", QStyle::SP_BrowserReload, true},
-        {FileSave, u8"上書き保存", QStyle::SP_DialogSaveButton, true},
-        {FilePrint, u8"印刷", QStyle::SP_FileIcon, false},
-        {FilePrintPreview, u8"印刷プレビュー", QStyle::SP_FileDialogContentsView, true},
-        {0, nullptr, QStyle::SP_CustomBase, false},
-        {ZoomIn, u8"拡大", QStyle::SP_CustomBase, false},
-        {Zoom100, u8"100%", QStyle::SP_CustomBase, false},
-        {ZoomOut, u8"縮小", QStyle::SP_CustomBase, false},
-        {0, nullptr, QStyle::SP_CustomBase, false},
-        {EditFind, u8"検索", QStyle::SP_FileDialogContentsView, false},
-        {FindUp, u8"上へ検索", QStyle::SP_ArrowUp, true},
-        {FindDown, u8"下へ検索", QStyle::SP_ArrowDown, true},
-        {0, nullptr, QStyle::SP_CustomBase, false},
-        {FirstPage, u8"先頭ページ", QStyle::SP_MediaSkipBackward, true},
-        {LastPage, u8"最終ページ", QStyle::SP_MediaSkipForward, true},
-        {TenPagesBack, u8"10ページ前", QStyle::SP_MediaSeekBackward, true},
-        {PreviousPage, u8"前のページ", QStyle::SP_ArrowLeft, true},
-        {NextPage, u8"次のページ", QStyle::SP_ArrowRight, true},
-        {TenPagesOn, u8"10ページ後", QStyle::SP_MediaSeekForward, true},
-        {AddStickyNote, u8"付箋", QStyle::SP_CustomBase, false},
-        {0, nullptr, QStyle::SP_CustomBase, false},
-        {ViewLink, u8"連動", QStyle::SP_CustomBase, false},
-        {HeadingWindow, u8"見出し", QStyle::SP_FileDialogListView, true},
-        {Refresh, u8"再描画", QStyle::SP_BrowserReload, true},
-        {0, nullptr, QStyle::SP_CustomBase, false},
-        {AppAbout, u8"バージョン情報", QStyle::SP_MessageBoxInformation, true},
+        {FileOpen, u8"開く"},
+        {FileReload, u8"再読み込み"},
+        {FileSave, u8"上書き保存"},
+        {FilePrint, u8"印刷"},
+        {FilePrintPreview, u8"印刷プレビュー"},
+        {0, nullptr},
+        {ZoomIn, u8"拡大"},
+        {Zoom100, u8"100%"},
+        {ZoomOut, u8"縮小"},
+        {0, nullptr},
+        {EditFind, u8"検索"},
+        {FindUp, u8"上へ検索"},
+        {FindDown, u8"下へ検索"},
+        {0, nullptr},
+        {FirstPage, u8"先頭ページ"},
+        {LastPage, u8"最終ページ"},
+        {TenPagesBack, u8"10ページ前"},
+        {PreviousPage, u8"前のページ"},
+        {NextPage, u8"次のページ"},
+        {TenPagesOn, u8"10ページ後"},
+        {AddStickyNote, u8"付箋"},
+        {0, nullptr},
+        {ViewLink, u8"連動"},
+        {HeadingWindow, u8"見出し"},
+        {Refresh, u8"表示の更新"},
+        {0, nullptr},
+        {AppAbout, u8"バージョン情報"},
     };
     for (const Button &slot : buttons) {
         if (!slot.command) {
@@ -431,8 +435,8 @@ void CMainFrame::CreateToolBar()
             continue;
         }
         QAction *action = MakeAction(slot.command, slot.text);
-        if (slot.hasIcon && action->icon().isNull())
-            action->setIcon(style()->standardIcon(slot.icon));
+        // Every button a picture of its own, its text the tool tip.
+        action->setIcon(ToolBarIcon(slot.command));
         action->setIconText(qs(slot.text));
         action->setToolTip(qs(slot.text));
         action->setStatusTip(qs(slot.text));
@@ -876,6 +880,8 @@ bool CMainFrame::OnCmdMsg(unsigned command)
         return false;
     // A copy: the handler may replace itself.
     const std::function<void()> handler = found->second;
+    // The settings the command changed are written once, when it ends.
+    platform::registry::Batch settingsBatch;
     handler();
     UpdateCommandStates();
     return true;
@@ -931,6 +937,7 @@ void CMainFrame::SaveFrameState()
 
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
+    platform::registry::Batch settingsBatch;
     SaveFrameState();
     // Unsaved edits are saved or let go before the window closes; Cancel
     // keeps it open.

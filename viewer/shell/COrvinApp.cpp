@@ -20,6 +20,7 @@
 #include <QScreen>
 
 #include <cstdio>
+#include <cstdlib>
 
 using platform::sjis::fromUtf8;
 
@@ -106,6 +107,7 @@ COrvinApp::~COrvinApp()
     m_factoryStore.reset();
     m_doc.reset();
     m_view.reset();
+    CloseWorkFolder();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -143,6 +145,14 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
                    "system; the program ends.\n",
                    stderr);
         m_startExitCode = 2;
+        return false;
+    }
+
+    // Every work file of the run lives in its own folder.
+    m_bWorkFolder = platform::path::openWorkFolder("Orvin");
+    if (!m_bWorkFolder) {
+        ShowWorkFilesFailure();
+        m_startExitCode = 1;
         return false;
     }
 
@@ -205,13 +215,19 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
             return false;
         break;
     case CCommandLineInfo::FileOpen:
-        if (!OpenDocumentFile(m_cmdInfo.m_strFileName))
+        if (!OpenDocumentFile(m_cmdInfo.m_strFileName)) {
+            if (m_bWorkFilesFailed)
+                m_startExitCode = 1;
             return false;
+        }
         break;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        if (!OnFileNew() || !OpenDocumentFile(m_cmdInfo.m_strFileName))
+        if (!OnFileNew() || !OpenDocumentFile(m_cmdInfo.m_strFileName)) {
+            if (m_bWorkFilesFailed)
+                m_startExitCode = 1;
             return false;
+        }
         // Printing belongs to the frame; the program ends after it.
         if (m_frame)
             m_bPrintFailed = !m_frame->PrintDocument(*m_doc, m_cmdInfo);
@@ -223,6 +239,26 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
     if (m_frame)
         m_frame->DragAcceptFiles();
     return true;
+}
+
+void COrvinApp::CloseWorkFolder()
+{
+    if (m_bWorkFolder)
+        platform::path::closeWorkFolder();
+    m_bWorkFolder = false;
+}
+
+void COrvinApp::ShowWorkFilesFailure()
+{
+    m_bWorkFilesFailed = true;
+    std::string folder = platform::path::systemTempFolder();
+    if (folder.empty()) {
+        const char *named = std::getenv("TMPDIR");
+        folder = platform::path::fromOsName(named && *named ? named : "/tmp");
+    }
+    showMessage(withName(msg(u8"作業ファイルを作成できません。\n一時フォルダ%sの空き容量と書き込みの権限を確かめてください。"),
+                         folder),
+                platform::MsgIcon::Error);
 }
 
 void COrvinApp::OpenStartupStores()
@@ -341,8 +377,11 @@ void COrvinApp::GetScreenDpi(int &x, int &y) const
         : nullptr;
     if (!screen)
         return;
-    x = qRound(screen->logicalDotsPerInchX());
-    y = qRound(screen->logicalDotsPerInchY());
+    // The font scaling the user set: with Qt's scaling on, Qt reports 96
+    // logical dots per inch and puts the rest into the pixel ratio.
+    const qreal ratio = screen->devicePixelRatio();
+    x = qRound(screen->logicalDotsPerInchX() * ratio);
+    y = qRound(screen->logicalDotsPerInchY() * ratio);
 }
 
 bool COrvinApp::OnFileNew()
@@ -363,6 +402,8 @@ bool COrvinApp::OnFileNew()
 
 bool COrvinApp::OpenDocumentFile(const std::string &typedPath)
 {
+    // The open's settings are written once, when it ends.
+    platform::registry::Batch settingsBatch;
     if (!OnFileNew())
         return false;
     // Kept absolute: reloading and the recent-file list must not depend on

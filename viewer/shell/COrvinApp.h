@@ -63,7 +63,8 @@ public:
 
     void MigrateAppProfile();
     void UpdatePaperInfo();
-    // Logical pixels per inch of the screen.
+    // Pixels per inch of the screen's fonts as the user scaled them (Qt's
+    // logical dots per inch times its pixel ratio).
     virtual void GetScreenDpi(int &x, int &y) const;
 
     // Opens a file in the one document, lays it out and loads its first page.
@@ -81,6 +82,11 @@ public:
     bool OnUpdateManual() const;
     // The exit status of a run that ended in the start-up (0 otherwise).
     int StartExitCode() const { return m_startExitCode; }
+    // Tells the user that the work files cannot be made in the temporary
+    // folder; the open that needed them fails.
+    void ShowWorkFilesFailure();
+    // Removes the run's work folder with what is left in it.
+    void CloseWorkFolder();
 
     //----- IHelperHost
     std::string sourceFolder() const override { return m_sourceFolder; }
@@ -158,6 +164,8 @@ private:
     std::string m_legacyProfilePath;
     bool m_alertEnded = false;
     int m_startExitCode = 0;
+    bool m_bWorkFolder = false;    // this run's work folder is open
+    bool m_bWorkFilesFailed = false;
 
     std::unique_ptr<COrvinDoc> m_doc;
     std::unique_ptr<COrvinView> m_view;

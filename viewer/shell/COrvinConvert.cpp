@@ -43,6 +43,10 @@ void COrvinConvert::Install()
 {
     m_frame.SetCommandHandler(OrvinCommand::Convert, [this] { OnConvert(); });
     m_frame.SetCommandUpdate(OrvinCommand::Convert, [this] { return OnUpdateConvert(); });
+}
+
+void COrvinConvert::InstallPrompt()
+{
     if (QAction *action = m_frame.CommandAction(OrvinCommand::Convert))
         action->setStatusTip(QString::fromUtf8("他のファイル形式にエクスポートします。"));
 }
@@ -123,7 +127,7 @@ void COrvinConvert::OnConvert()
     QString name = document.fileName();
     if (const int dot = name.indexOf('.'); dot >= 0)
         name = name.left(dot);
-    CDlgFileExport dialog(name, document.absolutePath(), &m_frame);
+    CDlgFileExport dialog(name, QString::fromStdString(platform::path::toOsName(doc->SaveFolder())), &m_frame);
     Stored stored = LoadOptions();
     dialog.m_specifics = stored.specifics;
     dialog.m_bShowFile = stored.showFile;
@@ -181,10 +185,7 @@ void COrvinConvert::OnConvert()
     }
 
     // 9. The result.
-    if (stored.showFile) {
-        if (openFile)
-            openFile(output);
-        else
-            platform::shell::startDetached("xdg-open", {output}, {});
-    }
+    if (stored.showFile && !platform::shell::startDetached("xdg-open", {output}, {}).started)
+        ask(sj(u8"ファイルを表示するプログラム xdg-open を起動できません。"), platform::MsgButtons::Ok,
+            platform::MsgIcon::Warning);
 }

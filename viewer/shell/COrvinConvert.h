@@ -21,6 +21,8 @@ public:
 
     // Gives the frame the convert command's handler.
     void Install();
+    // The command's status-bar prompt, once the frame has made its menus.
+    void InstallPrompt();
 
     void OnConvert();
     // A report is open, and the Word converter or a PDF printer is there.
@@ -40,8 +42,6 @@ public:
     //----- seams for tests
     // Runs the save dialog (exec by default).
     std::function<int(CDlgFileExport &)> runFileDialog;
-    // Opens the result (UTF-8 path); by default through xdg-open.
-    std::function<void(const std::string &)> openFile;
 
 private:
     // False when the Word export could not start (the options stay).

@@ -158,6 +158,7 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     settings.reportLogoMode = 0;
     settings.hasContentsBlock = false;
     m_returnPage = 1;
+    m_cutReported = false;
 
     // 9. The earlier report's work files. With them gone nothing of the
     // earlier report can be shown, so it no longer counts as loaded.
@@ -179,6 +180,11 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     app.m_editedFile = platform::path::createTempFile("rke");
     if (!app.m_editedFile.empty())
         platform::path::removeFile(app.m_editedFile);
+    if (app.m_preprocessedFile.empty() || app.m_workFile.empty() || app.m_editedFile.empty()) {
+        RemoveWorkFiles();
+        app.ShowWorkFilesFailure();
+        return false;
+    }
 
     // 12.
     ResetPageTables();
@@ -314,6 +320,16 @@ void COrvinDoc::UpdateAllViews()
         if (laidOut)
             app.Frame()->SetScrollSizes(m_pView->m_printableWidth, m_pView->m_printableHeight);
         app.Frame()->RedrawViews();
+    }
+    // A report longer than the pages the work file holds is cut: the user
+    // hears of it once after its open, with the first page shown.
+    if (laidOut && m_pView->m_cutAtPage > 0 && !m_cutReported) {
+        m_cutReported = true;
+        std::string text = msg(u8"レポートがページ数の上限を超えたため、%1 ページで打ち切りました。"
+                               u8"ソースの残り %2 行は表示されません。");
+        text.replace(text.find("%1"), 2, std::to_string(m_pView->m_cutAtPage));
+        text.replace(text.find("%2"), 2, std::to_string(m_pView->m_linesLeftOut));
+        platform::messageSink().show(text, "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "viewer/shell/SaveSeams.h"
 
 #include <QSaveFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QString>
 
@@ -66,6 +67,10 @@ public:
     {
     }
     std::string CollectReferencedFiles() override { return m_editor ? m_editor->CollectReferencedFiles() : std::string(); }
+    std::vector<std::string> ReferencesLeftOut() override
+    {
+        return m_editor ? m_editor->ReferencesLeftOut() : std::vector<std::string>();
+    }
     std::string WriteStickyNoteFile() override { return m_doc.WriteStickyNoteFile(); }
     std::string ResolveFigurePath(const std::string &name) override { return m_doc.ResolveFigurePath(name); }
     void *MainWindow() override { return m_frame ? m_frame->MainWindow() : nullptr; }
@@ -175,6 +180,18 @@ bool COrvinDoc::CommandLineDocumentIsOpen()
         return false;
     }
     return true;
+}
+
+std::string COrvinDoc::SaveFolder()
+{
+    const std::string documentPath = m_pApp ? m_pApp->m_documentPath : std::string();
+    if (CommandLineDocumentIsOpen()) {
+        // The documents folder the desktop names, when it is there.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        if (!documents.isEmpty() && QFileInfo(documents).isDir())
+            return platform::path::fromOsName(documents.toStdString()) + "/";
+    }
+    return folderOf(documentPath);
 }
 
 int COrvinDoc::WriteCompressedReport(const std::string &path)
@@ -288,13 +305,7 @@ void COrvinDoc::OnFileSaveAs()
     IOrvinAppFrame *frame = app.Frame();
     const std::string documentPath = app.m_documentPath;
 
-    std::string folder = folderOf(documentPath);
-    if (CommandLineDocumentIsOpen()) {
-        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        if (!documents.isEmpty())
-            folder = platform::path::fromOsName(documents.toStdString()) + "/";
-    }
-    CDlgRkFile dialog(GetFilePart(documentPath), folder, 3);
+    CDlgRkFile dialog(GetFilePart(documentPath), SaveFolder(), 3);
     if (!dialog.DoModal())
         return;
     const std::string path = dialog.GetPathName();
@@ -445,8 +456,9 @@ void COrvinDoc::OnFileSendMail()
     }
     if (ready) {
         m_lastMailAttachment = attachment;
-        if (!platform::mail::sendFile(platform::path::toOsName(attachment), m_saveLinks.mailStarter))
-            warn(msg(u8"メールプログラムを起動できませんでした。"));
+        const auto noMailProgram = [] { warn(msg(u8"メールプログラムを起動できませんでした。")); };
+        if (!platform::mail::sendFile(platform::path::toOsName(attachment), m_saveLinks.mailStarter, noMailProgram))
+            noMailProgram();
     }
 
     if (!compressed) {

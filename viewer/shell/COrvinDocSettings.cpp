@@ -20,6 +20,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -266,8 +267,10 @@ void COrvinDoc::OnStandardViewFont()
     const FontSettings stored = ReportSettings::LoadFont(*app.m_userStore);
     const std::string face = stored.FaceName.empty() ? DefaultFaceName() : stored.FaceName;
     const QString faceName = platform::sjis::toQString(face);
-    // A report face stands for an installed one; the dialog lists that.
-    QFont initial(QFont::substitute(faceName));
+    // A report face stands for an installed one; the dialog lists that
+    // under the name the font database gives it (in a Japanese locale its
+    // Japanese name).
+    QFont initial(QFontInfo(QFont(faceName)).family());
     const int size = stored.Height != 0 ? std::abs(stored.Height) : 15;
     initial.setPointSizeF(size * 72.0 / 100.0);
     initial.setWeight(format.IsBold() ? QFont::Bold : QFont::Normal);

@@ -19,6 +19,7 @@
 #include <QPrinterInfo>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 
 namespace {
@@ -28,10 +29,20 @@ std::string sj(const char8_t *utf8)
     return platform::sjis::fromUtf8(std::u8string_view(utf8));
 }
 
+// Printing from the command line also says on standard error why it printed
+// nothing; its exit status says that it did not.
+bool g_commandLine = false;
+
+void tell(const std::string &text)
+{
+    if (g_commandLine)
+        std::fprintf(stderr, "Orvin: %s\n", platform::sjis::toUtf8(text).c_str());
+    platform::messageSink().show(text, "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+}
+
 void showNoPrinter()
 {
-    platform::messageSink().show(sj(u8"プリンタがインストールされていないため印刷できません。"), "Orvin",
-                                 platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+    tell(sj(u8"プリンタがインストールされていないため印刷できません。"));
 }
 
 }
@@ -121,6 +132,9 @@ bool COrvinPrintCommands::RunJob(platform::print::QtPrinterSource &printer, Orvi
         job.SetPdfWorkFile(options.pdfWorkFile);
     }
     const bool printed = job.Print(printer, info);
+    // The PDF export says itself what failed.
+    if (!job.Failure().empty() && options.pdfWorkFile.empty())
+        tell(job.Failure());
     return printed && !job.PrintedPages().empty();
 }
 
@@ -146,17 +160,31 @@ bool COrvinPrintCommands::OnFilePrintDirect()
 
 bool COrvinPrintCommands::PrintDocument(const CCommandLineInfo &info)
 {
+    struct CommandLine {
+        CommandLine() { g_commandLine = true; }
+        ~CommandLine() { g_commandLine = false; }
+    } commandLine;
+    const COrvinDoc *doc = m_app.Document();
+    if (doc && doc->IsLoaded() && doc->GetPageTables().PageCount() == 0) {
+        tell(sj(u8"印刷するページがありません。"));
+        return false;
+    }
     if (info.m_nShellCommand == CCommandLineInfo::FilePrintTo) {
+        if (info.m_strPrinterName.empty()) {
+            tell(sj(u8"印刷先のプリンタ名が指定されていません。"));
+            return false;
+        }
         const QPrinterInfo named = QPrinterInfo::printerInfo(platform::sjis::toQString(info.m_strPrinterName));
         if (named.isNull()) {
-            platform::messageSink().show(
-                platform::sjis::fromUtf8(std::u8string_view(u8"プリンタ ")) + info.m_strPrinterName
-                    + sj(u8" が見つかりません。"),
-                "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Warning);
+            tell(sj(u8"プリンタ ") + info.m_strPrinterName + sj(u8" が見つかりません。"));
             return false;
         }
         platform::print::QtPrinterSource printer(std::make_unique<QPrinter>(named, QPrinter::HighResolution));
-        return printer.isAvailable() && PrintOn(printer, nullptr);
+        if (!printer.isAvailable()) {
+            tell(sj(u8"プリンタ ") + info.m_strPrinterName + sj(u8" を使えないため印刷できません。"));
+            return false;
+        }
+        return PrintOn(printer, nullptr);
     }
     return OnFilePrintDirect();
 }

@@ -43,6 +43,7 @@ bool COrvinPrintDialogRunner::DoPrintDialog(QPrinter &printer, const PrintDialog
     if (result != QDialog::Accepted)
         return false;
     info.selection = false;
+    info.pages.clear();
     info.fromPage = setup.minPage;
     info.toPage = 0;
     switch (dialog.printRange()) {
@@ -50,15 +51,19 @@ bool COrvinPrintDialogRunner::DoPrintDialog(QPrinter &printer, const PrintDialog
         info.selection = true;
         break;
     case QAbstractPrintDialog::PageRange: {
-        int from = dialog.fromPage();
-        int to = dialog.toPage();
-        // A list of ranges prints from its first page to its last.
-        if (from == 0 && !printer.pageRanges().isEmpty()) {
-            from = printer.pageRanges().firstPage();
-            to = printer.pageRanges().lastPage();
-        }
-        info.fromPage = std::max(from, setup.minPage);
-        info.toPage = std::max(to, info.fromPage);
+        // The listed pages in order ("2,4" is pages 2 and 4). They are
+        // chosen here alone: the printer and its queue print every page
+        // they get.
+        QPageRanges ranges = printer.pageRanges();
+        if (ranges.isEmpty() && dialog.fromPage() > 0)
+            ranges.addRange(dialog.fromPage(), std::max(dialog.fromPage(), dialog.toPage()));
+        for (const QPageRanges::Range &range : ranges.toRangeList())
+            for (int page = std::max(range.from, setup.minPage); page <= std::min(range.to, setup.maxPage); ++page)
+                info.pages.push_back(page);
+        printer.setPageRanges(QPageRanges());
+        printer.setPrintRange(QPrinter::AllPages);
+        if (info.pages.empty())
+            return false;
         break;
     }
     default:

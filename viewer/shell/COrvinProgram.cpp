@@ -1,5 +1,6 @@
 #include "viewer/shell/COrvinProgram.h"
 
+#include "platform/registry/Registry.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/OrvinAppCommands.h"
 #include "viewer/shell/OrvinSettingsCommands.h"
@@ -67,18 +68,25 @@ COrvinProgram::~COrvinProgram()
 bool COrvinProgram::Start(const std::vector<std::string> &arguments)
 {
     LoadQtTranslations(QLocale::system());
+    // The start-up's settings are written once, when it ends.
+    platform::registry::Batch settingsBatch;
     if (!m_app.InitInstance(arguments))
         return false;
     // After the frame made its menus and its own handlers.
     InstallSettingsCommands(m_frame, m_app);
     InstallAppCommands(m_frame, m_app);
+    m_convert.InstallPrompt();
     return true;
 }
 
 int COrvinProgram::Finish(int loopResult)
 {
     m_finished = true;
-    const int exitCode = m_app.ExitInstance();
+    int exitCode = 0;
+    {
+        platform::registry::Batch settingsBatch;
+        exitCode = m_app.ExitInstance();
+    }
     m_app.SetFrame(nullptr);
     return loopResult != 0 ? loopResult : exitCode;
 }
@@ -115,6 +123,7 @@ void COrvinProgram::RemoveWorkFiles()
     if (COrvinDoc *doc = m_app.Document())
         doc->RemoveWorkFiles();
     m_app.m_unlha.RemoveExtractionFolder();
+    m_app.CloseWorkFolder();
 }
 
 void COrvinProgram::OnTerminationSignal()

@@ -42,7 +42,8 @@ public:
     // event loop (the display lost). Call before Start; a signal taken
     // before the event loop runs shows in TerminationRequested.
     void EndOnTerminationSignals();
-    // The work files and the extraction folder of the open report.
+    // The work files and the extraction folder of the open report, and the
+    // run's work folder that holds them.
     void RemoveWorkFiles();
     bool TerminationRequested() const { return m_terminationRequested; }
 

@@ -171,6 +171,8 @@ int COrvinUnlha32::Pack(const std::string &archivePath, const std::string &fileL
     // The new archive is written beside the old one and renamed over it, so a
     // failure at any step leaves the old report as it was.
     std::string target = archivePath + ".lzh";
+    // What a killed save of the same report left.
+    platform::path::removeFile(target);
     if (!platform::path::createExclusive(target))
         target = MakeUniqueName(archivePath, UniqueCreate::File, ".lzh");
     std::string command = "a ";

@@ -34,6 +34,10 @@ CPageLayout::CPageLayout(ReportSettings &settings, IProfile *userStore, const IP
         s.list->setMinimumWidth(s.list->fontMetrics().horizontalAdvance(QStringLiteral("100%")) + 48);
         s.list->addItems({QStringLiteral("90%"), QStringLiteral("80%"), QStringLiteral("70%"), QStringLiteral("60%"),
                           QStringLiteral("50%")});
+        // Typing "8" stays "8": no completion from the list's items.
+        s.list->setCompleter(nullptr);
+        // The list keeps the focus for its edit field, so it gets the focus-out.
+        s.list->installEventFilter(this);
         s.list->lineEdit()->installEventFilter(this);
         layout->addWidget(s.box);
         auto *row = new QHBoxLayout;
@@ -116,7 +120,7 @@ bool CPageLayout::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusOut)
         for (Scale &s : m_scales)
-            if (watched == s.list->lineEdit())
+            if (watched == s.list || watched == s.list->lineEdit())
                 OnLostFocus(s);
     return SheetPage::eventFilter(watched, event);
 }

@@ -35,12 +35,14 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <set>
+#include <vector>
 
 using platform::sjis::fromQString;
 using platform::sjis::toQString;
@@ -149,6 +151,80 @@ bool readWholeFile(const std::string &path, std::string &bytes)
     return !failed;
 }
 
+// True when a character (one or two bytes, as the editor reads them)
+// is written back as it was read. Known answers are kept.
+bool readsBack(unsigned char first, int second)
+{
+    static std::vector<signed char> known(256 * 257, -1);
+    signed char &answer = known[first * 257u + static_cast<unsigned>(second + 1)];
+    if (answer < 0) {
+        std::string unit(1, static_cast<char>(first));
+        if (second >= 0)
+            unit.push_back(static_cast<char>(second));
+        std::string back;
+        answer = fileTextExact(editorText(unit), back) && back == unit ? 1 : 0;
+    }
+    return answer == 1;
+}
+
+// The first line (from 1) of the file that the editor would not write
+// back as it was read; 0 when every line is, or the file cannot be read.
+// CR LF ends a line as LF alone does; a lone CR is kept.
+int firstLineNotReadBack(const std::string &path)
+{
+    std::FILE *file = platform::path::openFile(path, "rb");
+    if (!file)
+        return 0;
+    int line = 1;
+    int lead = -1;
+    bool carriageReturn = false;
+    bool bad = false;
+    auto character = [&](unsigned char c) {
+        if (lead >= 0) {
+            const unsigned char first = static_cast<unsigned char>(lead);
+            lead = -1;
+            if (c != '\n') {
+                bad = !readsBack(first, c);
+                return;
+            }
+            if (!readsBack(first, -1)) {
+                bad = true;
+                return;
+            }
+        }
+        if (c == '\n')
+            ++line;
+        else if (platform::sjis::isLeadByte(c))
+            lead = c;
+        else
+            bad = !readsBack(c, -1);
+    };
+    char buffer[65536];
+    size_t got;
+    while (!bad && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        for (size_t i = 0; i < got && !bad; ++i) {
+            const unsigned char c = static_cast<unsigned char>(buffer[i]);
+            if (carriageReturn) {
+                carriageReturn = false;
+                if (c != '\n')
+                    character('\r');
+                if (bad)
+                    break;
+            }
+            if (c == '\r')
+                carriageReturn = true;
+            else
+                character(c);
+        }
+    }
+    std::fclose(file);
+    if (!bad && carriageReturn)
+        character('\r');
+    if (!bad && lead >= 0)
+        bad = !readsBack(static_cast<unsigned char>(lead), -1);
+    return bad ? line : 0;
+}
+
 // A pasted or dropped text with its line ends as the editor keeps them.
 QString normalizeLineEnds(QString text)
 {
@@ -249,38 +325,29 @@ bool CRkEditView::LoadFile(const std::string &path)
         return false;
 
     // Lines end in CR LF on disk (LF alone is read too); the editor keeps LF.
-    std::string lines;
-    lines.reserve(bytes.size());
+    // In place, so that the text is held whole only once as bytes.
+    size_t kept = 0;
     for (size_t i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
             continue;
-        lines.push_back(bytes[i]);
+        bytes[kept++] = bytes[i];
     }
-    const QString text = editorText(lines);
+    bytes.resize(kept);
+    QString text = editorText(bytes);
+    bytes = std::string();
     setPlainText(text);
+    return true;
+}
 
+void CRkEditView::ReportUnreadableBytes(const std::string &path) const
+{
     // Bytes that CP932 cannot read, or codes that read back as another
     // code, would not be written back as they were: the user is told.
-    std::string back;
-    if (!fileTextExact(text, back) || back != lines) {
-        int lineNumber = 1;
-        size_t start = 0;
-        while (start <= lines.size()) {
-            size_t end = lines.find('\n', start);
-            if (end == std::string::npos)
-                end = lines.size();
-            const std::string line = lines.substr(start, end - start);
-            std::string again;
-            if (!fileTextExact(editorText(line), again) || again != line)
-                break;
-            ++lineNumber;
-            start = end + 1;
-        }
+    const int line = firstLineNotReadBack(path);
+    if (line > 0)
         warn(format1(sj(u8"ソースの %s 行目に Shift-JIS で読めない文字があります。"
                         u8"保存するとその文字は別の文字（「?」など）に変わります。"),
-                     std::to_string(lineNumber)));
-    }
-    return true;
+                     std::to_string(line)));
 }
 
 void CRkEditView::OnInitialUpdate()
@@ -290,7 +357,7 @@ void CRkEditView::OnInitialUpdate()
     std::string path = !m_app.m_editedFile.empty() && platform::path::exists(m_app.m_editedFile)
         ? m_app.m_editedFile
         : m_app.m_layoutSourcePath;
-    bool loaded = false;
+    m_pendingPath.clear();
     if (m_doc.IsLoaded() && !path.empty() && platform::path::exists(path)) {
         setEnabled(true);
         // The editor's text must be the layout's input: without a
@@ -302,17 +369,39 @@ void CRkEditView::OnInitialUpdate()
             if (readWholeFile(path, bytes) && WriteFileAtomically(preprocessed, bytes))
                 path = preprocessed;
         }
-        loaded = LoadFile(path);
+        m_pendingPath = path;
+        ReportUnreadableBytes(path);
     }
-    if (!loaded)
-        setPlainText(QString());
+    setPlainText(QString());
+    FinishLoad();
+    m_doc.SetModifiedMark(false);
+    m_edited = false;
+    m_unsaved = false;
+    // A long report opens without waiting for its text: the text is read
+    // when the tab is first shown or something asks for it.
+    if (isVisible())
+        EnsureLoaded();
+}
+
+void CRkEditView::EnsureLoaded() const
+{
+    if (m_pendingPath.empty())
+        return;
+    auto *self = const_cast<CRkEditView *>(this);
+    const std::string path = std::move(self->m_pendingPath);
+    self->m_pendingPath.clear();
+    self->m_loading = true;
+    if (!self->LoadFile(path))
+        self->setPlainText(QString());
+    self->FinishLoad();
+}
+
+void CRkEditView::FinishLoad()
+{
     document()->clearUndoRedoStacks();
     moveCursor(QTextCursor::Start);
     m_lineCount = blockCount();
     m_atLineStart = true;
-    m_doc.SetModifiedMark(false);
-    m_edited = false;
-    m_unsaved = false;
     m_loading = false;
 }
 
@@ -374,6 +463,7 @@ bool CRkEditView::AcceptInsertedText(const QString &text)
 
 void CRkEditView::keyPressEvent(QKeyEvent *event)
 {
+    EnsureLoaded();
     const QString text = event->text();
     const bool printable = !text.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     if (printable && !AcceptInsertedText(text)) {
@@ -417,6 +507,7 @@ void CRkEditView::mouseReleaseEvent(QMouseEvent *event)
 
 void CRkEditView::inputMethodEvent(QInputMethodEvent *event)
 {
+    EnsureLoaded();
     if (!event->commitString().isEmpty() && !AcceptInsertedText(event->commitString())) {
         // The composition ends without inserting anything.
         QInputMethodEvent empty;
@@ -434,6 +525,7 @@ bool CRkEditView::canInsertFromMimeData(const QMimeData *source) const
 
 void CRkEditView::insertFromMimeData(const QMimeData *source)
 {
+    EnsureLoaded();
     if (!source)
         return;
     // A dropped file is opened as a report (after the drop has ended, since
@@ -496,7 +588,8 @@ void CRkEditView::dropEvent(QDropEvent *event)
 void CRkEditView::showEvent(QShowEvent *event)
 {
     // The tab window enables the view it shows; the editor takes input
-    // only while a report is loaded.
+    // only while a report is loaded. The text is read before it is painted.
+    EnsureLoaded();
     QPlainTextEdit::showEvent(event);
     OnActivateView(true);
 }
@@ -584,6 +677,7 @@ bool CRkEditView::HandlesCommand(unsigned command) const
 
 bool CRkEditView::OnCmdMsg(unsigned command)
 {
+    EnsureLoaded();
     if (!HandlesCommand(command))
         return false;
     switch (command) {
@@ -627,6 +721,7 @@ bool CRkEditView::OnCmdMsg(unsigned command)
 
 void CRkEditView::OnEditFind()
 {
+    EnsureLoaded();
     CFind dialog(this);
     // The selection, or the last text looked for, is offered.
     const QString selected = textCursor().selectedText();
@@ -645,6 +740,7 @@ void CRkEditView::OnEditFind()
 
 bool CRkEditView::FindAgain(bool down)
 {
+    EnsureLoaded();
     if (m_findText.isEmpty())
         return false;
     QTextDocument::FindFlags flags;
@@ -663,6 +759,7 @@ bool CRkEditView::FindAgain(bool down)
 
 void CRkEditView::GoToSourceLine(int sourceLine)
 {
+    EnsureLoaded();
     if (sourceLine < 0)
         return;
     const int line = std::min(sourceLine, blockCount() - 1);
@@ -693,11 +790,13 @@ QString CRkEditView::BlockText(int index) const
 
 int CRkEditView::GetLineCount() const
 {
+    EnsureLoaded();
     return blockCount();
 }
 
 std::string CRkEditView::GetLine(int index) const
 {
+    EnsureLoaded();
     if (index < 0 || index >= blockCount())
         return {};
     return fileText(BlockText(index));
@@ -705,6 +804,7 @@ std::string CRkEditView::GetLine(int index) const
 
 std::vector<std::string> CRkEditView::Lines() const
 {
+    EnsureLoaded();
     std::vector<std::string> lines;
     lines.reserve(static_cast<size_t>(blockCount()));
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next())
@@ -714,6 +814,7 @@ std::vector<std::string> CRkEditView::Lines() const
 
 std::string CRkEditView::TextCp932() const
 {
+    EnsureLoaded();
     QString text;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         if (block != document()->firstBlock())
@@ -732,12 +833,14 @@ void CRkEditView::ReplaceBlock(int index, const QString &text)
 
 void CRkEditView::ReplaceLine(int index, const std::string &cp932)
 {
+    EnsureLoaded();
     if (index >= 0 && index < blockCount())
         ReplaceBlock(index, editorText(cp932));
 }
 
 void CRkEditView::DeleteLine(int index)
 {
+    EnsureLoaded();
     if (index < 0 || index >= blockCount())
         return;
     const QTextBlock block = document()->findBlockByNumber(index);
@@ -759,6 +862,7 @@ void CRkEditView::DeleteLine(int index)
 
 void CRkEditView::InsertPageBreak(int sourceLine)
 {
+    EnsureLoaded();
     if (sourceLine < 0)
         return;
     QTextCursor cursor(document());
@@ -777,6 +881,7 @@ void CRkEditView::InsertPageBreak(int sourceLine)
 
 bool CRkEditView::DeletePageBreak(int sourceLine)
 {
+    EnsureLoaded();
     if (sourceLine < 0 || sourceLine >= blockCount())
         return false;
     const std::string line = GetLine(sourceLine).substr(0, 5120);
@@ -821,6 +926,7 @@ void CRkEditView::RemoveAllPageBreaks()
 
 int CRkEditView::GetTextLength() const
 {
+    EnsureLoaded();
     // Characters with CR LF line ends, as the control counts them.
     return document()->characterCount() - 1 + (blockCount() - 1);
 }
@@ -829,6 +935,7 @@ int CRkEditView::GetTextLength() const
 
 void CRkEditView::StampTimeLines()
 {
+    EnsureLoaded();
     // The time of the open document's file: its birth time where the file
     // system keeps one, else its last change; now when it cannot be examined.
     const QFileInfo info(QString::fromStdString(platform::path::toOsName(m_app.m_documentPath)));
@@ -874,8 +981,20 @@ void CRkEditView::StampTimeLines()
 
 std::string CRkEditView::CollectReferencedFiles()
 {
+    EnsureLoaded();
     std::set<std::string> files;
     std::vector<std::string> order;
+    // A report opened from a compressed report packs only what came with it.
+    m_leftOut.clear();
+    const bool confined = m_app.m_unlha.IsExtracted();
+    const std::string ownFolder = m_app.m_unlha.GetExtractionFolder();
+    auto leftOut = [&](const std::string &full) {
+        if (!confined || full.empty() || platform::path::isInside(full, ownFolder))
+            return false;
+        if (std::find(m_leftOut.begin(), m_leftOut.end(), full) == m_leftOut.end())
+            m_leftOut.push_back(full);
+        return true;
+    };
     auto process = [&](std::string &line, const std::string &key, bool all) {
         bool changed = false;
         size_t from = 0;
@@ -897,7 +1016,10 @@ std::string CRkEditView::CollectReferencedFiles()
             const size_t end = line.find(';', valueStart);
             // A value without its closing ";" is empty; the rest stays.
             const std::string value = end == std::string::npos ? std::string() : line.substr(valueStart, end - valueStart);
-            if (end != std::string::npos && !value.empty()) {
+            if (end != std::string::npos && !value.empty() && leftOut(m_doc.ResolveFigurePath(value))) {
+                // Not packed; the reference stays as it was written.
+                from = valueStart + value.size();
+            } else if (end != std::string::npos && !value.empty()) {
                 const std::string full = m_doc.ResolveFigurePath(value);
                 if (!full.empty() && files.insert(full).second)
                     order.push_back(full);
@@ -933,6 +1055,11 @@ std::string CRkEditView::CollectReferencedFiles()
             changed = process(head, "@Grap=", true);
         } else if (startsWith(head, "@Grap=")) {
             changed = process(head, "@Grap=", false);
+        } else if (confined && line.size() >= 6 && (startsWith(line, "@ADD") || startsWith(line, "@Insert="))) {
+            // An include the open did not read, since it lies outside.
+            std::string name = line.substr(startsWith(line, "@ADD") ? 5 : 8);
+            m_app.m_preprocessor.ResolveIncludePath(name);
+            leftOut(name);
         }
         if (changed) {
             line = head + tail;
@@ -984,6 +1111,9 @@ void CRkEditView::ShowFileProblem(const std::string &text, const std::string &pa
 
 bool CRkEditView::SaveToWorkCopies()
 {
+    // Text not read yet is unedited: the work copies hold it already.
+    if (!m_pendingPath.empty())
+        return true;
     const std::string bytes = TextCp932();
     const std::string preprocessed =
         m_doc.GetPreprocessedPath().empty() ? m_app.m_preprocessedFile : m_doc.GetPreprocessedPath();
@@ -1010,11 +1140,13 @@ bool CRkEditView::SaveAllText(const std::string &path)
 
 bool CRkEditView::HasSelection() const
 {
+    // Text not read yet has nothing selected.
     return textCursor().hasSelection();
 }
 
 bool CRkEditView::SaveSelectedText(const std::string &path)
 {
+    EnsureLoaded();
     QString text = textCursor().selection().toPlainText();
     text.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     return WriteFileAtomically(path, fileText(text));
@@ -1024,6 +1156,7 @@ bool CRkEditView::SaveSelectedText(const std::string &path)
 
 void CRkEditView::ScanTitles()
 {
+    EnsureLoaded();
     ResetContentsList(m_app.m_contents, 500);
     m_app.m_contents.used = 0;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {

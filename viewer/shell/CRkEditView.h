@@ -42,9 +42,12 @@ public:
 
     //----- loading and activation
 
-    // Loads the text the layout reads; at every document open, after the
-    // first layout (which may write the edited copy).
+    // Takes the text the layout reads; at every document open, after the
+    // first layout (which may write the edited copy). The text itself is
+    // read when the tab is shown or an operation needs it.
     void OnInitialUpdate();
+    // Reads the text taken at the last open, when not read yet.
+    void EnsureLoaded() const;
     // The tab became (or stopped being) the frame's active view.
     void OnActivateView(bool activate);
 
@@ -64,6 +67,7 @@ public:
     bool ChangedSinceLayout() const override { return m_edited; }
     void ClearChangedSinceLayout() override { m_edited = false; }
     std::string CollectReferencedFiles() override;
+    std::vector<std::string> ReferencesLeftOut() const override { return m_leftOut; }
 
     //----- page breaks
 
@@ -139,6 +143,10 @@ private:
     void UpdateLineStartFlag();
     void ApplyFontSettings();
     bool LoadFile(const std::string &path);
+    // Tells the user of the first line whose bytes would not be written
+    // back as they are.
+    void ReportUnreadableBytes(const std::string &path) const;
+    void FinishLoad();
     // Text from outside (keys, input method, clipboard): true when CP932
     // holds all of it; otherwise the user is told which character is refused.
     bool AcceptInsertedText(const QString &text);
@@ -164,11 +172,14 @@ private:
     bool m_edited = false;
     bool m_unsaved = false;
     bool m_loading = false;
+    // The file to read into the editor when it is first needed.
+    std::string m_pendingPath;
     QMenu *m_contextMenu = nullptr;
     QString m_findText;
     bool m_findCase = false;
     bool m_findDown = true;
     int m_notFound = 0;
+    std::vector<std::string> m_leftOut;
 };
 
 // The dialog that ChooseFont runs (tests answer it; null: the desktop's).

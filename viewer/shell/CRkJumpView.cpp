@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -81,7 +83,13 @@ CRkJumpView::CRkJumpView(COrvinApp &app, COrvinDoc &doc, CMainFrame &frame, QWid
     m_pageLabel = new QLabel(qs(u8"ページ番号"), this);
     m_pageField = new PageSpinBox(this);
     m_pageField->setObjectName(QStringLiteral("page"));
-    m_pageField->setMinimumWidth(70);
+    // Room for the highest page number (four digits and a sign) and the arrows.
+    QStyleOptionSpinBox spin;
+    spin.initFrom(m_pageField);
+    const QSize digits(m_pageField->fontMetrics().horizontalAdvance(QStringLiteral("-8888")) + 6,
+                       m_pageField->sizeHint().height());
+    m_pageField->setFixedWidth(
+        m_pageField->style()->sizeFromContents(QStyle::CT_SpinBox, &spin, digits, m_pageField).width());
 
     CTitleManager *titles = app.TitleManager();
     static CTitleManager none(nullptr);
@@ -90,16 +98,15 @@ CRkJumpView::CRkJumpView(COrvinApp &app, COrvinDoc &doc, CMainFrame &frame, QWid
     m_sticky->setObjectName(QStringLiteral("sticky"));
     m_sticky->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
-    // "ジャンプ" with the page field, then the buttons of the tab.
+    // "ジャンプ", then the buttons of the tab, or the page field on its own
+    // row, so that it is seen whole in a pane of the default width.
     auto *row = new QHBoxLayout;
     row->setSpacing(4);
     row->addWidget(jump);
-    row->addWidget(m_pageLabel);
-    row->addWidget(m_pageField);
     row->addStretch(1);
     auto *tabButtons = new QHBoxLayout;
     tabButtons->setSpacing(4);
-    for (QWidget *w : std::initializer_list<QWidget *>{show, hide, add, remove, clear})
+    for (QWidget *w : std::initializer_list<QWidget *>{show, hide, add, remove, clear, m_pageLabel, m_pageField})
         tabButtons->addWidget(w);
     tabButtons->addStretch(1);
     auto *layout = new QVBoxLayout(this);

@@ -4,6 +4,7 @@
 #include "viewer/layout/COrvinDoc.h"
 
 #include <QFontMetrics>
+#include <QItemSelectionModel>
 
 CTitleListBox::CTitleListBox(CTitleManager &titles, QWidget *parent)
     : QListWidget(parent), m_titles(titles), m_model(titles)
@@ -31,34 +32,55 @@ void CTitleListBox::Redraw()
     // Lines as high as the font plus 2 pixels.
     const int height = QFontMetrics(font()).height() + 2;
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
+    // Each item is made whole before it joins the list, so that the list
+    // hears of every item once.
     for (int n = 0; n < m_model.Count(); ++n) {
-        auto *item = new QListWidgetItem(platform::sjis::toQString(m_model.ItemText(n)), this);
+        auto *item = new QListWidgetItem(platform::sjis::toQString(m_model.ItemText(n)));
         item->setSizeHint(QSize(0, height));
         if (m_model.IsItemHidden(n))
             item->setForeground(grey);
+        addItem(item);
     }
     SelectionFromModel();
 }
 
 void CTitleListBox::SelectionToModel()
 {
-    for (int n = 0; n < count() && n < m_model.Count(); ++n)
-        m_model.SetSelected(n, item(n)->isSelected());
+    m_model.ClearSelection();
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        m_model.SetSelected(index.row(), true);
 }
 
 void CTitleListBox::SelectionFromModel()
 {
-    for (int n = 0; n < count() && n < m_model.Count(); ++n)
-        item(n)->setSelected(m_model.IsSelected(n));
+    QItemSelection chosen;
+    for (int n = 0; n < count() && n < m_model.Count(); ++n) {
+        if (m_model.IsSelected(n)) {
+            const QModelIndex index = model()->index(n, 0);
+            chosen.select(index, index);
+        }
+    }
+    selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 void CTitleListBox::SyncToPage(const COrvinDoc &doc)
 {
-    SelectionToModel();
     const PageTables &pages = doc.GetPageTables();
-    m_model.SyncToPage(pages.PageCount(), pages.currentPage);
-    SelectionFromModel();
-    const int first = m_model.GetFirstSelection();
+    const int line = m_model.LineOfPage(pages.PageCount(), pages.currentPage);
+    QItemSelectionModel *selection = selectionModel();
+    int first = line;
+    if (line >= 0 && line < count()) {
+        // Only a selection that changes reaches the widget.
+        const QModelIndex index = model()->index(line, 0);
+        if (!selection->isSelected(index) || selection->selectedIndexes().size() != 1)
+            selection->select(index, QItemSelectionModel::ClearAndSelect);
+    } else {
+        // The selection stays; the first selected line is scrolled to.
+        first = -1;
+        for (const QModelIndex &index : selection->selectedIndexes())
+            if (first < 0 || index.row() < first)
+                first = index.row();
+    }
     if (first >= 0 && first < count())
         scrollToItem(item(first));
 }

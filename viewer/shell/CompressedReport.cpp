@@ -30,6 +30,8 @@ constexpr const char8_t *kExtractFailed = u8"解凍に失敗しました。";
 constexpr const char8_t *kListing = u8"ファイルリスト作成中...";
 constexpr const char8_t *kPacking = u8"圧縮中...";
 constexpr const char8_t *kStickyNotesFailed = u8"付箋保存に失敗しました！";
+constexpr const char8_t *kLeftOut =
+    u8"次のファイルは圧縮レポートの展開フォルダの外にあるため、圧縮レポートに含めませんでした。";
 constexpr const char8_t *kSameName = u8"同じ名前のファイルが複数あるため、圧縮できません。\n%s\n%s";
 
 void show(const std::string &message)
@@ -184,9 +186,22 @@ int CompressedReport::Write(COrvinUnlha32 &binding, ICompressedReportHost &host,
     // 8. The logo, named without its folder in the packed settings.
     const std::string logo = host.ResolveFigurePath(input.logoBitmapFile);
     SetStatusText(0, text(kPacking));
+    std::vector<std::string> leftOut = host.ReferencesLeftOut();
     if (IsPackableImage(logo) && platform::path::isPlainFile(logo)) {
-        CProfileIni(iniCopy).WriteString("Logo", std::string("BitmapFile"), GetFilePart(logo));
-        members.push_back(logo);
+        if (binding.IsExtracted() && !platform::path::isInside(logo, binding.GetExtractionFolder())) {
+            leftOut.push_back(logo);
+        } else {
+            CProfileIni(iniCopy).WriteString("Logo", std::string("BitmapFile"), GetFilePart(logo));
+            members.push_back(logo);
+        }
+    }
+    // A report opened from a compressed report takes nothing from outside
+    // its extraction folder; the user learns what stayed out.
+    if (!leftOut.empty()) {
+        std::string names;
+        for (const std::string &file : leftOut)
+            names += "\n" + file;
+        show(text(kLeftOut) + names);
     }
 
     // Files that are not there are left out; the same file named twice goes

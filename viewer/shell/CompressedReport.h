@@ -17,6 +17,9 @@ public:
     // quoted full paths, each followed by a blank. When the editor cut the
     // references down to bare names it has saved its text into the work copies.
     virtual std::string CollectReferencedFiles() = 0;
+    // The files the collection left out because they lie outside the
+    // extraction folder of a report opened from a compressed report.
+    virtual std::vector<std::string> ReferencesLeftOut() { return {}; }
     // Writes the sticky-note file; its path, or empty when it could not be written.
     virtual std::string WriteStickyNoteFile() = 0;
     // The full path of a figure or logo file (COrvinDoc::ResolveFigurePath).

@@ -4,8 +4,12 @@
 // source through it stay unusable.
 #pragma once
 
+#include <limits>
 #include <string>
 #include <vector>
+
+// The most characters the source editor holds: its text positions are ints.
+inline constexpr long long kEditorCapacity = std::numeric_limits<int>::max();
 
 class IRkEditorTab {
 public:
@@ -24,7 +28,7 @@ public:
 
     //----- page breaks
 
-    // The number of characters of the text.
+    // The number of characters of the text (at most kEditorCapacity).
     virtual int GetTextLength() const = 0;
     // The lines of the text, without their line ends.
     virtual std::vector<std::string> GetLines() const = 0;

@@ -20,9 +20,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QPrinter>
+#include <QElapsedTimer>
 #include <QThread>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <memory>
 
@@ -51,6 +55,12 @@ std::string pdfDate(std::time_t now)
     char buffer[32];
     std::strftime(buffer, sizeof buffer, "D:%Y%m%d%H%M%S", &local);
     return buffer;
+}
+
+// The system's reason as the message's last line (CP932).
+std::string systemReason(const std::string &reason)
+{
+    return reason.empty() ? std::string() : "\n(" + platform::sjis::fromQString(QString::fromLocal8Bit(reason.c_str())) + ")";
 }
 
 void wait100ms()
@@ -181,9 +191,20 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
 
     // 3. The work files, in a folder of this export's own.
     pd::WorkFolder work("OrvinPdf");
+    const int workError = errno;
     m_lastWorkFolder = work.path();
+    // Where the work files go, as the user knows it: the temporary folder.
+    const std::string tempFolder = [] {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string folder = tmp && *tmp ? tmp : "/tmp";
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return platform::path::fromOsName(folder);
+    }();
+    const std::string checkTemp = sj(u8"\n一時フォルダの空き容量と書き込みの権限を確認してください。");
     if (!work.isValid()) {
-        errorText = sj(u8"作業フォルダを作成できません。");
+        errorText = sj(u8"一時フォルダ ") + tempFolder + sj(u8" に作業ファイルを作成できません。") + checkTemp
+            + systemReason(std::strerror(workError));
         return true;
     }
     const std::string workPdf = work.file("OrvinData.pdf");
@@ -194,10 +215,16 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
     progress.adjustSize();
     progress.move(m_frame.geometry().center() - progress.rect().center());
     progress.show();
-    auto changed = [this, &progress] {
+    // The window is painted at most every 50 ms: a thousand pages must not
+    // wait for a thousand repaints.
+    QElapsedTimer sincePaint;
+    auto changed = [this, &progress, &sincePaint](bool now = false) {
         if (onProgress)
             onProgress(progress);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (now || !sincePaint.isValid() || sincePaint.elapsed() >= 50) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            sincePaint.start();
+        }
     };
     progress.SetStatus(sj(u8"変換中"));
     progress.SetPageText(sj(u8"0 頁"));
@@ -235,7 +262,8 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
     };
     const bool printed = m_printing.RunJob(printer, info, options);
     if (!printed || QFileInfo(QString::fromStdString(workPdf)).size() <= 0) {
-        errorText = sj(u8"ページを PDF に印刷できませんでした。");
+        errorText = sj(u8"PDF にするページを一時フォルダ ") + tempFolder + sj(u8" に書き出せませんでした。")
+            + checkTemp;
     } else {
         // 4. The pdfmark file; without it the PDF has no bookmarks.
         const std::string title = [this] {
@@ -250,23 +278,36 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
         // 5-6. The marks applied to the work file, written to the PDF path.
         pd::PdfMarks marks;
         std::string marksText, error;
+        pd::MarksFailure failure = pd::MarksFailure::None;
+        const std::string output = platform::path::toOsName(pdfPath);
         if (platform::files::readAll(bookmarkFile, marksText) && !pd::parsePdfMarks(marksText, marks, error)) {
-            errorText = error;
-        } else if (!pd::applyPdfMarks(workPdf, marks, platform::path::toOsName(pdfPath),
+            errorText = sj(u8"しおりの情報を読み取れませんでした。");
+        } else if (!pd::applyPdfMarks(workPdf, marks, output,
                                       [&](int percent) {
                                           progress.OnPercentDone(90 + percent / 10);
                                           changed();
                                       },
-                                      error)) {
-            errorText = platform::sjis::fromQString(QString::fromStdString(error));
+                                      error, &failure)) {
+            if (failure == pd::MarksFailure::Output) {
+                // The system's reason without the path, which the message names.
+                if (error.rfind(output + ": ", 0) == 0)
+                    error.erase(0, output.size() + 2);
+                errorText = sj(u8"PDF ファイル ") + pdfPath
+                    + sj(u8" を書き込めませんでした。\n保存先のフォルダ、書き込みの権限と空き容量を確認してください。")
+                    + systemReason(error);
+            } else {
+                // The library's own words name the work file: they are left out.
+                errorText = sj(u8"一時フォルダ ") + tempFolder + sj(u8" に書き出したページを読み取れませんでした。")
+                    + checkTemp;
+            }
         }
     }
     if (errorText.empty()) {
         progress.OnPercentDone(100);
-        changed();
+        changed(true);
     }
     progress.OnPercentDone(0);
-    changed();
+    changed(true);
     progress.close();
     wait100ms();
     // 7. The work files go; nothing beside the PDF is touched.

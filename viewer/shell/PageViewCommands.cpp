@@ -27,7 +27,6 @@
 
 namespace {
 
-constexpr int kEditorCapacity = 0x10000;
 constexpr int kAddStickyButton = 1004;
 
 // Lower case for the single-byte letters; double-byte characters stay.
@@ -130,8 +129,7 @@ void CPageViewCommands::Install()
 
     const unsigned whenLoaded[] = {cmd::FirstPage, cmd::LastPage, cmd::PreviousPage, cmd::NextPage,
                                    cmd::TenPagesBack, cmd::TenPagesOn, cmd::PageJump, cmd::EditFind,
-                                   cmd::FindDown, cmd::FindUp, cmd::Refresh, cmd::FilePrint,
-                                   cmd::FilePrintPreview};
+                                   cmd::FindDown, cmd::FindUp, cmd::Refresh};
     for (unsigned command : whenLoaded)
         m_frame.SetCommandUpdate(command, loaded);
     m_frame.SetCommandUpdate(cmd::AddStickyNote, [this, loaded] { return loaded() && m_frame.JumpView(); });
@@ -377,7 +375,7 @@ void CPageViewCommands::OnInsertPageBreak()
         SetLineNumbers(oldLineNumbers);
         return;
     }
-    if (editor->GetTextLength() + 4 > kEditorCapacity) {
+    if (static_cast<long long>(editor->GetTextLength()) + 4 > kEditorCapacity) {
         dialogtexts::warn(u8"｢ソース｣ビューの容量制限を越えてしまう為、改ページ追加失敗！");
         SetLineNumbers(oldLineNumbers);
         return;

@@ -27,6 +27,10 @@ public:
     // Quoted full paths of the files the text refers to, each followed by a
     // blank (the text may be saved with the references cut to bare names).
     virtual std::string CollectReferencedFiles() = 0;
+    // What the last collection left out: for a report opened from a
+    // compressed report, the files its text refers to outside the
+    // extraction folder (their references stay as written).
+    virtual std::vector<std::string> ReferencesLeftOut() const { return {}; }
 };
 
 // The jump pane's sticky-note list: decimal page texts in list order.

@@ -73,6 +73,7 @@ void TitleListModel::ClearItems()
 {
     m_items.clear();
     m_selected.clear();
+    m_pageLinesPageCount = -1;
 }
 
 void TitleListModel::RefillList()
@@ -232,8 +233,26 @@ void TitleListModel::RebuildContentsList(ContentsList &contents, int contentsDep
     }
 }
 
-void TitleListModel::SyncToPage(int pageCount, int currentPage)
+int TitleListModel::LineOfPage(int pageCount, int currentPage) const
 {
+    // The visit of the lines keeps the page of the last shown heading with
+    // a page in the report and stops where that is the current page: at
+    // the first shown line of the current page.
+    if (currentPage >= 1 && currentPage <= pageCount) {
+        if (m_pageLinesPageCount != pageCount || m_pageLinesRevision != m_titles.Revision()) {
+            m_pageLines.assign(static_cast<size_t>(pageCount) + 1, -1);
+            for (int n = Count() - 1; n >= 0; --n) {
+                if (!m_titles.IsShownListItem(n))
+                    continue;
+                const int page = m_titles.GetPageOfListItem(n);
+                if (page >= 1 && page <= pageCount)
+                    m_pageLines[static_cast<size_t>(page)] = n;
+            }
+            m_pageLinesPageCount = pageCount;
+            m_pageLinesRevision = m_titles.Revision();
+        }
+        return m_pageLines[static_cast<size_t>(currentPage)];
+    }
     int p = 0;
     for (int n = 0; n < Count(); ++n) {
         if (!m_titles.IsShownListItem(n))
@@ -241,10 +260,17 @@ void TitleListModel::SyncToPage(int pageCount, int currentPage)
         int page = m_titles.GetPageOfListItem(n);
         if (page >= 1 && page <= pageCount)
             p = page;
-        if (p == currentPage) {
-            ClearSelection();
-            m_selected[static_cast<size_t>(n)] = true;
-            return;
-        }
+        if (p == currentPage)
+            return n;
     }
+    return -1;
+}
+
+void TitleListModel::SyncToPage(int pageCount, int currentPage)
+{
+    const int line = LineOfPage(pageCount, currentPage);
+    if (line < 0)
+        return;
+    ClearSelection();
+    m_selected[static_cast<size_t>(line)] = true;
 }

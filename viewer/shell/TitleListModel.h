@@ -47,6 +47,8 @@ public:
     void RebuildContentsList(ContentsList &contents, int contentsDepth, bool &contentsShown) const;
     // Selects the line of the shown heading on the current page.
     void SyncToPage(int pageCount, int currentPage);
+    // The line SyncToPage selects, or -1 when it leaves the selection.
+    int LineOfPage(int pageCount, int currentPage) const;
 
     // The text with its inline markup reduced to plain text.
     static std::string SimplifyMarkup(const std::string &text);
@@ -55,4 +57,9 @@ private:
     CTitleManager &m_titles;
     std::vector<std::string> m_items;
     std::vector<bool> m_selected;
+    // The first shown line of each page, for the lines and records of the
+    // revision and page count it was made for.
+    mutable std::vector<int> m_pageLines;
+    mutable unsigned long long m_pageLinesRevision = 0;
+    mutable int m_pageLinesPageCount = -1;
 };

@@ -12,6 +12,7 @@
 #include <set>
 
 extern "C" {
+#include <lha_decoder.h>
 #include <lha_reader.h>
 }
 
@@ -118,6 +119,44 @@ bool isLhMethod(const char *m)
         && m[4] == '-';
 }
 
+// The packed bytes of one member, read straight from the archive file.
+struct PackedData {
+    FILE *file = nullptr;
+    uint64_t left = 0;
+};
+
+size_t readPacked(void *buf, size_t len, void *user)
+{
+    auto *p = static_cast<PackedData *>(user);
+    const size_t n = std::fread(buf, 1, static_cast<size_t>(std::min<uint64_t>(len, p->left)), p->file);
+    p->left -= n;
+    return n;
+}
+
+// Decodes the member whose data starts at the file's position with the
+// library's decoder, which keeps the CRC of what it puts out; false when the
+// data is short or the CRC is not the header's. The file's position is put
+// back, so that the reader skips the member as usual.
+bool decodeMember(FILE *file, LHAFileHeader *h, std::string &data)
+{
+    const long start = std::ftell(file);
+    LHADecoderType *type = lha_decoder_for_name(h->compress_method);
+    if (start < 0 || !type)
+        return false;
+    PackedData packed {file, h->compressed_length};
+    LHADecoder *decoder = lha_decoder_new(type, readPacked, &packed, h->length);
+    if (!decoder)
+        return false;
+    data.reserve(std::min<uint64_t>(h->length, uint64_t(16) << 20)); // the header may lie
+    uint8_t buf[65536];
+    size_t n;
+    while (data.size() < h->length && (n = lha_decoder_read(decoder, buf, sizeof buf)) > 0)
+        data.append(reinterpret_cast<const char *>(buf), n);
+    const bool ok = data.size() == h->length && lha_decoder_get_crc(decoder) == h->crc;
+    lha_decoder_free(decoder);
+    return std::fseek(file, start, SEEK_SET) == 0 && ok;
+}
+
 struct FileCloser {
     void operator()(FILE *f) const { std::fclose(f); }
 };
@@ -221,17 +260,7 @@ int readArchive(const std::string &systemPath, std::vector<MemberInfo> &members,
         info.headerLevel = h->header_level;
         if (decode) {
             std::string data;
-            data.reserve(std::min<uint64_t>(info.length, uint64_t(16) << 20)); // the header may lie
-            char buf[65536];
-            size_t n;
-            while (data.size() < info.length
-                   && (n = lha_reader_read(reader, buf, sizeof buf)) > 0) {
-                data.append(buf, n);
-                if (data.size() > info.length)
-                    break;
-            }
-            if (data.size() != info.length
-                || crc16(reinterpret_cast<const unsigned char *>(data.data()), data.size()) != info.crc) {
+            if (!decodeMember(file.get(), h, data) || data.size() != info.length) {
                 error = ErrorFileCrc;
                 break;
             }

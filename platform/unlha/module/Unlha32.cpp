@@ -75,10 +75,11 @@ std::string folderOf(const std::string &systemPath)
     return systemPath.substr(0, slash);
 }
 
-// Writes bytes to a fresh file beside target, then renames it over target.
-int replaceFile(const std::string &target, const std::string &bytes, mode_t mode)
+// Writes bytes to a fresh file beside target, then renames it over target;
+// with sync, the bytes are on the disk before the rename.
+int replaceFile(const std::string &target, const std::string &bytes, mode_t mode, bool sync)
 {
-    if (files::replaceFile(target, folderOf(target) + "/.unlha-XXXXXX", bytes.data(), bytes.size(), mode, true))
+    if (files::replaceFile(target, folderOf(target) + "/.unlha-XXXXXX", bytes.data(), bytes.size(), mode, sync))
         return Ok;
     return errno == ENOSPC ? ErrorDiskSpace : ErrorCannotWrite;
 }
@@ -136,7 +137,7 @@ int commandAdd(const std::string &archive, const std::vector<std::string> &files
         out.line("Frozen   " + m.name);
         all.push_back(std::move(m));
     }
-    return replaceFile(archivePath, writeArchive(all), 0644);
+    return replaceFile(archivePath, writeArchive(all), 0644, true);
 }
 
 int commandExtract(const std::string &archive, const std::string &folder, Output &out)
@@ -178,7 +179,9 @@ int commandExtract(const std::string &archive, const std::string &folder, Output
         // The second pass must meet the members the first one checked.
         if (index >= names.size() || info.name != members[index].name)
             return int(ErrorHeaderBroken);
-        int r = replaceFile(names[index], data, 0600);
+        // Copies of what the archive keeps: the archive stays the one that
+        // must survive a crash.
+        int r = replaceFile(names[index], data, 0600, false);
         if (r != Ok)
             return r;
         written.push_back(names[index]);

@@ -467,7 +467,7 @@ TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
     // The detached start returns before the new process has run its
     // program: until then its command line is still the starter's.
     QList<QByteArray> words;
-    for (int i = 0; i < 500; ++i) {
+    for (int i = 0; i < 2000; ++i) {
         QFile cmdline(proc);
         ASSERT_TRUE(cmdline.open(QIODevice::ReadOnly));
         words = cmdline.readAll().split('\0');
@@ -478,10 +478,30 @@ TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
     ASSERT_GE(words.size(), 2);
     EXPECT_EQ(QFileInfo(QString::fromUtf8(words[0])).fileName(), QStringLiteral("Orvin"));
     EXPECT_TRUE(QString::fromUtf8(words[1]).endsWith(QStringLiteral("/sample.out")));
-    // It opens the report and keeps running.
-    QThread::msleep(1500);
-    EXPECT_TRUE(QFileInfo::exists(proc));
+    // It opens the report, which makes its work files in its own folder,
+    // and keeps running.
+    const QString temp = QDir::tempPath();
+    const QStringList folder{QStringLiteral("Orvin.%1.??????").arg(pid)};
+    auto workFiles = [&] {
+        const QStringList found = QDir(temp).entryList(folder, QDir::Dirs);
+        if (found.size() != 1)
+            return qsizetype(0);
+        return QDir(temp + QLatin1Char('/') + found.front()).entryList({QStringLiteral("rk*")}, QDir::Files).size();
+    };
+    for (int i = 0; i < 2000 && workFiles() < 2; ++i)
+        QThread::msleep(10);
+    EXPECT_GE(workFiles(), 2);
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+    const QByteArray state = stat.readAll();
+    const qsizetype close = state.lastIndexOf(')');
+    ASSERT_GT(close, 0);
+    EXPECT_NE(state.mid(close + 2, 1), QByteArray("Z")) << "the viewer has ended";
     ::kill(pid_t(pid), SIGTERM);
+    // It ends through its normal exit, which removes its work folder.
+    for (int i = 0; i < 2000 && !QDir(temp).entryList(folder, QDir::Dirs).isEmpty(); ++i)
+        QThread::msleep(10);
+    EXPECT_TRUE(QDir(temp).entryList(folder, QDir::Dirs).isEmpty());
 }
 
 TEST_F(MarloProgram, ACommandPostedFromADialogRunsAfterItsCommandReturned)
@@ -710,4 +730,22 @@ TEST_F(MarloProgram, QtsOwnTextsAreJapaneseInAJapaneseLocale)
         EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Open"));
     }
     EXPECT_EQ(cancel(), english);
+}
+
+// A save cut off by a kill leaves its temporary beside the design; the next
+// save of the same design removes it.
+TEST_F(MarloProgram, TheNextSaveRemovesTheTemporaryOfAKilledSave)
+{
+    const QString stale = folder + QStringLiteral("/.sample.mld.Ab12Cd");
+    QFile half(stale);
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("half a design");
+    half.close();
+    MarloRun run({design});
+    ASSERT_TRUE(run.started);
+    run.doc().SetModifiedFlag(true);
+    run.frame().CommandAction(marloframe::FileSave)->trigger();
+    EXPECT_FALSE(run.doc().IsModified());
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("sample.mld")});
 }

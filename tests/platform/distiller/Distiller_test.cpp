@@ -166,13 +166,16 @@ TEST(Distiller, AFailureLeavesTheOutputFileAsItWas)
     std::string error;
     EXPECT_FALSE(pd::applyPdfMarks(folder + "/missing.pdf", marks, output, {}, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(pd::applyPdfMarks(folder + "/broken.pdf", marks, output, {}, error));
+    pd::MarksFailure failure = pd::MarksFailure::None;
+    EXPECT_FALSE(pd::applyPdfMarks(folder + "/broken.pdf", marks, output, {}, error, &failure));
+    EXPECT_EQ(failure, pd::MarksFailure::Input);
     EXPECT_EQ(TestPaths::readBytes(output), "user's own file");
 
     // An output folder that cannot be written.
     const std::string input = makePdf(1);
-    EXPECT_FALSE(pd::applyPdfMarks(input, marks, folder + "/no/such/folder/out.pdf", {}, error));
+    EXPECT_FALSE(pd::applyPdfMarks(input, marks, folder + "/no/such/folder/out.pdf", {}, error, &failure));
     EXPECT_FALSE(error.empty());
+    EXPECT_EQ(failure, pd::MarksFailure::Output);
 }
 
 TEST(Distiller, AWorkFolderGoesWithItsFiles)

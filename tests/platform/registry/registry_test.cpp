@@ -3,13 +3,53 @@
 #include "support/TestPaths.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace reg = platform::registry;
 using platform::sjis::fromUtf8;
 
 namespace {
+
+// Another process, started before the test opens a batch: it runs work when
+// told to and reports whether it succeeded.
+class OtherProcess {
+public:
+    explicit OtherProcess(std::function<bool()> work)
+    {
+        if (::pipe(m_go) != 0 || ::pipe(m_done) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            char c;
+            const bool told = ::read(m_go[0], &c, 1) == 1;
+            const char ok = told && work() ? 1 : 0;
+            [[maybe_unused]] const ssize_t n = ::write(m_done[1], &ok, 1);
+            ::_exit(0);
+        }
+    }
+    ~OtherProcess()
+    {
+        for (int fd : {m_go[0], m_go[1], m_done[0], m_done[1]})
+            if (fd >= 0)
+                ::close(fd);
+        if (m_pid > 0)
+            ::waitpid(m_pid, nullptr, 0);
+    }
+    bool run()
+    {
+        char c = 1;
+        return m_pid > 0 && ::write(m_go[1], &c, 1) == 1 && ::read(m_done[0], &c, 1) == 1 && c == 1;
+    }
+
+private:
+    int m_go[2] = {-1, -1};
+    int m_done[2] = {-1, -1};
+    pid_t m_pid = -1;
+};
 
 class Registry : public ::testing::Test {
 protected:
@@ -120,4 +160,73 @@ TEST_F(Registry, DamagedHiveIsReadButNeverOverwritten)
     EXPECT_EQ(a.queryDword("x"), 15u);
     EXPECT_FALSE(a.queryValue("y"));
     EXPECT_FALSE(reg::Key::open(reg::Hive::CurrentUser, "A", reg::Access::Write).setDword("z", 1));
+}
+
+TEST_F(Registry, ReadsComeFromMemoryUntilTheFileChanges)
+{
+    reg::Key key = reg::Key::create(reg::Hive::CurrentUser, "Software\\QBX\\Orvin\\View");
+    ASSERT_TRUE(key.setDword("Rate", 100));
+    const reg::FileCounts before = reg::fileCounts();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(reg::Key::open(reg::Hive::CurrentUser, "Software\\QBX\\Orvin\\View").queryDword("Rate"), 100u);
+    EXPECT_EQ(reg::fileCounts().reads, before.reads);
+
+    // Another writer's file is read again.
+    const std::string file = folder + "/user/hive.reg";
+    std::string bytes = TestPaths::readBytes(file);
+    bytes.replace(bytes.find("64000000"), 8, "65000000");
+    TestPaths::writeBytes(file, bytes);
+    EXPECT_EQ(key.queryDword("Rate"), 101u);
+    EXPECT_EQ(reg::fileCounts().reads, before.reads + 1);
+}
+
+TEST_F(Registry, ABatchWritesOnceAndKeepsWhatAnotherProcessWroteMeanwhile)
+{
+    reg::Key key = reg::Key::create(reg::Hive::CurrentUser, "Software\\QBX\\Orvin\\Window");
+    ASSERT_TRUE(key.setDword("Left", 1));
+    const std::string file = folder + "/user/hive.reg";
+    OtherProcess other([] {
+        return reg::Key::create(reg::Hive::CurrentUser, "Software\\QBX\\Orvin\\Window").setDword("Right", 30)
+            && reg::Key::create(reg::Hive::CurrentUser, "Software\\QBX\\Orvin\\Window").setDword("Left", 5);
+    });
+    OtherProcess reader([] {
+        reg::Key k = reg::Key::open(reg::Hive::CurrentUser, "Software\\QBX\\Orvin\\Window");
+        return k.queryDword("Left") == 10u && k.queryDword("Top") == 20u && k.queryDword("Right") == 30u
+            && k.queryString("Face") == "Mincho";
+    });
+    const reg::FileCounts before = reg::fileCounts();
+    {
+        reg::Batch batch;
+        ASSERT_TRUE(key.setDword("Left", 10));
+        ASSERT_TRUE(key.setDword("Top", 20));
+        ASSERT_TRUE(key.setString("Face", "Mincho"));
+        EXPECT_EQ(key.queryDword("Top"), 20u); // seen at once in this process
+        EXPECT_EQ(reg::fileCounts().writes, before.writes);
+        EXPECT_EQ(TestPaths::readBytes(file).find("Top"), std::string::npos);
+
+        // Another process writes the same hive while the batch is open.
+        ASSERT_TRUE(other.run());
+        EXPECT_EQ(key.queryDword("Right"), 30u);
+        EXPECT_EQ(key.queryDword("Left"), 10u); // this process's change came later
+    }
+    EXPECT_EQ(reg::fileCounts().writes, before.writes + 1);
+    // What another process reads: both writers' values.
+    EXPECT_TRUE(reader.run());
+}
+
+TEST_F(Registry, ABatchChangeToAKeyAnotherProcessDeletedIsDropped)
+{
+    reg::Key key = reg::Key::create(reg::Hive::CurrentUser, "A\\B");
+    ASSERT_TRUE(reg::Key::create(reg::Hive::CurrentUser, "A\\C").isValid());
+    OtherProcess other([] { return reg::Key::open(reg::Hive::CurrentUser, "A", reg::Access::Write).deleteSubKey("B"); });
+    {
+        reg::Batch batch;
+        ASSERT_TRUE(key.setDword("x", 1));
+        ASSERT_TRUE(reg::Key::create(reg::Hive::CurrentUser, "A\\C").setDword("y", 2));
+        ASSERT_TRUE(other.run());
+        EXPECT_FALSE(reg::keyExists(reg::Hive::CurrentUser, "A\\B"));
+    }
+    const std::string bytes = TestPaths::readBytes(folder + "/user/hive.reg");
+    EXPECT_EQ(bytes.find("[A\\B]"), std::string::npos);
+    EXPECT_NE(bytes.find("[A\\C]\r\ny=4:02000000"), std::string::npos);
 }

@@ -91,3 +91,37 @@ TEST(Sjis, ExactConversionStopsAtTheFirstCharacterCp932Lacks)
     EXPECT_TRUE(fromQStringExact(QString(), out, bad));
     EXPECT_TRUE(out.empty());
 }
+
+TEST(Sjis, MalformedInputIsReplacedCharacterByCharacter)
+{
+    const struct {
+        std::string in;
+        std::string utf8;
+    } cp932Cases[] = {
+        {"\x81\x20" "A", "\xEF\xBF\xBD" "A"},         // a lead byte and a byte that is no trail: both go
+        {"\x80" "A", "\xEF\xBF\xBD" "A"},             // no character in CP932
+        {"\xA0\xFD", "\xEF\xBF\xBD\xEF\xBF\xBD"},
+        {"\xF0\x40", "\xEE\x80\x80"},                 // the user-defined area
+        {"\x5C\x7E", "\\~"},
+    };
+    for (const auto &c : cp932Cases) {
+        EXPECT_EQ(toUtf8(c.in), c.utf8) << c.in;
+        EXPECT_EQ(toQString(c.in), QString::fromUtf8(c.utf8.data(), qsizetype(c.utf8.size()))) << c.in;
+    }
+    const struct {
+        std::string in;
+        std::string cp932;
+    } utf8Cases[] = {
+        {"A\x80" "B", "A?B"},                         // a stray continuation byte
+        {"A\xF0\x9F\x98\x80" "B", "A?B"},             // outside the BMP: one "?"
+        {"A\xF3\xA0\x80\x81" "B", "AB"},              // a tag character is dropped
+    };
+    for (const auto &c : utf8Cases)
+        EXPECT_EQ(fromUtf8(c.in), c.cp932) << c.in;
+    // A lone surrogate becomes "?" even where nothing may be replaced.
+    std::string out;
+    qsizetype bad = 0;
+    EXPECT_TRUE(fromQStringExact(QString(QChar(0xD800)) + QLatin1Char('a'), out, bad));
+    EXPECT_EQ(out, "?a");
+    EXPECT_EQ(fromQString(QString(QChar(0xDC00))), "?");
+}

@@ -174,9 +174,13 @@ TEST(PaperInfo, PageRectangles)
     EXPECT_EQ(pw, 810);
     EXPECT_EQ(ph, 1060);
     EXPECT_EQ(r, (Rect{40, 59, 1021, 752}));
-    // A4 with orientation 0 is no fixed paper either.
+    // A4 with orientation 0 takes the current paper's orientation: A4
+    // portrait, the sheet it is printed on.
     CalcPageRect(records, margins, dc, pw, ph, r, 9, 0);
-    EXPECT_EQ(r, (Rect{59, 40, 752, 1021}));
+    EXPECT_EQ(r, (Rect{59, 40, 728, 1091}));
+    current.orientation = 2;
+    CalcPageRect(records, margins, dc, pw, ph, r, 8, 0);
+    EXPECT_EQ(r, (Rect{59, 40, 1555, 1091}));
 
     // Margins that leave less than an inch: 100 from the left and top edges.
     const int huge[4] = {110, 145, 102, 140};

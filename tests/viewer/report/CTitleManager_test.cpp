@@ -263,6 +263,55 @@ TEST(TitleListModel, ContentsListAndPageFollow)
     EXPECT_TRUE(list.IsSelected(2));
 }
 
+TEST(TitleListModel, PageFollowKeepsUpWithMovedAndHiddenHeadings)
+{
+    CTitleManager m;
+    collect(m, {{1, 0, 0, "A", 1}, {1, 1, 0, "A1", 2}, {2, 0, 0, "B", 4}});
+    TitleListModel list(m);
+    list.RefillList();
+    auto selected = [&list] {
+        std::vector<int> lines;
+        for (int n = 0; n < list.Count(); ++n)
+            if (list.IsSelected(n))
+                lines.push_back(n);
+        return lines;
+    };
+    list.SyncToPage(5, 2);
+    EXPECT_EQ(selected(), std::vector<int>{1});
+
+    // An updating pass moves A1 to page 3.
+    m.BeginPass();
+    int a[3] = {1, 0, 0}, a1[3] = {1, 1, 0}, b[3] = {2, 0, 0};
+    m.AddTitle(a, "A", 1, 1, true);
+    m.AddTitle(a1, "A1", 3, 2, true);
+    m.AddTitle(b, "B", 4, 3, true);
+    list.SyncToPage(5, 2);
+    EXPECT_EQ(selected(), std::vector<int>{1}); // nothing on page 2 now: kept
+    list.SyncToPage(5, 4);
+    EXPECT_EQ(selected(), std::vector<int>{2});
+    list.SyncToPage(5, 3);
+    EXPECT_EQ(selected(), std::vector<int>{1});
+
+    // A text group that did not stay moves its headings one page on.
+    m.BeginPass();
+    m.AddTitle(a, "A", 1, 1, true);
+    m.AddTitle(a1, "A1", 3, 2, false);
+    m.FlushPending(false);
+    list.SyncToPage(5, 4);
+    EXPECT_EQ(selected(), std::vector<int>{1});
+
+    // A hidden heading is passed over; a page beyond the report counts as none.
+    m.SetShown(1, false);
+    list.SyncToPage(5, 1);
+    EXPECT_EQ(selected(), std::vector<int>{0});
+    list.SyncToPage(5, 4);
+    EXPECT_EQ(selected(), std::vector<int>{2});
+    list.SyncToPage(3, 4);
+    EXPECT_EQ(selected(), std::vector<int>{2});
+    list.SyncToPage(3, 1);
+    EXPECT_EQ(selected(), std::vector<int>{0});
+}
+
 TEST(CTitleManager, FilteredSourceLeavesOutHiddenHeadings)
 {
     std::string folder = TestPaths::freshFolder("tf");

@@ -84,6 +84,40 @@ TEST(SourceLineReaderTest, TellAndSeekGoBackToALine)
     EXPECT_EQ(line, "@f;\n");
 }
 
+TEST(SourceLineReaderTest, OffsetsStayRightAcrossTheReadBlocks)
+{
+    // Lines of every length across many read blocks, some CR LF pairs cut
+    // by a block end; each line's offset is where it starts in the file.
+    std::string bytes;
+    std::vector<long long> starts;
+    std::vector<std::string> expected;
+    for (int i = 0; bytes.size() < 300000; ++i) {
+        starts.push_back(static_cast<long long>(bytes.size()));
+        const std::string text = std::to_string(i) + std::string(static_cast<size_t>(i % 97), 'a');
+        bytes += text + (i % 3 ? "\r\n" : "\n");
+        expected.push_back(text + "\n");
+    }
+    const std::string path = TestPaths::freshFolder("blocks") + "/many.out";
+    TestPaths::writeBytes(path, bytes);
+    SourceLineReader reader;
+    ASSERT_TRUE(reader.open(path));
+    std::string line;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        ASSERT_EQ(reader.tell(), starts[i]) << i;
+        ASSERT_TRUE(reader.readLine(line));
+        ASSERT_EQ(line, expected[i]) << i;
+    }
+    EXPECT_FALSE(reader.readLine(line));
+    EXPECT_EQ(reader.tell(), static_cast<long long>(bytes.size()));
+    // Back to lines before and after the block read last, and to the start.
+    for (const size_t i : {expected.size() - 1, expected.size() / 2, size_t{1}, size_t{0}}) {
+        ASSERT_TRUE(reader.seek(starts[i]));
+        ASSERT_TRUE(reader.readLine(line));
+        EXPECT_EQ(line, expected[i]) << i;
+        EXPECT_EQ(reader.tell(), i + 1 < starts.size() ? starts[i + 1] : static_cast<long long>(bytes.size()));
+    }
+}
+
 TEST(TextLineWriterTest, WritesCrLf)
 {
     const std::string path = TestPaths::freshFolder("w") + "/out.txt";

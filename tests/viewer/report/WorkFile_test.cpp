@@ -180,10 +180,9 @@ TEST(WorkFile, PageParameterLine)
     EXPECT_EQ(p.TopMargin, 25);
     EXPECT_FALSE(p.BottomMargin); // 0 or less leaves the margin
     EXPECT_FALSE(p.LeftMargin);
-    // Spacings keep their sign.
-    p = ParsePageParameters("@DefaultPage;LineSpace=-30;CharSpace=-2;\n");
+    // The line spacing keeps its sign.
+    p = ParsePageParameters("@DefaultPage;LineSpace=-30;\n");
     EXPECT_EQ(p.LineSpace, -30);
-    EXPECT_EQ(p.CharSpace, -2);
 }
 
 TEST(WorkFile, ColumnLines)

@@ -210,6 +210,7 @@ TEST_F(DocSave, SaveAsSourceWritesItAndReopensAtTheSamePage)
 
     runner.path = cp(report) + "/copy.OUT";
     runner.filter = 2;
+    std::filesystem::create_directories(std::string(std::getenv("HOME")) + "/Documents");
     doc().OnFileSaveAs();
     // The report named with an INI folder is offered the documents folder.
     EXPECT_EQ(runner.proposed, "sample.RKB");

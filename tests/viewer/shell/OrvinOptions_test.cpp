@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 
 using namespace orvintest;
 
@@ -112,6 +113,36 @@ TEST_F(OrvinOptions, SourceViewFlagsGoToTheApplicationProfile)
     EXPECT_TRUE(app().m_bSourceRedraw);
     EXPECT_EQ(app().m_appProfile->GetInt("Source", "Link", -1), link ? 0 : 1);
     EXPECT_EQ(app().m_appProfile->GetInt("Source", "Redraw", -1), 1);
+}
+
+TEST_F(OrvinOptions, ScaleFieldTypedByKeysCompletesNothingAndEndsInPercent)
+{
+    runSheet(kLayout, [&](QWidget *page, COptionPropertySheet *) {
+        child<QCheckBox>(page, "ReduceChart")->click();
+        auto *chart = child<QComboBox>(page, "ChartScale");
+        ASSERT_TRUE(chart->isEnabled());
+        // Into the field, the old text rubbed out, then typed.
+        QTest::mouseClick(chart->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(chart, Qt::Key_End);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(chart, Qt::Key_Backspace);
+        EXPECT_EQ(chart->currentText(), QString());
+        QTest::keyClicks(chart, QStringLiteral("8"));
+        EXPECT_EQ(chart->currentText(), QStringLiteral("8"));
+        QTest::keyClicks(chart, QStringLiteral("5"));
+        EXPECT_EQ(chart->currentText(), QStringLiteral("85"));
+        // The focus goes elsewhere: the list gets the focus-out, as Qt sends it.
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(chart, &out);
+        EXPECT_EQ(chart->currentText(), QStringLiteral("85%"));
+        QTest::keyClick(chart, Qt::Key_End);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(chart, Qt::Key_Backspace);
+        QTest::keyClicks(chart, QStringLiteral("150"));
+        EXPECT_EQ(chart->currentText(), QStringLiteral("150"));
+        QApplication::sendEvent(chart, &out);
+        EXPECT_EQ(chart->currentText(), QStringLiteral("100%"));
+    }, false);
 }
 
 TEST_F(OrvinOptions, ScaleTypingIsFilteredAndLeavingChecksTheRange)

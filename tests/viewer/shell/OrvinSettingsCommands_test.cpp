@@ -7,6 +7,7 @@
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/ReportSettings.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QFontDialog>
 #include <QPrintDialog>
@@ -76,6 +77,29 @@ TEST_F(OrvinSettingsCommands, StandardViewFontWritesTheChosenFontToTheFontSectio
     EXPECT_EQ(font.FaceName, chosen.toStdString());
     // Laid out again with an inch a line: ten lines to a page.
     EXPECT_EQ(app().Document()->GetPageTables().PageCount(), 3);
+}
+
+TEST_F(OrvinSettingsCommands, TheFontDialogOpensOnTheFaceTheReportFaceStandsFor)
+{
+    // "ＭＳ 明朝" (the Font section's default) is drawn with IPA Mincho,
+    // whose listed name follows the locale.
+    ASSERT_EQ(ReportSettings::LoadFont(user()).FaceName, DefaultFaceName());
+    QString family;
+    QStringList listed;
+    whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFontDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        grabWidget(*dialog, "standard-view-font-face");
+        family = dialog->currentFont().family();
+        for (QAbstractItemView *list : dialog->findChildren<QAbstractItemView *>())
+            if (list->currentIndex().isValid())
+                listed << list->currentIndex().data().toString();
+        dialog->reject();
+    });
+    trigger(OrvinCommand::StandardViewFont);
+    EXPECT_TRUE(family == QStringLiteral("IPAMincho") || family == qs(u8"IPA明朝")) << family.toStdString();
+    // The face list has it chosen.
+    EXPECT_TRUE(listed.contains(family)) << listed.join(QLatin1Char(',')).toStdString();
 }
 
 TEST_F(OrvinSettingsCommands, CancelWritesNothingAndOkKeepsTheReportFaceItStandsFor)

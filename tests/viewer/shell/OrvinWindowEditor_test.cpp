@@ -2,8 +2,10 @@
 // main frame as a user reaches them.
 #include "OrvinWindowTest.h"
 
+#include "platform/unlha/Unlha32Library.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/report/CEditViewManager.h"
+#include "viewer/shell/CDlgNewPageInsert.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/CFind.h"
 #include "viewer/shell/OrvinModal.h"
@@ -20,9 +22,11 @@
 #include <QUrl>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace orvintest;
@@ -36,6 +40,7 @@ public:
     {
         ++asked;
         proposed = dialog.GetPathName();
+        folder = dialog.GetInitialFolder();
         if (path.empty())
             return false;
         dialog.SetPathName(path);
@@ -46,6 +51,7 @@ public:
     int filter = 2;
     int asked = 0;
     std::string proposed;
+    std::string folder;
 };
 
 class OrvinWindowEditor : public OrvinWindowTest {
@@ -449,6 +455,53 @@ TEST_F(OrvinWindowEditor, BytesShiftJisCannotReadAreReportedAtLoad)
     EXPECT_EQ(editor().GetLine(0), "fine");
 }
 
+TEST_F(OrvinWindowEditor, UnreadableBytesAreReportedOnceWithTheirFirstLine)
+{
+    const struct {
+        const char *bytes;
+        int line; // 0: nothing to report
+    } cases[] = {
+        {"fine\r\n\x82\xA0\r\n", 0},              // a hiragana reads back
+        {"a\rb\r\n", 0},                             // a carriage return inside a line stays
+        {"one\r\ntwo\r\n\xFD\r\n", 3},             // no Shift-JIS byte
+        {"one\r\n\x81\r\n", 2},                     // a lead byte before the line end
+        {"one\r\ntwo \xEE\xEF\r\n", 2},            // a code written back as another one
+        {"one\n\x81\rx\n", 2},                       // a lead byte before a lone carriage return
+        {"end \x81", 1},                              // a lead byte at the end of the file
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes);
+        sink.entries.clear();
+        ASSERT_TRUE(start({writeReport("bytes.OUT", c.bytes)}));
+        showSourceTab();
+        ASSERT_EQ(sink.entries.size(), c.line ? 1u : 0u);
+        if (c.line) {
+            EXPECT_EQ(sink.entries[0].text.rfind(sj(u8"ソースの ") + std::to_string(c.line) + sj(u8" 行目に"), 0), 0u);
+        }
+    }
+}
+
+TEST_F(OrvinWindowEditor, TheTextIsReadWhenTheSourceTabIsFirstShown)
+{
+    ASSERT_TRUE(start({report}));
+    // The first page is shown without the editor's text, and the commands'
+    // states do not need it.
+    frame().UpdateCommandStates();
+    EXPECT_TRUE(editor().document()->isEmpty());
+    showSourceTab();
+    EXPECT_EQ(editor().TextCp932(), bytesOf(app().m_layoutSourcePath));
+    EXPECT_EQ(editor().textCursor().blockNumber(), 0);
+    EXPECT_FALSE(editor().document()->isUndoAvailable());
+    EXPECT_FALSE(doc().IsModified());
+    // A second open takes the new report's text the same way.
+    const std::string other = writeReport("other.OUT", "other report\r\n");
+    frame().TabWindow()->SetActiveTab(0);
+    QApplication::processEvents();
+    ASSERT_TRUE(app().OpenDocumentFile(other));
+    EXPECT_EQ(editor().GetLine(0), "other report");
+    EXPECT_FALSE(doc().IsModified());
+}
+
 namespace {
 
 class FontAnswer : public IRkFontDialogRunner {
@@ -631,5 +684,167 @@ TEST_F(OrvinWindowEditor, TheSaveDialogOffersBothFormsAndTheChosenOneIsWritten)
     EXPECT_TRUE(renamed.endsWith(QStringLiteral("/report.OUT"))) << renamed.toStdString();
     EXPECT_EQ(TestPaths::readBytes(path), source);
     EXPECT_EQ(app().m_documentPath, platform::path::fromOsName(path));
+    EXPECT_TRUE(sink.entries.empty());
+}
+
+// A save cut off by a kill leaves its packed file and the archiver's
+// temporary beside the report; the next save of the same report removes
+// them and leaves nothing of its own.
+TEST_F(OrvinWindowEditor, TheNextSaveRemovesWhatAKilledSaveLeft)
+{
+    TestPaths::writeBytes(reportFolder + "/saved.RKB.lzh", "half an archive");
+    TestPaths::writeBytes(reportFolder + "/.unlha-Ab12Cd", "half an archive");
+    ASSERT_TRUE(start({report}));
+    answer.path = platform::path::fromOsName(reportFolder + "/saved.RKB");
+    answer.filter = 1;
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_TRUE(sink.entries.empty());
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(reportFolder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"report.OUT", "saved.RKB"}));
+    EXPECT_EQ(bytesOf(answer.path).substr(2, 3), "-lh");
+}
+
+namespace {
+
+// Runs one command of the archiver module; its output text.
+std::string archiver(const std::string &command)
+{
+    platform::unlha::Unlha32Library lib;
+    EXPECT_TRUE(lib.load());
+    std::string out(10240, '\0');
+    EXPECT_EQ(lib.unlha()(nullptr, command.c_str(), out.data(), 10240), 0) << command;
+    return out.substr(0, out.find('\0'));
+}
+
+// The member names of an archive, through the module's list command.
+std::vector<std::string> members(const std::string &archive)
+{
+    const std::string out = archiver("l \"" + archive + "\"");
+    std::vector<std::string> names;
+    size_t at = 0;
+    for (size_t end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
+        const std::string line = out.substr(at, end - at);
+        const size_t method = line.find("-lh");
+        if (method != std::string::npos)
+            names.push_back(line.substr(method + 12));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}
+
+// A received compressed report whose source and settings name files outside
+// it (by full path): saving it again packs none of them, the references stay
+// as they were written, nothing of an outside file's text goes in, and the
+// user is told which files were left out.
+TEST_F(OrvinWindowEditor, AReceivedArchivePacksNothingFromOutsideItsFolder)
+{
+    const std::string secrets = TestPaths::freshFolder("private");
+    TestPaths::writeBytes(secrets + "/private.txt", "the private text\r\n");
+    TestPaths::writeBytes(secrets + "/insert.txt", "an inserted private line\r\n");
+    TestPaths::writeBytes(secrets + "/logo.png", "a private picture");
+    const std::string grap = "@Grap=" + secrets + "/private.txt;Width=3;";
+    const std::string insert = "@Insert=" + secrets + "/insert.txt";
+    const std::string received = TestPaths::freshFolder("received");
+    TestPaths::writeBytes(received + "/hostile.out", "first line\r\n" + grap + "\r\n" + insert + "\r\n@Grap=plan.dxf;Width=3;\r\n");
+    std::filesystem::copy_file(TEST_FIXTURES_DIR "/dxf/r12_ansi932_crlf.dxf", received + "/plan.dxf");
+    TestPaths::writeBytes(received + "/Orvin.ini", "[Logo]\r\nBitmapFile=" + secrets + "/logo.png\r\n");
+    const std::string archive = platform::path::fromOsName(reportFolder + "/hostile.RKB");
+    archiver("a \"" + archive + "\" \"" + received + "/hostile.out\" \"" + received + "/plan.dxf\" \"" + received
+             + "/Orvin.ini\" -n");
+
+    ASSERT_TRUE(start({archive}));
+    ASSERT_TRUE(app().m_unlha.IsExtracted());
+    // The outside file was not read into the report.
+    EXPECT_EQ(editor().GetLine(2), insert);
+    EXPECT_FALSE(pageShows("an inserted private line"));
+    showSourceTab();
+    typeAtLine(0, qs(u8"編集\n"));
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSave));
+    ASSERT_EQ(sink.entries.size(), 1u);
+    const std::string &said = sink.entries[0].text;
+    EXPECT_EQ(said.rfind(sj(u8"次のファイルは圧縮レポートの展開フォルダの外にあるため"), 0), 0u) << said;
+    for (const char *name : {"/private.txt", "/insert.txt", "/logo.png"})
+        EXPECT_NE(said.find(secrets + name), std::string::npos) << name;
+    EXPECT_FALSE(doc().IsModified());
+
+    // The report, its settings, its sticky notes and the figure that came
+    // with it; nothing else.
+    const std::vector<std::string> packed = members(archive);
+    ASSERT_EQ(packed.size(), 5u) << ::testing::PrintToString(packed);
+    EXPECT_EQ(packed[0], "Orvin.ini");
+    EXPECT_EQ(packed[1], "Orvin.org");
+    EXPECT_EQ(packed[2].rfind("RKF", 0), 0u) << packed[2];
+    EXPECT_EQ(packed[3], "plan.dxf");
+    EXPECT_EQ(packed[4].substr(packed[4].size() - 4), ".out");
+    const std::string unpacked = TestPaths::freshFolder("unpacked");
+    archiver("e \"" + archive + "\" \"" + unpacked + "/\" -n");
+    const std::string source = TestPaths::readBytes(unpacked + "/" + packed[4]);
+    EXPECT_NE(source.find(grap + "\r\n"), std::string::npos) << source;
+    EXPECT_NE(source.find(insert + "\r\n"), std::string::npos) << source;
+    EXPECT_NE(source.find("@Grap=plan.dxf;"), std::string::npos) << source;
+    EXPECT_EQ(source.find("private line"), std::string::npos) << source;
+    EXPECT_NE(TestPaths::readBytes(unpacked + "/Orvin.ini").find("BitmapFile=" + secrets + "/logo.png"),
+              std::string::npos);
+}
+
+// A report the user opened as a plain source keeps the full-path rule: the
+// file it names goes into the archive under its bare name.
+TEST_F(OrvinWindowEditor, APlainReportPacksTheFilesItNamesByFullPath)
+{
+    const std::string elsewhere = TestPaths::freshFolder("elsewhere");
+    TestPaths::writeBytes(elsewhere + "/notes.txt", "the user's own text\r\n");
+    const std::string path = writeReport("own.OUT", "text\r\n@Grap=" + elsewhere + "/notes.txt;Width=3;\r\n");
+    ASSERT_TRUE(start({path}));
+    answer.path = platform::path::fromOsName(reportFolder + "/own.RKB");
+    answer.filter = 1;
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_TRUE(sink.entries.empty());
+    const std::vector<std::string> packed = members(answer.path);
+    EXPECT_NE(std::find(packed.begin(), packed.end(), "notes.txt"), packed.end());
+}
+
+TEST_F(OrvinWindowEditor, APageBreakGoesIntoAReportOfTheSizeTheCalculationWrites)
+{
+    // About 90,000 characters, most of one page after another.
+    std::string big;
+    for (int i = 0; i < 3000; ++i)
+        big += "line " + std::to_string(i) + " of a long calculation report text\r\n";
+    ASSERT_GT(big.size(), 65536u);
+    ASSERT_TRUE(start({writeReport("big.OUT", big)}));
+    ASSERT_GT(editor().GetTextLength(), 65536);
+    const int before = doc().GetPageTables().PageCount();
+    ScopedModalDialogDriver driver([&](QDialog &dialog) {
+        auto *box = dynamic_cast<CDlgNewPageInsert *>(&dialog);
+        if (!box)
+            return int(QDialog::Rejected);
+        QTest::keyClicks(box->LineField(), QStringLiteral("10"));
+        QTest::mouseClick(box->OkButton(), Qt::LeftButton);
+        return dialog.result();
+    });
+    ASSERT_TRUE(runCommand(OrvinCommand::InsertPageBreak));
+    EXPECT_TRUE(sink.entries.empty());
+    EXPECT_EQ(editor().GetLine(9), "@f;");
+    EXPECT_EQ(doc().GetPageTables().PageCount(), before + 1);
+}
+
+TEST_F(OrvinWindowEditor, SaveAsOfTheCommandLinesReportStartsInTheDocumentsFolderWhenThereIsOne)
+{
+    const std::string settings = TestPaths::freshFolder("settings");
+    ASSERT_TRUE(start({"-ini" + platform::path::fromOsName(settings), report}));
+    // No documents folder in this home: the report's own folder.
+    const std::string documents = std::string(std::getenv("HOME")) + "/Documents";
+    std::filesystem::remove_all(documents);
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_EQ(answer.asked, 1);
+    EXPECT_EQ(answer.folder, platform::path::fromOsName(reportFolder) + "/");
+    std::filesystem::create_directories(documents);
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    EXPECT_EQ(answer.folder, platform::path::fromOsName(documents) + "/");
+    std::filesystem::remove_all(documents);
     EXPECT_TRUE(sink.entries.empty());
 }

@@ -4,6 +4,7 @@
 // poppler-utils), and the Word export without its converter.
 #include "OrvinPdfTools.h"
 #include "OrvinWindowTest.h"
+#include "support/PathStandIn.h"
 
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/report/CTitleManager.h"
@@ -14,8 +15,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStandardPaths>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 
 using namespace orvintest;
 
@@ -44,7 +50,6 @@ protected:
         const std::string report = writeReport("sample.OUT", TestPaths::readBytes(TEST_EXAMPLES_DIR "/sample.OUT"));
         ASSERT_TRUE(start({report}));
         ASSERT_TRUE(app().Document()->IsLoaded());
-        program->Convert().openFile = [this](const std::string &path) { opened.push_back(path); };
     }
 
     void convert()
@@ -73,7 +78,8 @@ protected:
         };
     }
 
-    std::vector<std::string> opened;
+    // The desktop's opener, looked up on PATH as the program does.
+    PathStandIn opener{"xdg-open"};
 };
 
 }
@@ -137,7 +143,7 @@ TEST_F(OrvinWindowExport, FirstRunDialogsShowTheDefaultsAndTheOptionsFollowTheFi
     EXPECT_TRUE(spaceOffForPdf);
     // Cancelled: nothing stored, nothing opened.
     EXPECT_EQ(app().m_appProfile->GetInt("Convert", "FileType", -7), -7);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(opener.arguments().empty());
 }
 
 TEST_F(OrvinWindowExport, PdfExportWritesPagesInformationAndBookmarksOfTheHeadings)
@@ -195,7 +201,8 @@ TEST_F(OrvinWindowExport, PdfExportWritesPagesInformationAndBookmarksOfTheHeadin
     EXPECT_EQ(TestPaths::readBytes(reportFolder + "/out.log"), "not the export's");
     EXPECT_EQ(app().m_appProfile->GetInt("Convert", "FileType", 0), 13);
     EXPECT_EQ(app().m_appProfile->GetInt("Convert", "HeadLineLevel", 0), 3);
-    EXPECT_EQ(opened, (std::vector<std::string>{pdf}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !opener.arguments().empty(); }, 30000));
+    EXPECT_EQ(opener.arguments(), (std::vector<std::string>{pdf}));
 
     // Next time the PDF filter comes first; without headings no bookmarks.
     int typeShown = 0;
@@ -216,15 +223,40 @@ TEST_F(OrvinWindowExport, PdfExportWritesPagesInformationAndBookmarksOfTheHeadin
     EXPECT_EQ(app().m_appProfile->GetInt("Convert", "HeadLineLevel", -1), 0);
 }
 
-TEST_F(OrvinWindowExport, AFailedPdfExportIsReportedAndNothingIsOpened)
+TEST_F(OrvinWindowExport, AFailedPdfExportSaysWhatFailedAndNothingIsOpened)
 {
     startSample();
     answerWith("no/such/folder/out.pdf", ExportSpecifics::kPdf);
     convert();
     ASSERT_EQ(sink.entries.size(), 1u);
-    EXPECT_EQ(sink.entries[0].text.rfind(sj(u8"PDF 変換に失敗しました。\n\n"), 0), 0u);
-    EXPECT_TRUE(opened.empty());
+    const QString output = QString::fromStdString(reportFolder + "/no/such/folder/out.pdf");
+    const QString message = platform::sjis::toQString(sink.entries[0].text);
+    EXPECT_TRUE(message.startsWith(qs(u8"PDF 変換に失敗しました。\n\nPDF ファイル ") + output
+                                   + qs(u8" を書き込めませんでした。\n")))
+        << message.toStdString();
+    // The system's reason at most as the last line; no work file is named.
+    EXPECT_TRUE(message.section('\n', -1).startsWith('(')) << message.toStdString();
+    EXPECT_FALSE(message.contains("OrvinPdf")) << message.toStdString();
+    EXPECT_TRUE(opener.arguments().empty());
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(program->Convert().PdfExport().LastWorkFolder())));
+}
+
+TEST_F(OrvinWindowExport, ATemporaryFolderThatTakesNoWorkFilesIsNamed)
+{
+    startSample();
+    answerWith("out.pdf", ExportSpecifics::kPdf);
+    const QByteArray saved = qgetenv("TMPDIR");
+    const std::string gone = TestPaths::freshFolder("tmp") + "/gone";
+    qputenv("TMPDIR", QByteArray::fromStdString(gone));
+    convert();
+    qputenv("TMPDIR", saved);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    const QString message = platform::sjis::toQString(sink.entries[0].text);
+    EXPECT_TRUE(message.startsWith(qs(u8"PDF 変換に失敗しました。\n\n一時フォルダ ") + QString::fromStdString(gone)
+                                   + qs(u8" に作業ファイルを作成できません。\n")))
+        << message.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(reportFolder + "/out.pdf")));
+    EXPECT_TRUE(opener.arguments().empty());
 }
 
 TEST_F(OrvinWindowExport, WordExportSaysTheConverterIsNotInstalledAndKeepsTheOptions)
@@ -237,7 +269,7 @@ TEST_F(OrvinWindowExport, WordExportSaysTheConverterIsNotInstalledAndKeepsTheOpt
                                         u8"(「Orvin Wordコンバータ」は、別途購入する必要があります。)"));
     EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Error);
     EXPECT_EQ(app().m_appProfile->GetInt("Convert", "FileType", -7), -7);
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(opener.arguments().empty());
 }
 
 TEST_F(OrvinWindowExport, AnUnsavedReportIsSavedFirstOrNotConverted)
@@ -254,4 +286,51 @@ TEST_F(OrvinWindowExport, AnUnsavedReportIsSavedFirstOrNotConverted)
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"コンバートするには、文書を保存する必要があります。\n文書を保存して続行しますか？"));
     EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(OrvinWindowExport, TheCommandsPromptShowsInTheStatusBar)
+{
+    startSample();
+    QAction *action = frame().CommandAction(OrvinCommand::Convert);
+    ASSERT_NE(action, nullptr);
+    QMenu *file = nullptr;
+    for (QAction *menu : frame().menuBar()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(action))
+            file = menu->menu();
+    ASSERT_NE(file, nullptr);
+    frame().UpdateCommandStates();
+    file->popup(frame().mapToGlobal(QPoint(10, 10)));
+    QApplication::processEvents();
+    QTest::mouseMove(file, file->actionGeometry(action).center());
+    QApplication::processEvents();
+    EXPECT_EQ(frame().statusBar()->currentMessage(), qs(u8"他のファイル形式にエクスポートします。"));
+    grabWidget(*frame().statusBar(), "export-prompt");
+    file->hide();
+}
+
+TEST_F(OrvinWindowExport, TheDialogStartsInTheDocumentsFolderWhenTheSettingsCameFromTheCommandLine)
+{
+    const std::string documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation).toStdString();
+    ASSERT_FALSE(documents.empty());
+    QDir().mkpath(QString::fromStdString(documents));
+    const std::string report = writeReport("sample.OUT", TestPaths::readBytes(TEST_EXAMPLES_DIR "/sample.OUT"));
+    const std::string ini = "-ini" + platform::path::fromOsName(TestPaths::freshFolder("ini"));
+    const struct {
+        std::vector<std::string> arguments;
+        std::string folder;
+    } cases[] = {
+        {{ini, report}, documents},
+        {{report}, reportFolder},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(start(c.arguments));
+        QString shown;
+        program->Convert().runFileDialog = [&](CDlgFileExport &dialog) {
+            shown = dialog.directory().absolutePath();
+            return int(QDialog::Rejected);
+        };
+        convert();
+        EXPECT_EQ(shown.toStdString(), QDir(QString::fromStdString(c.folder)).absolutePath().toStdString())
+            << c.arguments[0];
+    }
 }

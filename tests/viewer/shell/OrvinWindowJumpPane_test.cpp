@@ -300,6 +300,22 @@ TEST_F(OrvinWindowJumpPane, PageFieldIsBroughtIntoRangeAndWrittenBack)
     }
 }
 
+TEST_F(OrvinWindowJumpPane, ThePageFieldIsSeenWholeInAPaneOfTheDefaultWidth)
+{
+    open();
+    ASSERT_EQ(frame().JumpPane()->m_verticalX, 200);
+    jump().Tabs()->setCurrentIndex(CRkJumpView::kPage);
+    QApplication::processEvents();
+    PageSpinBox *field = jump().PageField();
+    grabWidget(*frame().JumpPane(), "jump-pane-page-default-width");
+    ASSERT_TRUE(field->isVisible());
+    const QRect inPane(field->mapTo(&jump(), QPoint(0, 0)), field->size());
+    EXPECT_TRUE(jump().rect().contains(inPane)) << inPane.right() << " " << jump().width();
+    // The highest page number fits its edit field.
+    EXPECT_GE(field->Editor()->width(), field->fontMetrics().horizontalAdvance(QStringLiteral("8000")));
+    EXPECT_TRUE(jump().Button(1006)->isVisible());
+}
+
 TEST_F(OrvinWindowJumpPane, TheSourceTabFollowsThePageViewAndTakesJumps)
 {
     open(12, true);
@@ -379,7 +395,7 @@ TEST_F(OrvinWindowJumpPane, PageBreaksGoThroughTheEditor)
     EXPECT_TRUE(frame().PageView()->ViewLineNum());
     frame().PageView()->SetViewLineNum(false);
     // Too long for the editor.
-    editor->length = 65533;
+    editor->length = static_cast<int>(kEditorCapacity - 3);
     typed = QStringLiteral("3");
     sink.entries.clear();
     insert->trigger();

@@ -128,3 +128,32 @@ TEST_F(OrvinWindowLines, NegativeLeadingHoldsLinesAtThePageTop)
     EXPECT_EQ(lines[1]->y, 0);
     EXPECT_NEAR(ink(led), bothLines, bothLines / 10);
 }
+
+TEST_F(OrvinWindowLines, ContentsLeadersStartAfterTheDrawnEntryText)
+{
+    ASSERT_TRUE(start({example("culvert.OUT")}));
+    const QImage image = page(1, "lines-culvert-contents");
+    // Leader rows: long strokes below the heading; each entry's text stands
+    // in the rows just above its leader, its page number at the far right.
+    const int minimum = int(px(100));
+    int leaders = 0;
+    for (int y = int(px(40)); y < image.height(); ++y) {
+        if (inkInRows(image, y, y + 1) < minimum || inkInRows(image, y - 1, y) >= minimum)
+            continue;
+        ++leaders;
+        const std::pair<int, int> leader = inkColumns(image, y, y + 1);
+        int textRight = -1;
+        for (int row = y - int(px(12)); row < y; ++row) {
+            if (inkInRows(image, row, row + 1) >= minimum)
+                continue;
+            for (int x = 0; x < leader.second - int(px(40)); ++x)
+                if (qGray(image.pixel(x, row)) < 128)
+                    textRight = std::max(textRight, x);
+        }
+        ASSERT_GE(textRight, 0) << y;
+        // The space after the text stays clear.
+        EXPECT_GE(leader.first - textRight, int(px(3))) << "leader at row " << y;
+    }
+    // Seven entries, seven leaders.
+    EXPECT_EQ(leaders, 7);
+}

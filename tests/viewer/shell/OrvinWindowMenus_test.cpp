@@ -4,6 +4,7 @@
 #include "viewer/shell/CAboutDlg.h"
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/OrvinModal.h"
+#include "viewer/shell/ToolBarIcons.h"
 
 #include <QAction>
 #include <QMenu>
@@ -12,6 +13,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 using namespace orvintest;
 
@@ -213,4 +215,44 @@ TEST_F(OrvinWindowMenus, AboutBoxShowsTheProgramsVersionFromMenuAndToolBar)
     about->trigger();
     QTest::mouseClick(frame().ToolBar()->widgetForAction(about), Qt::LeftButton);
     EXPECT_EQ(shown, 2);
+}
+
+TEST_F(OrvinWindowMenus, EveryToolBarButtonIsAPictureOfItsOwnWithItsTextAsToolTip)
+{
+    ASSERT_TRUE(start({example("sample.OUT")}));
+    grabWidget(frame(), "window-first-start");
+    QToolBar *bar = frame().ToolBar();
+    grabWidget(*bar, "tool-bar-small");
+    std::vector<std::pair<unsigned, QImage>> shown, builtIn;
+    for (QAction *action : bar->actions()) {
+        if (action->isSeparator())
+            continue;
+        const unsigned command = action->data().toUInt();
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+        ASSERT_NE(button, nullptr) << command;
+        EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly) << command;
+        EXPECT_FALSE(action->icon().isNull()) << command;
+        EXPECT_FALSE(action->toolTip().isEmpty()) << command;
+        // The link button has the tool tip its command names.
+        EXPECT_EQ(action->toolTip(), command == OrvinCommand::ViewLink ? qs(u8"ビューのリンク") : action->iconText())
+            << command;
+        const QImage picture = action->icon().pixmap(16, 15).toImage();
+        EXPECT_GT(ink(picture.convertToFormat(QImage::Format_RGB32)) + picture.width(), picture.width()) << command;
+        shown.emplace_back(command, picture);
+        builtIn.emplace_back(command, BuiltInToolBarIcon(command).pixmap(26, 24).toImage());
+    }
+    ASSERT_EQ(shown.size(), 22u);
+    // No two buttons alike, reload and refresh among them.
+    for (const auto *set : {&shown, &builtIn})
+        for (size_t i = 0; i < set->size(); ++i)
+            for (size_t j = i + 1; j < set->size(); ++j)
+                EXPECT_NE((*set)[i].second, (*set)[j].second) << (*set)[i].first << " " << (*set)[j].first;
+    // Every button shows its picture, on the small and the large tool bar.
+    for (const auto &[command, picture] : builtIn)
+        EXPECT_FALSE(picture.isNull()) << command;
+    ASSERT_TRUE(runCommand(OrvinCommand::ToolBarSwitch));
+    QApplication::processEvents();
+    EXPECT_EQ(bar->iconSize(), QSize(26, 24));
+    grabWidget(*bar, "tool-bar-large");
+    ASSERT_TRUE(runCommand(OrvinCommand::ToolBarSwitch));
 }

@@ -133,6 +133,28 @@ TEST_F(OrvinWindowNotes, SendAttachesACompressedReportNamedAfterTheSource)
     EXPECT_EQ(app().m_documentPath, report);
 }
 
+TEST_F(OrvinWindowNotes, SendStartsTheMailProgramOnPathAndSaysWhenThereIsNone)
+{
+    ASSERT_TRUE(start({report}));
+    {
+        // xdg-email's status when the desktop has no mail program.
+        StandInProgram mail("xdg-email", "exit 3");
+        ASSERT_TRUE(runCommand(OrvinCommand::FileSendMail));
+        ASSERT_TRUE(waitUntil([&] { return !sink.entries.empty(); }));
+        EXPECT_EQ(sink.entries[0].text, sj(u8"メールプログラムを起動できませんでした。"));
+        EXPECT_EQ(sink.entries.size(), 1u);
+    }
+    sink.entries.clear();
+    const std::string asked = TestPaths::freshFolder("mail") + "/arguments";
+    StandInProgram mail("xdg-email", "printf '%s\\n' \"$@\" > " + asked + ".part && mv " + asked + ".part " + asked);
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSendMail));
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(asked); }));
+    const std::string attachment = platform::path::toOsName(doc().GetLastMailAttachment());
+    EXPECT_EQ(TestPaths::readBytes(asked), "--attach\n" + attachment + "\n");
+    EXPECT_EQ(TestPaths::readBytes(attachment).substr(2, 3), "-lh");
+    EXPECT_TRUE(sink.entries.empty());
+}
+
 TEST_F(OrvinWindowNotes, ReloadAsksBeforeDroppingTheEditorsText)
 {
     ASSERT_TRUE(start({report}));

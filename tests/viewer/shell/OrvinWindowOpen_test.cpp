@@ -3,6 +3,7 @@
 #include "OrvinWindowTest.h"
 
 #include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/CRkJumpView.h"
@@ -37,8 +38,26 @@ std::string pages(int count, const std::string &word)
     return text;
 }
 
+// The save dialog answered with a path as a compressed report.
+class SaveCompressedTo : public IRkFileDialogRunner {
+public:
+    bool Run(CDlgRkFile &dialog) override
+    {
+        dialog.SetPathName(path);
+        dialog.SetFilterIndex(1);
+        return true;
+    }
+    std::string path;
+};
+
 class OrvinWindowOpen : public OrvinWindowTest {
 protected:
+    void TearDown() override
+    {
+        SetRkFileDialogRunner(nullptr);
+        OrvinWindowTest::TearDown();
+    }
+
     COrvinDoc &doc() { return *app().Document(); }
     int page() { return doc().GetPageTables().currentPage; }
     COrvinPageWidget &view() { return *frame().PageView(); }
@@ -216,4 +235,43 @@ TEST_F(OrvinWindowOpen, AFailedOpenLeavesTheReportShownAsItWas)
     EXPECT_EQ(doc().GetPageTables().PageCount(), 6);
     EXPECT_EQ(frame().windowTitle(), title);
     grabWidget(frame(), "open-failed-window");
+}
+
+TEST_F(OrvinWindowOpen, AFailedOpenKeepsTheCompressedReportShownWithItsFolder)
+{
+    ASSERT_TRUE(start({writeReport("packed.OUT", pages(4, "packed"))}));
+    SaveCompressedTo saveTo;
+    saveTo.path = platform::path::fromOsName(reportFolder + "/packed.RKB");
+    SetRkFileDialogRunner(&saveTo);
+    ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
+    ASSERT_TRUE(app().m_unlha.IsExtracted());
+    const std::string folder = app().m_unlha.GetExtractionFolder();
+    ASSERT_TRUE(std::filesystem::is_directory(platform::path::toOsName(folder)));
+    key(Qt::Key_End);
+    ASSERT_EQ(page(), 4);
+    const QString title = frame().windowTitle();
+
+    const std::string damaged = reportFolder + "/damaged.RKB";
+    std::filesystem::copy_file(TEST_FIXTURES_DIR "/lha/hostile/crc.lzh", damaged);
+    openThroughDialog(damaged);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"解凍に失敗しました。"));
+    frame().UpdateCommandStates();
+    EXPECT_EQ(frame().windowTitle(), title);
+    EXPECT_TRUE(app().m_unlha.IsExtracted());
+    EXPECT_EQ(app().m_unlha.GetExtractionFolder(), folder);
+    EXPECT_TRUE(std::filesystem::is_directory(platform::path::toOsName(folder)));
+    EXPECT_EQ(app().m_settingsFolder, folder + "/");
+    EXPECT_EQ(page(), 4);
+    // The damaged report's own folder is gone again.
+    int extracted = 0;
+    const std::filesystem::path parent = std::filesystem::path(platform::path::toOsName(folder)).parent_path();
+    for (const auto &entry : std::filesystem::directory_iterator(parent))
+        if (entry.path().filename().string().rfind("~RkMelt", 0) == 0)
+            ++extracted;
+    EXPECT_EQ(extracted, 1);
+    // It reads itself again from the archive.
+    ASSERT_TRUE(runCommand(OrvinCommand::FileReload));
+    EXPECT_EQ(doc().GetPageTables().PageCount(), 4);
+    EXPECT_EQ(sink.entries.size(), 1u);
 }

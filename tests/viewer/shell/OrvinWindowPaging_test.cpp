@@ -422,3 +422,26 @@ TEST_F(OrvinWindowPaging, FindMatchesWholeCharactersOnly)
     EXPECT_EQ(commands().FindText(4, 1, "A", true), -1);
     EXPECT_EQ(page(), 4);
 }
+
+TEST_F(OrvinWindowPaging, AReportCutAtThePageLimitSaysSoOnce)
+{
+    // 8,100 pages: the pass stops when it reads the heading of page 7999,
+    // which is left empty and dropped; from that heading on, 102 pages of
+    // two lines and the 101 breaks between them are left out.
+    ASSERT_TRUE(start({writeReport("long.OUT", pagedReport(8100))}));
+    ASSERT_EQ(pages_().PageCount(), 7998);
+    ASSERT_EQ(sink.entries.size(), 1u);
+    EXPECT_EQ(sink.entries[0].text, sj(u8"レポートがページ数の上限を超えたため、7998 ページで打ち切りました。"
+                                       u8"ソースの残り 305 行は表示されません。"));
+    EXPECT_EQ(page(), 1);
+    // The last page is the last one laid out.
+    commands().GoToPage(7998);
+    EXPECT_TRUE(std::any_of(app().Document()->GetPageLines().begin(), app().Document()->GetPageLines().end(),
+                            [](const std::string &line) { return line.find(sj(u8"本文の行 7998")) != std::string::npos; }));
+    // Laid out again, it is not said again; opened again, it is.
+    ASSERT_TRUE(runCommand(OrvinCommand::Refresh));
+    EXPECT_EQ(pages_().PageCount(), 7998);
+    EXPECT_EQ(sink.entries.size(), 1u);
+    ASSERT_TRUE(runCommand(OrvinCommand::FileReload));
+    EXPECT_EQ(sink.entries.size(), 2u);
+}

@@ -304,6 +304,75 @@ TEST_F(OrvinWindowPrint, PreviewSwitchOpensThePreviewAfterTheReport)
     EXPECT_FALSE(frame().PageView()->IsPrinting());
 }
 
+TEST_F(OrvinWindowPrint, AReportWithoutPagesCannotBePrintedAndTheSwitchesSayWhy)
+{
+    usePdfPrinter();
+    const std::string empty = writeReport("empty.OUT", "");
+    ASSERT_TRUE(start({empty}));
+    ASSERT_TRUE(app().Document()->IsLoaded());
+    ASSERT_EQ(app().Document()->GetPageTables().PageCount(), 0);
+    EXPECT_FALSE(runCommand(OrvinCommand::FilePrint));
+    EXPECT_FALSE(runCommand(OrvinCommand::FilePrintPreview));
+    EXPECT_TRUE(sink.entries.empty());
+
+    const struct {
+        std::vector<std::string> arguments;
+        const char8_t *message;
+    } cases[] = {
+        {{"-p", empty}, u8"印刷するページがありません。"},
+        {{"-pt", mixedReport()}, u8"印刷先のプリンタ名が指定されていません。"},
+    };
+    for (const auto &c : cases) {
+        sink.entries.clear();
+        EXPECT_FALSE(start(c.arguments));
+        EXPECT_EQ(program->Finish(0), 1) << c.arguments[0];
+        ASSERT_EQ(sink.entries.size(), 1u) << c.arguments[0];
+        EXPECT_EQ(sink.entries[0].text, sj(c.message));
+    }
+}
+
+TEST_F(OrvinWindowPrint, APageThatNamesOnlyItsPaperOrItsOrientationIsLaidOutOnTheSheetItIsPrintedOn)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+    const struct {
+        const char8_t *page;
+        std::string sheet; // points
+    } cases[] = {
+        {u8"@Page;Paper=A3;", "842x1191"},
+        {u8"@Page;Orientation=2;", "842x595"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(reinterpret_cast<const char *>(c.page));
+        ResetLastAppliedPaper();
+        const std::string pdf = usePdfPrinter();
+        const std::string report =
+            writeReport("paper.OUT", sj(c.page) + "\n" + sj(u8"@Font;Align=right;Text=ABCDEFGHIJ\n本文です\n"));
+        ASSERT_TRUE(start({report}));
+        const COrvinView &view = *app().StandardView();
+        const int laidOut = view.m_pageRect.right - view.m_pageRect.left; // hundredths of an inch
+        const int leftMm = view.m_margins[0], rightMm = view.m_margins[2];
+
+        EXPECT_FALSE(start({"-p", report}));
+        ASSERT_EQ(program->Finish(0), 0);
+        keepForLooking(pdf, "paper-only.pdf");
+        ASSERT_EQ(pdfPageSizes(pdf), (std::vector<std::string>{c.sheet}));
+        // The page's laid-out width is the sheet's width inside its margins.
+        const int sheetWidth = std::stoi(c.sheet) * 100 / 72;
+        EXPECT_NEAR(laidOut, sheetWidth - (leftMm + rightMm) * 10000 / 2540, 2);
+        // The right-aligned line ends at the printed right margin, not in it.
+        const QImage page = pdfPageImage(pdf, 1, TestPaths::freshFolder("img") + "/p");
+        ASSERT_FALSE(page.isNull());
+        int rightmost = -1;
+        for (int x = page.width() - 1; x >= 0 && rightmost < 0; --x)
+            if (inkIn(page, x, x + 1, 0, page.height()) > 0)
+                rightmost = x;
+        const double marginPixels = rightMm * 50 / 25.4;
+        EXPECT_GE(page.width() - 1 - rightmost, marginPixels - 2) << rightmost << " of " << page.width();
+        EXPECT_LE(page.width() - 1 - rightmost, marginPixels + 40) << rightmost << " of " << page.width();
+    }
+}
+
 TEST_F(OrvinWindowPrint, EveryPageOfALongTitleBlockIsAnUndecoratedUnnumberedTitlePage)
 {
     if (!havePdfTools())

@@ -10,7 +10,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
+#include <QThread>
 #include <QTimer>
 #include <QDir>
 #include <QImage>
@@ -26,6 +28,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +140,44 @@ inline void userClicks(QWidget *target, Qt::MouseButton button, int count, int i
     // Later clicks of the test start a click of their own.
     QTest::lastMouseTimestamp = stamp + 1000;
 }
+
+// Runs the event loop until the condition holds or about 20 seconds have
+// gone; whether it holds.
+inline bool waitUntil(const std::function<bool()> &condition)
+{
+    QDeadlineTimer deadline(20000);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+// A stand-in program first on PATH while it lives: a shell script of that
+// name with that body, in a folder of its own.
+class StandInProgram {
+public:
+    StandInProgram(const std::string &name, const std::string &body)
+    {
+        folder = TestPaths::freshFolder("bin");
+        const std::string path = folder + "/" + name;
+        TestPaths::writeBytes(path, "#!/bin/sh\n" + body + "\n");
+        ::chmod(path.c_str(), 0755);
+        const char *old = std::getenv("PATH");
+        m_oldPath = old ? old : "";
+        ::setenv("PATH", (folder + ":" + m_oldPath).c_str(), 1);
+    }
+    ~StandInProgram() { ::setenv("PATH", m_oldPath.c_str(), 1); }
+    StandInProgram(const StandInProgram &) = delete;
+    StandInProgram &operator=(const StandInProgram &) = delete;
+
+    std::string folder;
+
+private:
+    std::string m_oldPath;
+};
 
 // A child widget by object name; a missing one fails the test.
 template <class T>
