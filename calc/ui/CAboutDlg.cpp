@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStyle>
 
 using marlotexts::q;
 
@@ -19,7 +18,8 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
     setWindowTitle(q(marlotexts::kAboutTitle));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     auto *icon = new QLabel(this);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_ComputerIcon).pixmap(32, 32));
+    icon->setObjectName(QStringLiteral("icon"));
+    icon->setPixmap(QApplication::windowIcon().pixmap(32, 32));
     // The template's texts, replaced by the version block's at initialisation.
     m_product = new QLabel(q(u8"Marlo Version 1.0"), this);
     m_product->setObjectName(QStringLiteral("1108"));

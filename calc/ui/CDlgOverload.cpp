@@ -216,7 +216,7 @@ void CDlgOverload::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rec
     const Point end = f.At(2, 2);
     for (int i = 0; i <= 5; ++i) {
         const int x = start.x + (end.x - start.x) * i / 5;
-        Arrow(dc, {x, start.y}, {x, start.y - 20});
+        LoadArrow(dc, {x, start.y}, {x, start.y - 20});
     }
     Line(dc, {start.x, start.y - 20}, {end.x, end.y - 20});
     Text(dc, {end.x + 10, end.y - 20}, "q");

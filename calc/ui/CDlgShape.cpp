@@ -224,7 +224,9 @@ void CDlgShape::OnOK()
 void CDlgShape::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &rect)
 {
     using namespace previewfigure;
-    const platform::dc::Rect fit{rect.left + 10, rect.top + 40, rect.right - 80, rect.bottom - 250};
+    // Room on the right for the outermost dimension and its label " H1".
+    const int h1Room = 70 + TextExtent(dc, " H1") + 8;
+    const platform::dc::Rect fit{rect.left + 10, rect.top + 40, rect.right - std::max(80, h1Room), rect.bottom - 250};
     std::vector<std::pair<double, double>> fill;
     switch (m_fillType) {
     case 1: fill = {{1400, 3950}, {5700, 5000}, {4200, 4634}}; break;
@@ -250,8 +252,21 @@ void CDlgShape::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &
     const char *chain[5] = {"b1", "b2", "b3", "b4", "b5"};
     const int from[5] = {0, 2, 3, 4, 5};
     const int to[5] = {2, 3, 4, 5, 7};
-    for (int i = 0; i < 5; ++i)
-        Dimension(dc, s[size_t(from[i])], s[size_t(to[i])], CSizeLine::kDown, {0, base + 30}, chain[i]);
+    for (int i = 0; i < 5; ++i) {
+        const Point a = s[size_t(from[i])], b2 = s[size_t(to[i])];
+        const int width = TextExtent(dc, chain[i]);
+        if (width + 2 <= std::abs(b2.x - a.x)) {
+            Dimension(dc, a, b2, CSizeLine::kDown, {0, base + 30}, chain[i]);
+            continue;
+        }
+        // Too narrow for its label: the label goes one row lower, under
+        // the dimension's middle, with a short leader up to it.
+        Dimension(dc, a, b2, CSizeLine::kDown, {0, base + 30}, "");
+        const int middle = (a.x + b2.x) / 2;
+        const int row = base + 30 + th + th / 2 + 2;
+        Line(dc, {middle, base + 30}, {middle, row - th / 2 - 1});
+        Text(dc, {middle - width / 2, row}, chain[i]);
+    }
     Dimension(dc, s[0], s[7], CSizeLine::kDown, {0, base + 60}, "B");
     const int right = s[8].x;
     Dimension(dc, s[7], s[6], CSizeLine::kRight, {right + 40, 0}, " C");
@@ -285,7 +300,7 @@ void CDlgShape::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &
         const int arrowsTop = outline[1].y - 24;
         for (int i = 0; i < 5; ++i) {
             const int x = left + 6 + i * 18;
-            Arrow(dc, {x, outline[1].y}, {x, arrowsTop});
+            LoadArrow(dc, {x, outline[1].y}, {x, arrowsTop});
         }
         Line(dc, {left + 6, arrowsTop}, {left + 6 + 4 * 18, arrowsTop});
         Text(dc, {left + 26, top2 + 76}, literal(u8"函体"));

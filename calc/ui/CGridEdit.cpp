@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QValidator>
 
 #include "calc/ui/CGrid.h"
 #include "platform/sjis/Sjis.h"
@@ -11,6 +12,21 @@
 namespace {
 
 constexpr int kDefaultLimit = 32767;
+
+// A text format's length limit counts bytes in CP932, as the help texts
+// say ("半角20文字以内"): a full-width character takes two.
+class ByteLimit : public QValidator
+{
+public:
+    ByteLimit(int limit, QObject *parent) : QValidator(parent), m_limit(limit) {}
+    State validate(QString &input, int &) const override
+    {
+        return int(platform::sjis::fromQString(input).size()) <= m_limit ? Acceptable : Invalid;
+    }
+
+private:
+    int m_limit;
+};
 
 }
 
@@ -40,14 +56,20 @@ void CGridEdit::SetFormat(const std::string &format)
         const char last = format.back();
         m_kind = last == 'd' || last == 'f' ? last : 's';
     }
-    setMaxLength(m_maxLength > 0 ? m_maxLength : kDefaultLimit);
+    const bool bytes = m_kind == 's' && m_maxLength > 0;
+    setMaxLength(m_maxLength > 0 && !bytes ? m_maxLength : kDefaultLimit);
+    const QValidator *old = validator();
+    setValidator(bytes ? new ByteLimit(m_maxLength, this) : nullptr);
+    delete old;
     setAttribute(Qt::WA_InputMethodEnabled, m_kind == 's');
 }
 
 int CGridEdit::IsValidText(const std::string &text) const
 {
-    if (text.empty() || m_kind == 's')
+    if (text.empty())
         return 1;
+    if (m_kind == 's')
+        return m_maxLength == 0 || int(text.size()) <= m_maxLength ? 1 : 0;
     if (m_maxLength > 0 && int(text.size()) > m_maxLength)
         return 0;
     const bool unsignedOnly = !m_format.empty() && m_format[0] == '+';

@@ -63,7 +63,9 @@ CGridList::CGridList(CGrid *grid, const std::vector<std::string> &items, int kin
 
     MeasureDc measure(DeviceFacts::screen());
     measure.selectFont(m_mainFont);
-    m_itemHeight = std::max(1, measure.textMetrics().height);
+    // A pixel above and below each item, so that neighbouring items and
+    // the frame do not touch (the substituted faces fill their whole cell).
+    m_itemHeight = std::max(1, measure.textMetrics().height) + 2;
     // The window's border is one pixel on each side.
     const int clientH = std::max(0, screenRect.height() - 2);
     m_visibleCount = clientH / m_itemHeight;

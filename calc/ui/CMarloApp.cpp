@@ -5,12 +5,14 @@
 #include "calc/ui/CAboutDlg.h"
 #include "calc/ui/CMainFrame.h"
 #include "calc/ui/CMarloDialogRunner.h"
+#include "calc/ui/MarloIcon.h"
 #include "calc/ui/MarloTexts.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -72,6 +74,8 @@ platform::shell::StartResult CMarloApp::StartProcess(const std::string &program,
 bool CMarloApp::InitInstance(const QStringList &arguments)
 {
     LoadQtTranslations(QLocale::system());
+    // The program's icon for its windows and its About box.
+    QApplication::setWindowIcon(MarloIcon());
     // Settings under the application's registry key; four recent files.
     LoadStdProfileSettings(4);
 

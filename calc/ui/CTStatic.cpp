@@ -60,7 +60,14 @@ void CTStatic::SetText(const std::string &text)
 {
     InvalidateParentArea();
     const Size size = MeasureText(text);
-    resize(size.cx, height());
+    int above = 0, below = 0;
+    ScriptMargins(text, above, below);
+    // The plain text keeps its place; the scripts get room around it.
+    const int top = y() + m_above;
+    const int plainHeight = height() - m_above - m_below;
+    setGeometry(x(), top - above, size.cx, plainHeight + above + below);
+    m_above = above;
+    m_below = below;
     m_text = text;
     setUpdatesEnabled(false);
     setText(platform::sjis::toQString(text));
@@ -75,6 +82,25 @@ Size CTStatic::MeasureText(const std::string &text)
     platform::dc::MeasureDc dc(platform::dc::DeviceFacts::forWidget(*this));
     dc.selectFont(ControlFont());
     return MeasureScriptText(dc, text);
+}
+
+void CTStatic::ScriptMargins(const std::string &text, int &above, int &below)
+{
+    above = below = 0;
+    platform::dc::MeasureDc dc(platform::dc::DeviceFacts::forWidget(*this));
+    const LogFont control = ControlFont();
+    dc.selectFont(control);
+    const int plain = dc.textExtent("M").cy;
+    dc.selectFont(ScriptFont());
+    const int script = dc.textExtent("M").cy;
+    for (size_t i = firstMarker(text); i != std::string::npos && i + 1 < text.size();) {
+        const int shift = text[i] == '^' ? control.height / 3 : ScriptFont().height - control.height;
+        above = std::max(above, -shift);
+        below = std::max(below, shift + script - plain);
+        const size_t next = i + 1 + platform::sjis::charLength(text, i + 1);
+        const size_t rest = next < text.size() ? firstMarker(std::string_view(text).substr(next)) : std::string::npos;
+        i = rest == std::string::npos ? std::string::npos : next + rest;
+    }
 }
 
 Size CTStatic::MeasureScriptText(platform::dc::MeasureDc &dc, std::string_view text)
@@ -143,13 +169,13 @@ void CTStatic::paintEvent(QPaintEvent *)
     // The widget's painter only carries the device; drawing goes through it.
     platform::dc::WidgetDc dc(*this);
     if (isEnabled()) {
-        DrawText(dc, 0, 0, m_text);
+        DrawText(dc, 0, m_above, m_text);
     } else {
         // Engraved: white one pixel down and right, then the shadow colour.
         dc.setTextColor(platform::dc::rgb(255, 255, 255));
-        DrawText(dc, 1, 1, m_text);
+        DrawText(dc, 1, m_above + 1, m_text);
         dc.setTextColor(colorRefOf(palette().color(QPalette::Active, QPalette::Dark)));
-        DrawText(dc, 0, 0, m_text);
+        DrawText(dc, 0, m_above, m_text);
     }
 }
 

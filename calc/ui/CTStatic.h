@@ -20,7 +20,9 @@ public:
     explicit CTStatic(QWidget *parent = nullptr);
     ~CTStatic() override;
 
-    // CP932 text with script markers; the label takes the measured width.
+    // CP932 text with script markers; the label takes the measured width,
+    // and grows upward and downward by what its scripts need, so that the
+    // plain text stays where it was.
     void SetText(const std::string &text);
     const std::string &GetText() const { return m_text; }
     // Width and height of the text in the control's font.
@@ -31,6 +33,10 @@ public:
     platform::dc::LogFont ControlFont() const;
     // The font of the script characters.
     const platform::dc::LogFont &ScriptFont();
+
+    // Pixels a raised script reaches above the text's top and a lowered one
+    // below its bottom.
+    void ScriptMargins(const std::string &text, int &above, int &below);
 
     // Draws the text with its top-left corner at (x, y) in the control's font.
     void DrawText(platform::dc::DrawDc &dc, int x, int y, const std::string &text);
@@ -48,4 +54,7 @@ private:
     std::optional<platform::dc::LogFont> m_controlFont;
     std::optional<platform::dc::LogFont> m_scriptFont;
     std::string m_text;
+    // The margins the label was grown by for its text.
+    int m_above = 0;
+    int m_below = 0;
 };

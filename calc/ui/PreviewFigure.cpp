@@ -73,9 +73,20 @@ void Arrow(platform::dc::DrawDc &dc, Point tip, Point tail)
     CArrow(tip, tail).Draw(dc);
 }
 
+void LoadArrow(platform::dc::DrawDc &dc, Point tip, Point tail)
+{
+    Line(dc, tail, tip);
+    Arrow(dc, tip, tail);
+}
+
 void Text(platform::dc::DrawDc &dc, Point at, const std::string &textCp932)
 {
     CScriptString(textCp932).Draw(dc, at.x, at.y);
+}
+
+int TextExtent(platform::dc::DrawDc &dc, const std::string &textCp932)
+{
+    return CScriptString(textCp932).GetExtent(dc).cx;
 }
 
 int TextHeight(platform::dc::DrawDc &dc)

@@ -45,9 +45,13 @@ void Line(platform::dc::DrawDc &dc, platform::dc::Point a, platform::dc::Point b
 void Dimension(platform::dc::DrawDc &dc, platform::dc::Point a, platform::dc::Point b, double direction,
                platform::dc::Point reference, const std::string &labelCp932);
 void Arrow(platform::dc::DrawDc &dc, platform::dc::Point tip, platform::dc::Point tail);
+// A load arrow: its shaft from the tail and the head at the tip.
+void LoadArrow(platform::dc::DrawDc &dc, platform::dc::Point tip, platform::dc::Point tail);
 // Formula text (CP932), its left edge at the point and its middle at its height.
 void Text(platform::dc::DrawDc &dc, platform::dc::Point at, const std::string &textCp932);
 // The height of "M" in the device's font.
 int TextHeight(platform::dc::DrawDc &dc);
+// Width of a formula text (script markers applied) in the selected font.
+int TextExtent(platform::dc::DrawDc &dc, const std::string &textCp932);
 
 }

@@ -173,16 +173,18 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
     p.setPen(qcolor(m_state.textColor));
     // Characters go out in runs of glyphs of one font, each at its own
     // position: one drawing call per run instead of per character.
-    std::vector<quint32> indexes;
-    std::vector<QPointF> places;
+    QList<quint32> indexes;
+    QList<QPointF> places;
+    indexes.reserve(n);
+    places.reserve(n);
     QRawFont runFont;
     auto flush = [&] {
         if (indexes.empty())
             return;
         QGlyphRun run;
         run.setRawFont(runFont);
-        run.setGlyphIndexes(QList<quint32>(indexes.begin(), indexes.end()));
-        run.setPositions(QList<QPointF>(places.begin(), places.end()));
+        run.setGlyphIndexes(indexes);
+        run.setPositions(places);
         if (rf.fakeItalic()) {
             p.save();
             p.translate(x0, base);
@@ -194,8 +196,8 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
             for (int k = 0; k <= rf.fakeBoldPx(); ++k)
                 p.drawGlyphRun(QPointF(x0 + k, base), run);
         }
-        indexes.clear();
-        places.clear();
+        indexes = {};
+        places = {};
     };
     for (qsizetype i = 0; i < n; ++i) {
         QChar ch = text.at(i);
@@ -203,9 +205,10 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
             continue;
         const RealizedFont::Glyph &g = rf.glyph(ch);
         if (g.ok) {
-            if (!indexes.empty() && !(g.font == runFont))
+            if (indexes.empty() || !(g.font == runFont)) {
                 flush();
-            runFont = g.font;
+                runFont = g.font;
+            }
             indexes.push_back(g.index);
             places.push_back(QPointF(pos[size_t(i)], 0) + g.offset);
             continue;

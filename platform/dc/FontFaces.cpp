@@ -185,23 +185,11 @@ QString decodeText(std::string_view bytes, bool symbol, std::vector<int> *starts
         }
         return out;
     }
-    std::vector<int> at;
-    for (size_t i = 0; i < bytes.size(); i += platform::sjis::charLength(bytes, i))
-        at.push_back(int(i));
-    QString whole = platform::sjis::toQString(bytes);
-    if (whole.size() == qsizetype(at.size())) {
-        out = whole;
-    } else {
-        // A byte that does not decode: take the characters one at a time.
-        for (size_t k = 0; k < at.size(); ++k) {
-            size_t end = k + 1 < at.size() ? size_t(at[k + 1]) : bytes.size();
-            QString ch = platform::sjis::toQString(bytes.substr(at[k], end - at[k]));
-            out += ch.size() == 1 ? ch.at(0) : QChar(0xFFFD);
-        }
-    }
+    // Every character, a byte CP932 lacks among them, decodes to one unit.
     if (starts)
-        *starts = std::move(at);
-    return out;
+        for (size_t i = 0; i < bytes.size(); i += platform::sjis::charLength(bytes, i))
+            starts->push_back(int(i));
+    return platform::sjis::toQString(bytes);
 }
 
 }

@@ -391,9 +391,15 @@ bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::s
     if (failure)
         *failure = MarksFailure::Input;
     try {
+        // Read whole: the reader's many small seeks cost more in a file.
+        std::string bytes;
+        if (!files::readAll(input, bytes)) {
+            error = input + ": " + std::strerror(errno);
+            return false;
+        }
         QPDF pdf;
         pdf.setSuppressWarnings(true);
-        pdf.processFile(input.c_str());
+        pdf.processMemoryFile(input.c_str(), bytes.data(), bytes.size());
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
 
         if (!marks.docInfo.empty()) {

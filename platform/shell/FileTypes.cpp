@@ -152,6 +152,8 @@ bool writeDesktopEntry(const DesktopEntry &entry, const std::vector<std::string>
     std::string text = "[Desktop Entry]\nType=Application\nVersion=1.0\n";
     text += "Name=" + entryValue(entry.name) + "\n";
     text += "Exec=" + execLine(entry.program, {}) + "\n";
+    if (!entry.icon.empty())
+        text += "Icon=" + entryValue(entry.icon) + "\n";
     text += "NoDisplay=true\nTerminal=false\n";
     text += "MimeType=";
     for (const std::string &m : mimeTypes)
@@ -218,12 +220,13 @@ bool removeDefault(const std::string &entryId, const std::string &mimeType)
     return writeText(path, out);
 }
 
-bool writeViewerAssociation(const std::string &program, bool source, bool binary)
+bool writeViewerAssociation(const std::string &program, bool source, bool binary, const std::string &icon)
 {
     DesktopEntry entry;
     entry.id = kViewerDesktopId;
     entry.name = "Orvin";
     entry.program = program;
+    entry.icon = icon;
     entry.actions = {{"print", u8s(u8"印刷"), {"-p"}},
                      {"printto", u8s(u8"プリンタを指定して印刷"), {"-pt"}}};
     struct Type {

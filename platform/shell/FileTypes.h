@@ -28,6 +28,7 @@ struct DesktopEntry {
         std::vector<std::string> arguments; // before the file, e.g. {"-p"}
     };
     std::vector<Action> actions;
+    std::string icon; // icon name or absolute path; empty: none
 };
 
 // The viewer's two file types and its desktop entry.
@@ -38,8 +39,9 @@ inline constexpr const char *kViewerDesktopId = "orvin.desktop";
 // Associates the viewer program with the wanted types: its desktop entry
 // (print actions included) opening them, the types defined and made the
 // entry's; an unwanted type stops being the entry's (another program's
-// default stays). False when a step failed.
-bool writeViewerAssociation(const std::string &program, bool source, bool binary);
+// default stays). The entry shows the icon file when one is given. False
+// when a step failed.
+bool writeViewerAssociation(const std::string &program, bool source, bool binary, const std::string &icon = {});
 
 // The desktop entry the desktop opens the MIME type with; empty when none
 // or when the query cannot be made.

@@ -12,45 +12,36 @@ namespace platform::sjis {
 
 namespace {
 
-enum class Direction { ToUtf8, FromUtf8 };
-
-// One iconv descriptor per direction and thread, opened on first use and
-// kept for the thread's life; every use starts from the initial state.
-class Descriptors {
+// The thread's UTF-8 to CP932 descriptor, opened on first use and kept for
+// the thread's life; every use starts from the initial state.
+class Utf8Descriptor {
 public:
-    ~Descriptors()
+    ~Utf8Descriptor()
     {
-        for (iconv_t cd : m_cd)
-            if (cd != kNone)
-                iconv_close(cd);
+        if (m_cd != kNone)
+            iconv_close(m_cd);
     }
 
-    iconv_t get(Direction d)
+    iconv_t get()
     {
-        iconv_t &cd = m_cd[static_cast<int>(d)];
-        if (cd == kNone)
-            cd = d == Direction::ToUtf8 ? iconv_open("UTF-8", "CP932") : iconv_open("CP932", "UTF-8");
+        if (m_cd == kNone)
+            m_cd = iconv_open("CP932", "UTF-8");
         else
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-        return cd;
+            iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        return m_cd;
     }
 
 private:
     static inline const iconv_t kNone = reinterpret_cast<iconv_t>(-1);
-    iconv_t m_cd[2] = {kNone, kNone};
+    iconv_t m_cd = kNone;
 };
 
-iconv_t descriptor(Direction d)
+// UTF-8 that is not well formed, through iconv: a sequence it rejects
+// becomes one "?" and is skipped as far as its first byte says.
+std::string convertIllFormed(std::string_view in)
 {
-    thread_local Descriptors descriptors;
-    return descriptors.get(d);
-}
-
-// Converts with the thread's descriptor; a byte sequence the source code
-// page rejects is replaced and skipped (one byte at a time).
-std::string convert(Direction direction, std::string_view in, std::string_view replacement, bool skipWholeChar)
-{
-    iconv_t cd = descriptor(direction);
+    thread_local Utf8Descriptor descriptor;
+    iconv_t cd = descriptor.get();
     if (cd == reinterpret_cast<iconv_t>(-1))
         return std::string(in);
     std::string out;
@@ -67,18 +58,12 @@ std::string convert(Direction direction, std::string_view in, std::string_view r
             continue;
         if (errno == E2BIG)
             continue;
-        // EILSEQ or EINVAL: replace the offending character and go on.
-        size_t skip = 1;
-        if (skipWholeChar) {
-            // A UTF-8 sequence: skip its continuation bytes as well.
-            auto c = static_cast<unsigned char>(*src);
-            skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
-            if (skip > left)
-                skip = left;
-        } else if (left >= 2 && isLeadByte(static_cast<unsigned char>(*src))) {
-            skip = 2;
-        }
-        out.append(replacement);
+        // EILSEQ or EINVAL: replace the offending sequence and go on.
+        const auto c = static_cast<unsigned char>(*src);
+        size_t skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (skip > left)
+            skip = left;
+        out += '?';
         src += skip;
         left -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
@@ -289,7 +274,7 @@ std::string fromUtf8(std::string_view utf8)
 {
     std::u32string points;
     if (!decodeUtf8(utf8, points))
-        return convert(Direction::FromUtf8, utf8, "?", true);
+        return convertIllFormed(utf8);
     const EncodeTable &table = encodeTable();
     std::string out;
     out.reserve(utf8.size());

@@ -17,6 +17,8 @@ std::string fromUtf8(std::string_view utf8);
 // The same for a u8"..." literal of the source code.
 std::string fromUtf8(std::u8string_view utf8);
 
+// One UTF-16 unit for each character as charLength steps through the
+// bytes, U+FFFD for those CP932 lacks.
 QString toQString(std::string_view cp932);
 std::string fromQString(const QString &text);
 // UTF-16 to CP932 without replacement: false when a character CP932 lacks

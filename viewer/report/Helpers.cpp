@@ -98,13 +98,28 @@ double CAtof(std::string_view text)
 
 //----- parameter lookup
 
+namespace {
+
+// FindFrom(line, key + "=", 0) without making the search text.
+int findKeyed(const std::string &line, const std::string &key)
+{
+    const size_t n = key.size();
+    const char first = key.empty() ? '=' : key[0];
+    for (size_t i = 0; i + n + 1 <= line.size(); i += IsLeadByte(line, i) ? 2 : 1) {
+        if (line[i] == first && line[i + n] == '=' && line.compare(i, n, key) == 0)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}
+
 bool GetParam(const std::string &line, const std::string &key, std::string &value)
 {
-    const std::string search = key + "=";
-    const int pos = FindFrom(line, search, 0);
+    const int pos = findKeyed(line, key);
     if (pos < 0)
         return false;
-    value = ExtractParamValue(line, static_cast<size_t>(pos) + search.size());
+    value = ExtractParamValue(line, static_cast<size_t>(pos) + key.size() + 1);
     return true;
 }
 
@@ -196,11 +211,10 @@ std::string ExtractParamValue(const std::string &text, size_t start)
 
 bool RemoveParam(std::string &line, const std::string &key)
 {
-    const std::string search = key + "=";
-    const int pos = FindFrom(line, search, 0);
+    const int pos = findKeyed(line, key);
     if (pos < 0)
         return false;
-    const size_t valueStart = static_cast<size_t>(pos) + search.size();
+    const size_t valueStart = static_cast<size_t>(pos) + key.size() + 1;
     size_t end = valueStart + ExtractParamValue(line, valueStart).size();
     if (end < line.size())
         ++end;
@@ -239,7 +253,7 @@ int FindFrom(const std::string &text, const std::string &search, int start)
     if (search.empty() || start < 0 || static_cast<size_t>(start) > text.size())
         return -1;
     for (size_t i = 0; i + search.size() <= text.size(); i += IsLeadByte(text, i) ? 2 : 1) {
-        if (i >= static_cast<size_t>(start) && text.compare(i, search.size(), search) == 0)
+        if (i >= static_cast<size_t>(start) && text[i] == search[0] && text.compare(i, search.size(), search) == 0)
             return static_cast<int>(i);
     }
     return -1;
@@ -312,7 +326,8 @@ bool FindInlineMarkup(const std::string &text, int &start, int &end, int &kind, 
 
 int ReplaceAll(std::string &text, const std::string &search, const std::string &replacement)
 {
-    if (search.empty())
+    // Without the bytes anywhere there is no match at a character's start.
+    if (search.empty() || text.find(search) == std::string::npos)
         return 0;
     int count = 0;
     std::string out;

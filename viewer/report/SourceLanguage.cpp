@@ -299,6 +299,9 @@ bool HasFigurePositionKey(const std::string &line)
 
 SourceCommand RecognizeLayoutCommand(const std::string &line)
 {
+    // Every command but the empty line begins with "@".
+    if (line.empty() || line[0] != '@')
+        return line == "\n" ? SourceCommand::EmptyLine : SourceCommand::TextLine;
     for (const auto &info : kTable) {
         switch (info.command) {
         case SourceCommand::Add:

@@ -3,11 +3,13 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/shell/FileTypes.h"
 #include "platform/sjis/Sjis.h"
+#include "viewer/shell/OrvinIcon.h"
 #include "viewer/shell/OrvinModal.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -71,7 +73,13 @@ void CDlgRegFiletype::OnOK()
 {
     m_source = m_sourceBox->isChecked();
     m_binary = m_binaryBox->isChecked();
-    const bool failed = !platform::shell::writeViewerAssociation(m_program, m_source, m_binary);
+    // The entry's icon: the program's own, saved in the user's icon theme.
+    const QString icon =
+        QString::fromStdString(platform::shell::userDataFolder()) + QStringLiteral("/icons/hicolor/128x128/apps/orvin.png");
+    QDir().mkpath(QFileInfo(icon).path());
+    const bool iconSaved = OrvinIcon().pixmap(128, 128).save(icon, "PNG");
+    const bool failed =
+        !platform::shell::writeViewerAssociation(m_program, m_source, m_binary, iconSaved ? icon.toStdString() : std::string());
     if (failed)
         platform::messageSink().show(platform::sjis::fromUtf8(std::u8string_view(u8"関連付けの変更に失敗しました。")),
                                      "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Warning);

@@ -3,9 +3,11 @@
 #include "platform/registry/Registry.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/OrvinAppCommands.h"
+#include "viewer/shell/OrvinIcon.h"
 #include "viewer/shell/OrvinSettingsCommands.h"
 #include "viewer/shell/CRkJumpView.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
@@ -68,6 +70,8 @@ COrvinProgram::~COrvinProgram()
 bool COrvinProgram::Start(const std::vector<std::string> &arguments)
 {
     LoadQtTranslations(QLocale::system());
+    // The program's icon for its windows and its About box.
+    QApplication::setWindowIcon(OrvinIcon());
     // The start-up's settings are written once, when it ends.
     platform::registry::Batch settingsBatch;
     if (!m_app.InitInstance(arguments))

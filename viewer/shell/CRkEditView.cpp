@@ -175,53 +175,60 @@ int firstLineNotReadBack(const std::string &path)
     std::FILE *file = platform::path::openFile(path, "rb");
     if (!file)
         return 0;
+    // The bytes without the CR of each CR LF; one byte is held back at a
+    // block's end (a CR, or a lead byte, waiting for the byte after it).
+    std::vector<unsigned char> text(65536 + 1);
+    size_t held = 0;
     int line = 1;
-    int lead = -1;
-    bool carriageReturn = false;
     bool bad = false;
-    auto character = [&](unsigned char c) {
-        if (lead >= 0) {
-            const unsigned char first = static_cast<unsigned char>(lead);
-            lead = -1;
-            if (c != '\n') {
-                bad = !readsBack(first, c);
-                return;
+    bool end = false;
+    while (!bad && !end) {
+        const size_t got = std::fread(text.data() + held, 1, text.size() - held, file);
+        end = got == 0;
+        const size_t size = held + got;
+        size_t i = 0;
+        held = 0;
+        while (i < size && !bad) {
+            unsigned char c = text[i];
+            const bool last = i + 1 == size;
+            if ((c == '\r' || platform::sjis::isLeadByte(c)) && last && !end) {
+                text[0] = c;
+                held = 1;
+                break;
             }
-            if (!readsBack(first, -1)) {
-                bad = true;
-                return;
+            if (c == '\r' && !last && text[i + 1] == '\n') {
+                ++i;
+                continue;
             }
-        }
-        if (c == '\n')
-            ++line;
-        else if (platform::sjis::isLeadByte(c))
-            lead = c;
-        else
-            bad = !readsBack(c, -1);
-    };
-    char buffer[65536];
-    size_t got;
-    while (!bad && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        for (size_t i = 0; i < got && !bad; ++i) {
-            const unsigned char c = static_cast<unsigned char>(buffer[i]);
-            if (carriageReturn) {
-                carriageReturn = false;
-                if (c != '\n')
-                    character('\r');
-                if (bad)
-                    break;
+            if (c == '\n') {
+                ++line;
+                ++i;
+                continue;
             }
-            if (c == '\r')
-                carriageReturn = true;
-            else
-                character(c);
+            if (!platform::sjis::isLeadByte(c) || last) {
+                bad = !readsBack(c, -1);
+                ++i;
+                continue;
+            }
+            // A lead byte: its pair, unless the line ends after it.
+            const unsigned char next = text[i + 1];
+            if (next == '\n' || (next == '\r' && i + 2 < size && text[i + 2] == '\n')) {
+                bad = !readsBack(c, -1);
+                ++i;
+                continue;
+            }
+            if (next == '\r' && i + 2 == size && !end) {
+                // Whether this CR ends the line is known with the next block.
+                text[0] = c;
+                text[1] = next;
+                held = 2;
+                break;
+            }
+            bad = !readsBack(c, next);
+            i += 2;
         }
     }
     std::fclose(file);
-    if (!bad && carriageReturn)
-        character('\r');
-    if (!bad && lead >= 0)
-        bad = !readsBack(static_cast<unsigned char>(lead), -1);
     return bad ? line : 0;
 }
 

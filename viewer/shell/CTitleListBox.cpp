@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>
+#include <QSignalBlocker>
 
 CTitleListBox::CTitleListBox(CTitleManager &titles, QWidget *parent)
     : QListWidget(parent), m_titles(titles), m_model(titles)
@@ -32,14 +33,21 @@ void CTitleListBox::Redraw()
     // Lines as high as the font plus 2 pixels.
     const int height = QFontMetrics(font()).height() + 2;
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
-    // Each item is made whole before it joins the list, so that the list
-    // hears of every item once.
-    for (int n = 0; n < m_model.Count(); ++n) {
-        auto *item = new QListWidgetItem(platform::sjis::toQString(m_model.ItemText(n)));
-        item->setSizeHint(QSize(0, height));
-        if (m_model.IsItemHidden(n))
-            item->setForeground(grey);
-        addItem(item);
+    // The lines join the list at once; their height and colour are set
+    // before the list lays them out and draws them.
+    QStringList texts;
+    texts.reserve(m_model.Count());
+    for (int n = 0; n < m_model.Count(); ++n)
+        texts.append(platform::sjis::toQString(m_model.ItemText(n)));
+    addItems(texts);
+    {
+        const QSignalBlocker quiet(model());
+        for (int n = 0; n < count(); ++n) {
+            QListWidgetItem *line = item(n);
+            line->setSizeHint(QSize(0, height));
+            if (m_model.IsItemHidden(n))
+                line->setForeground(grey);
+        }
     }
     SelectionFromModel();
 }

@@ -25,6 +25,9 @@ TitleListModel::TitleListModel(CTitleManager &titles) : m_titles(titles)
 
 std::string TitleListModel::SimplifyMarkup(const std::string &input)
 {
+    // Every marker begins with "@".
+    if (input.find('@') == std::string::npos)
+        return input;
     std::string text = input;
     for (int round = 0; round < 100; ++round) {
         int start = 0, end = 0, kind = 0, markerLength = 0;

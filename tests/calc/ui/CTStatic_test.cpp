@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QPalette>
 #include <QUrl>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -92,11 +93,48 @@ TEST(CTStatic, MeasureAddsThePlainAndTheScriptParts)
     EXPECT_EQ(label.MeasureText("^_a").cx, extentOf(small, "_") + extentOf(gothic(-24), "a"));
     EXPECT_EQ(label.MeasureText("").cx, 0);
 
-    label.resize(10, 30);
+    label.setGeometry(5, 40, 10, 30);
     label.SetText("kN/m^3");
     EXPECT_EQ(label.width(), extentOf(gothic(-24), "kN/m") + three);
-    EXPECT_EQ(label.height(), 30);
+    // Room above for the raised script (a third of the font height); the
+    // plain text stays at the top it had.
+    EXPECT_EQ(label.y(), 40 - 8);
+    EXPECT_EQ(label.height(), 30 + 8);
     EXPECT_EQ(label.GetText(), "kN/m^3");
+    label.SetText("kN/m");
+    EXPECT_EQ(label.y(), 40);
+    EXPECT_EQ(label.height(), 30);
+}
+
+// The raised script of a unit is drawn whole inside the label, above the
+// top of the plain text.
+TEST(CTStatic, TheRaisedScriptIsDrawnInsideTheLabel)
+{
+    for (int height : {-12, -24}) {
+        QWidget parent;
+        parent.resize(300, 120);
+        parent.setAutoFillBackground(true);
+        parent.setPalette(QPalette(Qt::white));
+        CTStatic label(&parent);
+        label.SetControlFont(gothic(height));
+        label.setGeometry(20, 40, 10, -height + 4);
+        label.SetText("kN/m^2");
+        parent.show();
+        QImage image(parent.size(), QImage::Format_RGB32);
+        parent.render(&image);
+        const int plainWidth = extentOf(gothic(height), "kN/m");
+        const Ink plain = inkIn(image, 20, 20 + plainWidth);
+        const Ink raised = inkIn(image, 20 + plainWidth, 300);
+        ASSERT_TRUE(raised.any()) << height;
+        EXPECT_GE(plain.top, 40) << height;
+        EXPECT_LT(raised.top, plain.top) << height;
+        EXPECT_GE(raised.top, label.y() + 1) << height;         // not cut at the label's top
+        EXPECT_LT(raised.right, label.x() + label.width()) << height;
+        // The label's own picture holds the whole script too.
+        const Ink own = inkIn(label.grab().toImage(), plainWidth, label.width());
+        ASSERT_TRUE(own.any()) << height;
+        EXPECT_EQ(own.bottom - own.top, raised.bottom - raised.top) << height;
+    }
 }
 
 TEST(CTStatic, ScriptsAreRaisedOrLowered)

@@ -17,6 +17,7 @@
 #include "calc/ui/CDlgSubgradeReaction.h"
 #include "calc/ui/CDlgWater.h"
 #include "calc/ui/CEnterComboList.h"
+#include "calc/ui/CGridList.h"
 #include "calc/ui/CEnterNum.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
@@ -75,10 +76,13 @@ bool open(QWidget *control)
     return control->isEnabled();
 }
 
+// Types over a field's value as the user does: a click into it, Home and
+// Shift+End to take the whole value, then the keys.
 void typeInField(CEnterNum &field, const char *text)
 {
-    field.setFocus();
-    field.selectAll();
+    QTest::mouseClick(&field, Qt::LeftButton, Qt::NoModifier, field.rect().center());
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClick(&field, Qt::Key_End, Qt::ShiftModifier);
     QTest::keyClicks(&field, QString::fromLatin1(text));
 }
 
@@ -245,6 +249,60 @@ TEST_F(InputDialogs, DigitsTypedAfterEnterReplaceTheValueAndTabLeavesTheGridBoth
     EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_C, 0.5);
     EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_b1, 1.25);
     EXPECT_DOUBLE_EQ(run->doc().m_inputData.m_shape.m_b2, 0.2);
+}
+
+// A load name takes 20 half-width characters, that is 20 bytes: a
+// full-width character counts twice.
+TEST_F(InputDialogs, NamesAreLimitedInHalfWidthCharacters)
+{
+    command(marlocmd::InputOverload, [&](QDialog &d) {
+        CColorGrid &grid = *static_cast<CDlgOverload &>(d).Grid();
+        marlotest::typeInCell(grid, 2, 1, QString::fromUtf8(reinterpret_cast<const char *>(u8"あいうえおかきくけこさし")));
+        marlotest::typeInCell(grid, 2, 2, QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"));
+        marlotest::typeInCell(grid, 2, 3, QString::fromUtf8(reinterpret_cast<const char *>(u8"ABｶﾅ全角")));
+        button(d, 1)->click();
+    });
+    const COverLoad *loads = run->doc().m_inputData.m_overLoad;
+    EXPECT_EQ(loads[0].m_name, sj(u8"あいうえおかきくけこ"));
+    EXPECT_EQ(loads[1].m_name, "ABCDEFGHIJKLMNOPQRST");
+    EXPECT_EQ(loads[2].m_name, sj(u8"ABｶﾅ全角"));
+}
+
+// The choice list of a cell (a case's water level) keeps a blank pixel row
+// between its items and between the items and its frame.
+TEST_F(InputDialogs, ChoiceListItemsDoNotTouchEachOtherOrTheFrame)
+{
+    command(marlocmd::InputCase, [&](QDialog &d) {
+        CColorGrid &grid = *static_cast<CDlgCase &>(d).Grid();
+        marlotest::clickCell(grid, 6, 1);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Down, Qt::AltModifier);
+        CGridList *list = grid.GetOpenList();
+        ASSERT_NE(list, nullptr);
+        const QImage image = list->grab().toImage();
+        grab(d, "dialog-case-list");
+        const int h = list->GetItemHeight();
+        // Row 0 is the frame; the first and last rows of every item that is
+        // not highlighted stay free of ink.
+        auto inkInRow = [&](int y) {
+            for (int x = 2; x < image.width() - 2; ++x)
+                if (qGray(image.pixel(x, y)) < 160)
+                    return true;
+            return false;
+        };
+        ASSERT_GE(list->GetCount(), 3);
+        for (int item = 0; item < list->GetCount(); ++item) {
+            if (item == list->GetCurSel())
+                continue;
+            EXPECT_FALSE(inkInRow(1 + item * h)) << item;
+            EXPECT_FALSE(inkInRow(item * h + h)) << item;
+        }
+        bool inked = false;
+        for (int y = 2; y < h; ++y)
+            inked = inked || inkInRow(y);
+        EXPECT_TRUE(inked);
+        QTest::keyClick(d.focusWidget(), Qt::Key_Escape);
+        button(d, 2)->click();
+    });
 }
 
 TEST_F(InputDialogs, WaterMethodSwitchShowsTheStoredRowsAndOkStoresTheMode)

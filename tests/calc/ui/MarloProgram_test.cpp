@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -285,8 +286,15 @@ TEST_F(MarloProgram, AboutBoxShowsProductVersionAndNotice)
                  EXPECT_EQ(about->windowTitle(), qs(u8"バージョン情報"));
                  EXPECT_TRUE(about->ProductLine().startsWith(QStringLiteral("Marlo Version ")));
                  EXPECT_FALSE(about->LegalNotice().isEmpty());
+                 // The program's own icon, as on its window.
+                 auto *icon = about->findChild<QLabel *>(QStringLiteral("icon"));
+                 ASSERT_NE(icon, nullptr);
+                 EXPECT_EQ(icon->pixmap().toImage(),
+                           run.frame().windowIcon().pixmap(32, 32).toImage().convertToFormat(icon->pixmap().toImage().format()));
+                 about->grab().save(QStringLiteral("/tmp/marlo_about.png"));
                  dialog.accept();
              });
+    EXPECT_EQ(run.frame().windowIcon().availableSizes().last(), QSize(128, 128));
 }
 
 // The viewer's start is recorded instead of made (a test cannot watch a

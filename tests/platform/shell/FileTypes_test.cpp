@@ -35,7 +35,7 @@ FileType sourceType()
 
 DesktopEntry viewerEntry(const std::string &program)
 {
-    return {"test-viewer.desktop", "Viewer", program, {{"print", "Print", {"-p"}}, {"printto", "Print to", {"-pt"}}}};
+    return {"test-viewer.desktop", "Viewer", program, {{"print", "Print", {"-p"}}, {"printto", "Print to", {"-pt"}}}, {}};
 }
 
 class FileTypes : public ::testing::Test {

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -141,6 +142,12 @@ TEST_F(OrvinAppCommands, AssociationsAreInstalledForTheUserAndFoundByTheLookUp)
         child<QPushButton>(dialog, "ok")->click();
     });
     EXPECT_TRUE(sink.entries.empty());
+    // The entry shows the program's icon, which is its window's too.
+    const std::string entryText = TestPaths::readBytes(desktop.dataHome + "/applications/orvin.desktop");
+    const std::string iconFile = desktop.dataHome + "/icons/hicolor/128x128/apps/orvin.png";
+    EXPECT_NE(entryText.find("\nIcon=" + iconFile + "\n"), std::string::npos) << entryText;
+    EXPECT_EQ(QImage(QString::fromStdString(iconFile)).size(), QSize(128, 128));
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
     const std::string self = QCoreApplication::applicationFilePath().toStdString();
     for (const std::string &file : {report, packed}) {
         const platform::shell::Association found = platform::shell::associatedProgram(file);

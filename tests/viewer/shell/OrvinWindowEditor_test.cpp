@@ -457,10 +457,17 @@ TEST_F(OrvinWindowEditor, BytesShiftJisCannotReadAreReportedAtLoad)
 
 TEST_F(OrvinWindowEditor, UnreadableBytesAreReportedOnceWithTheirFirstLine)
 {
+    // Lines cut by the 64 KiB blocks the check reads.
+    const std::string block(65535, 'a');
     const struct {
-        const char *bytes;
+        std::string bytes;
         int line; // 0: nothing to report
     } cases[] = {
+        {block + "\r\n\x82\xA0\r\n", 0},             // a CR LF across the block end
+        {block + "\x82\xA0\r\n", 0},                   // a character across it
+        {block.substr(1) + "\x81\r\nok\r\n", 1},        // a lead byte, then a CR LF across it
+        {block.substr(1) + "\x81\rx\r\n", 1},           // a lead byte, then a lone CR across it
+        {block + "\n\xFD", 2},
         {"fine\r\n\x82\xA0\r\n", 0},              // a hiragana reads back
         {"a\rb\r\n", 0},                             // a carriage return inside a line stays
         {"one\r\ntwo\r\n\xFD\r\n", 3},             // no Shift-JIS byte
@@ -470,7 +477,7 @@ TEST_F(OrvinWindowEditor, UnreadableBytesAreReportedOnceWithTheirFirstLine)
         {"end \x81", 1},                              // a lead byte at the end of the file
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.bytes);
+        SCOPED_TRACE(c.bytes.size() > 40 ? c.bytes.substr(c.bytes.size() - 20) : c.bytes);
         sink.entries.clear();
         ASSERT_TRUE(start({writeReport("bytes.OUT", c.bytes)}));
         showSourceTab();

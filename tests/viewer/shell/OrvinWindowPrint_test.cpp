@@ -42,13 +42,13 @@ protected:
     }
 
     // A printer that writes a PDF file, installed as the selected printer.
-    std::string usePdfPrinter()
+    std::string usePdfPrinter(QPageSize::PageSizeId paper = QPageSize::A4)
     {
         const std::string path = TestPaths::freshFolder("printed") + "/out.pdf";
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(QString::fromStdString(path));
-        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageSize(QPageSize(paper));
         printer->setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
         pdfPrinter = std::make_unique<platform::print::QtPrinterSource>(std::move(printer));
         platform::print::setSelectedPrinter(pdfPrinter.get());
@@ -335,23 +335,29 @@ TEST_F(OrvinWindowPrint, APageThatNamesOnlyItsPaperOrItsOrientationIsLaidOutOnTh
 {
     if (!havePdfTools())
         GTEST_SKIP() << "poppler-utils or qpdf is not installed";
+    // The margins across the sheet are the view's left and right ones, or
+    // its top and bottom ones on a turned paper of the printer's own (one
+    // with no record of its own, whose page rectangle is turned).
     const struct {
         const char8_t *page;
+        QPageSize::PageSizeId printerPaper;
         std::string sheet; // points
+        int leftMargin, rightMargin;
     } cases[] = {
-        {u8"@Page;Paper=A3;", "842x1191"},
-        {u8"@Page;Orientation=2;", "842x595"},
+        {u8"@Page;Paper=A3;", QPageSize::A4, "842x1191", 0, 2},
+        {u8"@Page;Orientation=2;", QPageSize::A4, "842x595", 0, 2},
+        {u8"@Page;Orientation=2;", QPageSize::Letter, "792x612", 1, 3},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(reinterpret_cast<const char *>(c.page));
+        SCOPED_TRACE(c.sheet);
         ResetLastAppliedPaper();
-        const std::string pdf = usePdfPrinter();
+        const std::string pdf = usePdfPrinter(c.printerPaper);
         const std::string report =
             writeReport("paper.OUT", sj(c.page) + "\n" + sj(u8"@Font;Align=right;Text=ABCDEFGHIJ\n本文です\n"));
         ASSERT_TRUE(start({report}));
         const COrvinView &view = *app().StandardView();
         const int laidOut = view.m_pageRect.right - view.m_pageRect.left; // hundredths of an inch
-        const int leftMm = view.m_margins[0], rightMm = view.m_margins[2];
+        const int leftMm = view.m_margins[c.leftMargin], rightMm = view.m_margins[c.rightMargin];
 
         EXPECT_FALSE(start({"-p", report}));
         ASSERT_EQ(program->Finish(0), 0);
@@ -367,6 +373,12 @@ TEST_F(OrvinWindowPrint, APageThatNamesOnlyItsPaperOrItsOrientationIsLaidOutOnTh
         for (int x = page.width() - 1; x >= 0 && rightmost < 0; --x)
             if (inkIn(page, x, x + 1, 0, page.height()) > 0)
                 rightmost = x;
+        // The text starts at the laid-out left margin.
+        int leftmost = -1;
+        for (int x = 0; x < page.width() && leftmost < 0; ++x)
+            if (inkIn(page, x, x + 1, 0, page.height()) > 0)
+                leftmost = x;
+        EXPECT_NEAR(leftmost, leftMm * 50 / 25.4, 3);
         const double marginPixels = rightMm * 50 / 25.4;
         EXPECT_GE(page.width() - 1 - rightmost, marginPixels - 2) << rightmost << " of " << page.width();
         EXPECT_LE(page.width() - 1 - rightmost, marginPixels + 40) << rightmost << " of " << page.width();

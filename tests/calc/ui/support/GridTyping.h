@@ -62,7 +62,14 @@ inline void typeInCell(CGrid &grid, int column, int row, const QString &text)
     ASSERT_EQ(r, row);
     QWidget *focus = grid.window()->focusWidget();
     ASSERT_TRUE(focus == &grid || (focus && grid.isAncestorOf(focus)));
-    QTest::keyClicks(focus, text);
+    for (const QChar ch : text) {
+        // Beyond ASCII a key carries its character as its text (as a kana
+        // keyboard or an input method's direct keys do).
+        if (ch.unicode() < 0x80)
+            QTest::keyClick(grid.window()->focusWidget(), ch.toLatin1());
+        else
+            QTest::sendKeyEvent(QTest::Click, grid.window()->focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
     QTest::keyClick(grid.window()->focusWidget(), row + 1 < grid.GetRows() ? Qt::Key_Return : Qt::Key_Up);
     QApplication::processEvents();
 }
