@@ -69,4 +69,7 @@ public:
     int m_hasSoil;
     int m_hasWeight;
     int m_section; // 1 body root, 2 wall root as a cantilever, 3 wall root as a two-edge-fixed plate
+
+    // A section the calculation did not examine has no section number and is not shown.
+    bool Shown() const { return m_section != 0; }
 };

@@ -47,4 +47,7 @@ public:
     int m_hasInertia;
     int m_computed;
     int m_section; // 1 culvert body root, 2 base-slab root
+
+    // A section the calculation left uncomputed (no loads) is not shown.
+    bool Shown() const { return m_computed != 0; }
 };

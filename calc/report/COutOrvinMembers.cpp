@@ -25,17 +25,6 @@ bool ReachesOrExceeds(double actual, double allowable)
     return !(actual < allowable);
 }
 
-// A member section the calculation left uncomputed (no loads) is not shown.
-bool Shown(const CTatekabe &wall)
-{
-    return wall.m_computed != 0;
-}
-
-template <class Slab> bool Shown(const Slab &slab)
-{
-    return slab.m_section != 0;
-}
-
 std::string RebarSentence(const CRodData &rod)
 {
     return Print(J(u8"鉄筋はD%2d ctc%3d の配置とする。"), {rod.m_diameter, rod.m_spacing});
@@ -131,19 +120,19 @@ void COutOrvin::WriteMemberCases()
                 m_file.WritePageBreak(1);
             m_file.WriteTitle(2, CaseTitle(group, i));
             // Each member's heading stands only over sections that are shown.
-            const bool wall[2] = {Shown(data.m_tatekabe[0]), scope == 1 && Shown(data.m_tatekabe[1])};
+            const bool wall[2] = {data.m_tatekabe[0].Shown(), scope == 1 && data.m_tatekabe[1].Shown()};
             if (wall[0] || wall[1])
                 m_file.WriteTitle(3, J(u8"たて壁"));
             for (int k = 0; k < 2; ++k)
                 if (wall[k])
                     WriteWallSection(data.m_tatekabe[k], scope);
-            const bool front[2] = {toe && Shown(data.m_front[0]), toe && scope == 1 && Shown(data.m_front[1])};
+            const bool front[2] = {toe && data.m_front[0].Shown(), toe && scope == 1 && data.m_front[1].Shown()};
             if (front[0] || front[1])
                 m_file.WriteTitle(3, J(u8"つま先版"));
             for (int k = 0; k < 2; ++k)
                 if (front[k])
                     WriteToeSection(data.m_front[k], scope);
-            const bool heel[2] = {Shown(data.m_heel[0]), scope == 1 && Shown(data.m_heel[1])};
+            const bool heel[2] = {data.m_heel[0].Shown(), scope == 1 && data.m_heel[1].Shown()};
             if (heel[0] || heel[1])
                 m_file.WriteTitle(3, J(u8"かかと版"));
             if (heel[0])
@@ -962,17 +951,17 @@ void COutOrvin::WriteStressSummary()
             if (shown)
                 list.push_back({label, &stress});
         };
-        add(Shown(d.m_tatekabe[0]), scope == 1 ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
+        add(d.m_tatekabe[0].Shown(), scope == 1 ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
         if (scope == 1)
-            add(Shown(d.m_tatekabe[1]), u8"たて壁(底版付け根)", d.m_tatekabe[1].m_stress);
+            add(d.m_tatekabe[1].Shown(), u8"たて壁(底版付け根)", d.m_tatekabe[1].m_stress);
         if (toe) {
-            add(Shown(d.m_front[0]), scope == 1 ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
+            add(d.m_front[0].Shown(), scope == 1 ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
             if (scope == 1)
-                add(Shown(d.m_front[1]), u8"つま先版(たて壁付け根)", d.m_front[1].m_stress);
+                add(d.m_front[1].Shown(), u8"つま先版(たて壁付け根)", d.m_front[1].m_stress);
         }
-        add(Shown(d.m_heel[0]), scope == 1 ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
+        add(d.m_heel[0].Shown(), scope == 1 ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
         if (scope == 1)
-            add(Shown(d.m_heel[1]), u8"かかと版(たて壁付け根)", d.m_heel[1].m_stress);
+            add(d.m_heel[1].Shown(), u8"かかと版(たて壁付け根)", d.m_heel[1].m_stress);
         return list;
     };
 

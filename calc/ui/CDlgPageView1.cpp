@@ -20,7 +20,7 @@ bool CDlgPageView1::OnInitDialog()
         u8"荷重ケース\t\t転倒(m)\n|e|      e_a\t滑動\nF_s    F_s_a\t地盤反力(%s)\nQ_m_a_x    Q_a\t判定\t");
     if (const size_t at = header.find("%s"); at != std::string::npos)
         header.replace(at, 2, m_doc.m_unitString.m_unit[7]);
-    WriteHeaderAndGroups(header, cases, 1);
+    WriteHeaderAndGroups(header, cases, std::vector<int>(cases.size(), 1));
     Grid().FitWindow(3);
     Grid().HideSelection();
     Grid().SetReadOnly(1);

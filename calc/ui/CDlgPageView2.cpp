@@ -15,22 +15,28 @@ std::vector<CDlgPageView2::Section> CDlgPageView2::Sections(int scope, bool toe)
     const auto toe1 = [](const CCaseData &d) -> const CCalcStress & { return d.m_front[1].m_stress; };
     const auto heel0 = [](const CCaseData &d) -> const CCalcStress & { return d.m_heel[0].m_stress; };
     const auto heel1 = [](const CCaseData &d) -> const CCalcStress & { return d.m_heel[1].m_stress; };
+    const auto wall0Shown = [](const CCaseData &d) { return d.m_tatekabe[0].Shown(); };
+    const auto wall1Shown = [](const CCaseData &d) { return d.m_tatekabe[1].Shown(); };
+    const auto toe0Shown = [](const CCaseData &d) { return d.m_front[0].Shown(); };
+    const auto toe1Shown = [](const CCaseData &d) { return d.m_front[1].Shown(); };
+    const auto heel0Shown = [](const CCaseData &d) { return d.m_heel[0].Shown(); };
+    const auto heel1Shown = [](const CCaseData &d) { return d.m_heel[1].Shown(); };
     std::vector<Section> sections;
     if (scope == 0) {
-        sections.push_back({u8"たて壁", wall0});
+        sections.push_back({u8"たて壁", wall0, wall0Shown});
         if (toe)
-            sections.push_back({u8"つま先", toe0});
-        sections.push_back({u8"かかと", heel0});
+            sections.push_back({u8"つま先", toe0, toe0Shown});
+        sections.push_back({u8"かかと", heel0, heel0Shown});
         return sections;
     }
-    sections.push_back({u8"たて壁(本体)", wall0});
-    sections.push_back({u8"たて壁(底版)", wall1});
+    sections.push_back({u8"たて壁(本体)", wall0, wall0Shown});
+    sections.push_back({u8"たて壁(底版)", wall1, wall1Shown});
     if (toe) {
-        sections.push_back({u8"つま先(本体)", toe0});
-        sections.push_back({u8"つま先(たて壁)", toe1});
+        sections.push_back({u8"つま先(本体)", toe0, toe0Shown});
+        sections.push_back({u8"つま先(たて壁)", toe1, toe1Shown});
     }
-    sections.push_back({u8"かかと(本体)", heel0});
-    sections.push_back({u8"かかと(たて壁)", heel1});
+    sections.push_back({u8"かかと(本体)", heel0, heel0Shown});
+    sections.push_back({u8"かかと(たて壁)", heel1, heel1Shown});
     return sections;
 }
 
@@ -39,8 +45,19 @@ bool CDlgPageView2::OnInitDialog()
     const CInputData &in = m_doc.m_inputData;
     const std::vector<Case> cases = Cases();
     const std::vector<Section> sections = Sections(in.m_calcCondition.m_sectionScope, in.m_shape.m_b1 > 0);
-    const int perCase = int(sections.size());
-    const int rows = int(cases.size()) * perCase + 1;
+    // A case lists only the sections its calculation computed.
+    std::vector<std::vector<const Section *>> shown;
+    std::vector<int> rowsOfCase;
+    int rows = 1;
+    for (const Case &c : cases) {
+        const CCaseData &data = m_doc.m_calcData.m_caseData[c.index];
+        shown.emplace_back();
+        for (const Section &section : sections)
+            if (section.shown(data))
+                shown.back().push_back(&section);
+        rowsOfCase.push_back(int(shown.back().size()));
+        rows += rowsOfCase.back();
+    }
     if (!CreateGrid(7, rows, 3, {7, 17, 15, 16, 16, 16, 5}, 3))
         return false;
 
@@ -49,7 +66,7 @@ bool CDlgPageView2::OnInitDialog()
     const std::string &unit = m_doc.m_unitString.m_unit[5];
     for (size_t at = header.find("%s"); at != std::string::npos; at = header.find("%s", at + unit.size()))
         header.replace(at, 2, unit);
-    WriteHeaderAndGroups(header, cases, perCase);
+    WriteHeaderAndGroups(header, cases, rowsOfCase);
     Grid().FitHeightToRows();
     Grid().FitWindow(1);
     Grid().HideSelection();
@@ -59,14 +76,17 @@ bool CDlgPageView2::OnInitDialog()
     const std::string &stressFormat = m_doc.m_unitString.m_format[7];
     const std::string &shearFormat = m_doc.m_unitString.m_format[6];
     int row = 1;
-    for (const Case &c : cases) {
-        if (perCase > 1)
-            Grid().MergeCells(1, row, 1, row + perCase - 1);
-        Grid().SetCellText(1, row, c.name);
-        const CCaseData &caseData = m_doc.m_calcData.m_caseData[c.index];
-        for (const Section &section : sections) {
-            const CCalcStress &s = section.stress(caseData);
-            Grid().SetCellText(2, row, platform::sjis::literal(section.label));
+    for (size_t k = 0; k < cases.size(); ++k) {
+        const int count = rowsOfCase[k];
+        if (count == 0)
+            continue;
+        if (count > 1)
+            Grid().MergeCells(1, row, 1, row + count - 1);
+        Grid().SetCellText(1, row, cases[k].name);
+        const CCaseData &caseData = m_doc.m_calcData.m_caseData[cases[k].index];
+        for (const Section *section : shown[k]) {
+            const CCalcStress &s = section->stress(caseData);
+            Grid().SetCellText(2, row, platform::sjis::literal(section->label));
             bool failed = false;
             failed |= WriteCheck(3, row, stressFormat, s.m_sigmaC, stressFormat, s.m_sigmaCA, s.m_sigmaC > s.m_sigmaCA, true);
             failed |= WriteCheck(4, row, stressFormat, s.m_sigmaS, stressFormat, s.m_sigmaSA, s.m_sigmaS > s.m_sigmaSA, true);

@@ -19,6 +19,7 @@ public:
     struct Section {
         const char8_t *label;
         const CCalcStress &(*stress)(const class CCaseData &);
+        bool (*shown)(const class CCaseData &); // computed in the case's calculation
     };
     // The sections a case shows, by the check scope and whether the wall has a toe.
     static std::vector<Section> Sections(int scope, bool toe);

@@ -60,15 +60,16 @@ bool CResultPage::CreateGrid(int columns, int rows, int fixedColumns, const std:
     return true;
 }
 
-void CResultPage::WriteHeaderAndGroups(const std::string &header, const std::vector<Case> &cases, int rowsPerCase)
+void CResultPage::WriteHeaderAndGroups(const std::string &header, const std::vector<Case> &cases,
+                                       const std::vector<int> &rowsOfCase)
 {
     CColorGrid &g = *m_grid;
     g.MergeCells(0, 0, 1, 0);
     g.SetRowTexts(0, header);
     int normalRows = 0;
     int seismicRows = 0;
-    for (const Case &c : cases)
-        (c.seismic ? seismicRows : normalRows) += rowsPerCase;
+    for (size_t k = 0; k < cases.size() && k < rowsOfCase.size(); ++k)
+        (cases[k].seismic ? seismicRows : normalRows) += rowsOfCase[k];
     if (normalRows > 0) {
         if (normalRows > 1)
             g.MergeCells(0, 1, 0, normalRows);

@@ -42,8 +42,9 @@ protected:
     // alignment, row 0 of `headerLines` default rows plus 3 pixels.
     bool CreateGrid(int columns, int rows, int fixedColumns, const std::vector<int> &mWidths, int headerLines);
     // The header row, the "荷重ケース" merge, and the groups "常　時" and "地震時" of
-    // column 0 over the case rows (rows of each case: rowsPerCase).
-    void WriteHeaderAndGroups(const std::string &header, const std::vector<Case> &cases, int rowsPerCase);
+    // column 0 over the case rows (rows of each case: rowsOfCase).
+    void WriteHeaderAndGroups(const std::string &header, const std::vector<Case> &cases,
+                              const std::vector<int> &rowsOfCase);
     // Value columns from `firstValue` on: inactive and centred.
     void MakeValueColumns(int firstValue);
     // Writes "value sign limit" with the formats; the sign shows "<" or ">"

@@ -308,11 +308,13 @@ struct State {
     FileCounts counts;
 
     // Writes what the open batches still hold.
-    void flush()
+    bool flush()
     {
+        bool ok = true;
         for (auto &[file, hive] : hives)
             if (!hive.pending.empty())
-                flushHive(file, hive);
+                ok = flushHive(file, hive) && ok;
+        return ok;
     }
     ~State() { flush(); }
 };
@@ -503,11 +505,11 @@ Batch::~Batch()
         s.flush();
 }
 
-void flush()
+bool flush()
 {
     State &s = state();
     std::lock_guard<std::recursive_mutex> guard(s.mutex);
-    s.flush();
+    return s.flush();
 }
 
 FileCounts fileCounts()

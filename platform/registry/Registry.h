@@ -55,8 +55,9 @@ public:
     Batch &operator=(const Batch &) = delete;
 };
 
-// Writes the changes the open batches hold now.
-void flush();
+// Writes the changes the open batches hold now; false when a hive file
+// could not be written.
+bool flush();
 
 // How often this process read and replaced hive files.
 struct FileCounts {

@@ -26,6 +26,7 @@ public:
 
     // True when the store is a registry key.
     bool IsRegistry() const { return m_registry; }
+    bool CommitWrites() override { return m_impl->CommitWrites(); }
 
 private:
     std::unique_ptr<IProfile> m_impl;

@@ -50,7 +50,16 @@ bool CProfileIni::writeRaw(const std::string &section, const std::optional<std::
         k = *key;
     if (value)
         v = *value;
-    return platform::profile::writeString(osPath(), section, k, v);
+    const bool written = platform::profile::writeString(osPath(), section, k, v);
+    m_writeFailed = m_writeFailed || !written;
+    return written;
+}
+
+bool CProfileIni::CommitWrites()
+{
+    const bool ok = !m_writeFailed;
+    m_writeFailed = false;
+    return ok;
 }
 
 bool CProfileIni::WriteInt(const std::string &section, const std::string &key, int value)

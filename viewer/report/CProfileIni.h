@@ -19,6 +19,7 @@ public:
     void WriteDouble(const std::string &section, const std::string &key, double value) override;
     bool WriteInt(const std::string &section, const std::string &key, int value) override;
     std::string GetName() const override;
+    bool CommitWrites() override;
 
 private:
     std::string osPath() const;
@@ -26,4 +27,5 @@ private:
                   const std::optional<std::string> &value);
 
     std::string m_path;
+    bool m_writeFailed = false;
 };

@@ -47,7 +47,9 @@ bool CProfileReg::WriteInt(const std::string &section, const std::string &key, i
 {
     if (!m_key.isWritable())
         return false;
-    return m_key.createSubKey(section).setDword(key, static_cast<uint32_t>(value));
+    const bool written = m_key.createSubKey(section).setDword(key, static_cast<uint32_t>(value));
+    m_writeFailed = m_writeFailed || !written;
+    return written;
 }
 
 void CProfileReg::WriteDouble(const std::string &section, const std::string &key, double value)
@@ -67,8 +69,16 @@ void CProfileReg::WriteString(const std::string &section, const std::optional<st
     Key sectionKey = m_key.createSubKey(section);
     if (!value)
         sectionKey.deleteValue(*key);
-    else
-        sectionKey.setString(*key, *value);
+    else if (!sectionKey.setString(*key, *value))
+        m_writeFailed = true;
+}
+
+bool CProfileReg::CommitWrites()
+{
+    // A store on the local machine never writes; that is no failure.
+    const bool ok = !m_writeFailed && (!m_key.isWritable() || platform::registry::flush());
+    m_writeFailed = false;
+    return ok;
 }
 
 bool CProfileReg::WriteBool(const std::string &section, const std::string &key, bool value)

@@ -25,8 +25,10 @@ public:
 
     // False when the base key could not be opened.
     bool IsOpen() const { return m_key.isValid(); }
+    bool CommitWrites() override;
 
 private:
     std::string m_subKey;
     platform::registry::Key m_key;
+    bool m_writeFailed = false;
 };

@@ -20,6 +20,9 @@ public:
     virtual bool WriteInt(const std::string &section, const std::string &key, int value) = 0;
     // The INI file path or the registry subkey.
     virtual std::string GetName() const = 0;
+    // Puts on disk what the store still holds; false when a write since the
+    // last call failed (a full disk, a file that cannot be replaced).
+    virtual bool CommitWrites() { return true; }
     virtual ~IProfile() = default;
 };
 

@@ -5,7 +5,9 @@
 #include "viewer/layout/COrvinDoc.h"
 
 #include "platform/msgbox/MessageBox.h"
+#include "platform/path/Path.h"
 #include "platform/print/Printer.h"
+#include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/IProfile.h"
@@ -339,6 +341,14 @@ void COrvinDoc::OnDefaultSettings()
     ReportSettings::WriteMargins(user, margins);
     app.m_settings.SaveReportSettings(user, app.m_appProfile.get());
     ReportSettings::WriteRotates(user, rotates);
+    if (!user.CommitWrites()) {
+        const std::string where = app.m_userStore->IsRegistry()
+            ? platform::path::fromOsName(platform::registry::hiveFile(platform::registry::Hive::CurrentUser))
+            : user.GetName();
+        platform::messageSink().show(msg(u8"設定を書き込めませんでした。ディスクの空き容量と書き込みの権限を確かめてください。\n")
+                                         + where,
+                                     "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Error);
+    }
 
     // 4.
     RelayoutAtCurrentPage();

@@ -7,9 +7,13 @@
 #include "viewer/shell/OrvinSettingsCommands.h"
 #include "viewer/shell/CRkJumpView.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QMessageBox>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdlib>
@@ -137,9 +141,55 @@ void COrvinProgram::OnTerminationSignal()
     }
     // As the user closing the window: the frame keeps its placement; then
     // the event loop ends and Finish and the destructors remove the work
-    // files.
+    // files. Without unsaved edits nothing needs an answer: open dialogs
+    // close first, as their cancel choice would.
     m_terminationRequested = true;
+    const COrvinDoc *doc = m_app.Document();
+    const bool unsaved = doc && doc->IsLoaded() && (m_frame.EditorHasUnsavedEdits() || doc->IsModified());
+    if (!unsaved) {
+        CancelOpenDialogs();
+        // A dialog the run still opens on its way out (a start-up step, a
+        // message) is closed as soon as its own loop runs.
+        m_dialogCloser = std::make_unique<QTimer>();
+        m_dialogCloser->setInterval(20);
+        QObject::connect(m_dialogCloser.get(), &QTimer::timeout, [] { CancelOpenDialogs(); });
+        m_dialogCloser->start();
+    }
     if (m_frame.isVisible())
         m_frame.close();
     QCoreApplication::quit();
+}
+
+void COrvinProgram::CancelOpenDialogs()
+{
+    // Topmost first; each one's own loop ends once it is closed.
+    for (int guard = 0; guard < 32; ++guard) {
+        if (QWidget *popup = QApplication::activePopupWidget()) {
+            popup->close();
+            continue;
+        }
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            QAbstractButton *choice = nullptr;
+            const QList<QAbstractButton *> buttons = box->buttons();
+            for (const QMessageBox::ButtonRole role : {QMessageBox::RejectRole, QMessageBox::NoRole})
+                for (QAbstractButton *button : buttons)
+                    if (!choice && box->buttonRole(button) == role)
+                        choice = button;
+            if (!choice && buttons.size() == 1)
+                choice = buttons.front();
+            if (choice)
+                choice->click();
+        }
+        if (auto *dialog = qobject_cast<QDialog *>(modal); dialog && dialog->isVisible()) {
+            dialog->reject();
+            // A dialog that refuses Escape.
+            if (dialog->isVisible())
+                dialog->done(QDialog::Rejected);
+        }
+        if (modal->isVisible())
+            modal->hide();
+    }
 }

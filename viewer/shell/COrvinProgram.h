@@ -18,6 +18,7 @@
 #include <vector>
 
 class QSocketNotifier;
+class QTimer;
 
 class COrvinProgram {
 public:
@@ -55,6 +56,8 @@ public:
 
 private:
     void OnTerminationSignal();
+    // Closes the open menus and dialogs as their cancel choice would.
+    static void CancelOpenDialogs();
 
     AlertStartDialog m_alertDialog;
     COrvinApp m_app;
@@ -66,4 +69,5 @@ private:
     bool m_terminationRequested = false;
     platform::translations::QtTranslations m_qtTranslations;
     std::unique_ptr<QSocketNotifier> m_signalNotifier;
+    std::unique_ptr<QTimer> m_dialogCloser;
 };

@@ -96,3 +96,40 @@ TEST_F(ResultDialog, PagesAndRowsFollowTheOptionsAndTheCases)
         }
     }
 }
+
+TEST_F(ResultDialog, SectionsTheCalculationLeftUncomputedAreNotListed)
+{
+    // Without earth pressure, a case without water leaves its wall without loads.
+    doc.m_inputData.m_calcCondition.m_sectionScope = 1;
+    for (CCondition &c : doc.m_inputData.m_condition)
+        c.m_earthPressure = 0;
+    doc.OnCalculate();
+    ASSERT_TRUE(doc.IsCalculated());
+    std::vector<int> expected;
+    const int toe = doc.m_inputData.m_shape.m_b1 > 0 ? 2 : 0;
+    int uncomputed = 0;
+    for (int kind = 0; kind < 2; ++kind)
+        for (int i = 0; i < doc.m_inputData.m_caseCount[kind]; ++i) {
+            const CCaseData &d = doc.m_calcData.m_caseData[kind * 3 + i];
+            const int walls = d.m_tatekabe[0].Shown() + d.m_tatekabe[1].Shown();
+            uncomputed += 2 - walls;
+            expected.push_back(walls + toe + 2);
+        }
+    ASSERT_GT(uncomputed, 0) << "the design must leave a wall section uncomputed";
+
+    CDlgView dialog(doc);
+    dialog.OnInitDialog();
+    const CColorGrid &g = dialog.StressPage()->Grid();
+    int rows = 1;
+    for (int n : expected)
+        rows += n;
+    ASSERT_EQ(g.GetRows(), rows);
+    // The wall rows are those of the computed sections.
+    int wallRows = 0;
+    for (int row = 1; row < g.GetRows(); ++row)
+        wallRows += text(g, 2, row).rfind("たて壁", 0) == 0;
+    int computedWalls = 0;
+    for (int n : expected)
+        computedWalls += n - toe - 2;
+    EXPECT_EQ(wallRows, computedWalls);
+}

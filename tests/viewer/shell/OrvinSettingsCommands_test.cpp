@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QPushButton>
 
+#include <filesystem>
+
 using namespace orvintest;
 
 namespace {
@@ -178,4 +180,36 @@ TEST(OrvinSettingsWithoutReport, SheetsWorkBeforeAnyReportIsOpen)
     EXPECT_FALSE(program.App().Document()->IsLoaded());
     EXPECT_EQ(sink.entries.size(), 1u);
     program.Finish(0);
+}
+
+// Factory settings that cannot be written (a full disk; here the settings
+// file is a folder, which no rights can write) are reported, in both kinds
+// of settings store.
+TEST_F(OrvinSettingsCommands, FactorySettingsThatCannotBeWrittenAreReported)
+{
+    const std::string hive = std::getenv("ORVIN_REGISTRY_USER");
+    const std::string folder = TestPaths::freshFolder("settings");
+    for (const bool ini : {false, true}) {
+        sink.entries.clear();
+        std::string file = hive;
+        if (ini) {
+            program.reset();
+            ASSERT_TRUE(start({"-ini" + platform::path::fromOsName(folder),
+                               platform::path::fromOsName(TEST_EXAMPLES_DIR "/sample.OUT")}));
+            file = folder + "/Orvin.ini";
+        }
+        sink.entries.clear();
+        std::filesystem::remove(file);
+        std::filesystem::create_directory(file);
+        sink.answers.push_back(platform::MsgAnswer::Yes);
+        trigger(OrvinCommand::DefaultSettings);
+        ASSERT_EQ(sink.entries.size(), 2u) << ini;
+        const std::string &said = sink.entries[1].text;
+        EXPECT_EQ(said.rfind(sj(u8"設定を書き込めませんでした。"), 0), 0u) << ini;
+        EXPECT_NE(said.find(platform::path::fromOsName(file)), std::string::npos) << ini << said;
+        EXPECT_EQ(sink.entries[1].icon, platform::MsgIcon::Error);
+        // The factory values are in use all the same.
+        EXPECT_EQ(app().m_settings.page.Line, 60);
+        std::filesystem::remove(file);
+    }
 }

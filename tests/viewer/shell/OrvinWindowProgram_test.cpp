@@ -7,14 +7,17 @@
 #include "platform/registry/Registry.h"
 #include "platform/unlha/Unlha32Library.h"
 #include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/CRkEditView.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTest>
 #include <QThread>
 
 #include <csignal>
+#include <filesystem>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -48,11 +51,16 @@ bool waitForWorkFiles(const QString &temp, qint64 pid)
 }
 
 // The viewer program started on a file with its own temporary folder.
-void startViewer(QProcess &viewer, const QString &temp, const std::string &file)
+// Extra variables go into its environment (the "minimal" platform shows
+// message boxes, where offscreen writes them to standard error).
+void startViewer(QProcess &viewer, const QString &temp, const std::string &file,
+                 const QStringList &extra = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), temp);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (const QString &assignment : extra)
+        env.insert(assignment.section(QLatin1Char('='), 0, 0), assignment.section(QLatin1Char('='), 1));
     viewer.setProcessEnvironment(env);
     viewer.start(QStringLiteral(TEST_BINARY_DIR "/../Orvin"), {QString::fromStdString(platform::path::toOsName(file))});
 }
@@ -227,4 +235,63 @@ TEST_F(OrvinWindowProgram, ARunReadsTheSettingsOnceAndWritesThemWhenTheStartAndT
     EXPECT_TRUE(window.queryDword("Left"));
     EXPECT_NE(TestPaths::readBytes(std::getenv("ORVIN_REGISTRY_USER")).find("[Software\\QBX\\Orvin\\MainWindow]"),
               std::string::npos);
+}
+
+// A run without unsaved edits that is told to end while a dialog or a
+// message box waits for an answer closes it as its cancel choice would and
+// ends through the normal exit, which removes its work files.
+TEST_F(OrvinWindowProgram, TerminationWithADialogOpenClosesItAndEnds)
+{
+    const std::string report = writeReport("r.OUT", "a line\n");
+    struct Case {
+        const char *what;
+        std::string file;
+        QStringList environment;
+    };
+    // The start-up alert of a screen that is not 96 dpi (a dialog that
+    // refuses Escape), and the message box of a report that is not there.
+    const Case cases[] = {
+        {"alert", report, {QStringLiteral("QT_QPA_PLATFORM=minimal"), QStringLiteral("QT_FONT_DPI=120")}},
+        {"message", writeReport("gone.OUT", ""), {QStringLiteral("QT_QPA_PLATFORM=minimal")}},
+    };
+    std::filesystem::remove(platform::path::toOsName(cases[1].file));
+    for (const Case &c : cases) {
+        const QString temp = QString::fromStdString(TestPaths::freshFolder("dialog"));
+        QProcess viewer;
+        startViewer(viewer, temp, c.file, c.environment);
+        ASSERT_TRUE(viewer.waitForStarted(10000)) << c.what;
+        // The run's folder is made after the signals are taken.
+        const qint64 pid = viewer.processId();
+        for (int i = 0; i < 400 && workFolder(temp, pid).isEmpty(); ++i)
+            QThread::msleep(50);
+        ASSERT_FALSE(workFolder(temp, pid).isEmpty()) << c.what;
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        ASSERT_TRUE(viewer.waitForFinished(20000)) << c.what;
+        EXPECT_EQ(viewer.exitStatus(), QProcess::NormalExit) << c.what;
+        EXPECT_EQ(viewer.exitCode(), 0) << c.what;
+        EXPECT_TRUE(entries(temp).filter(QStringLiteral("Orvin.")).isEmpty())
+            << c.what << ": " << entries(temp).join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+// With unsaved edits the signal asks the save question, as closing the
+// window does.
+TEST_F(OrvinWindowProgram, TerminationWithUnsavedEditsAsksTheSaveQuestion)
+{
+    beforeStart = [](COrvinProgram &p) { p.EndOnTerminationSignals(); };
+    ASSERT_TRUE(start({writeReport("r.OUT", "a line\n")}));
+    frame().TabWindow()->SetActiveTab(1);
+    QApplication::processEvents();
+    QTest::sendKeyEvent(QTest::Click, frame().EditView(), Qt::Key_unknown, QStringLiteral("x"), Qt::NoModifier);
+    ASSERT_TRUE(frame().EditorHasUnsavedEdits());
+    sink.answers.push_back(platform::MsgAnswer::Cancel);
+    ::raise(SIGTERM);
+    for (int i = 0; i < 1000 && sink.entries.empty(); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    ASSERT_FALSE(sink.entries.empty());
+    EXPECT_EQ(sink.entries[0].text, sj(u8"編集されているドキュメントを保存しますか？"));
+    EXPECT_TRUE(program->TerminationRequested());
+    EXPECT_TRUE(frame().EditorHasUnsavedEdits());
 }
