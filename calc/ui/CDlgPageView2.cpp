@@ -50,10 +50,10 @@ bool CDlgPageView2::OnInitDialog()
     std::vector<int> rowsOfCase;
     int rows = 1;
     for (const Case &c : cases) {
-        const CCaseData &data = m_doc.m_calcData.m_caseData[c.index];
+        const CCaseData &caseData = m_doc.m_calcData.m_caseData[c.index];
         shown.emplace_back();
         for (const Section &section : sections)
-            if (section.shown(data))
+            if (section.shown(caseData))
                 shown.back().push_back(&section);
         rowsOfCase.push_back(int(shown.back().size()));
         rows += rowsOfCase.back();
