@@ -7,6 +7,7 @@
 // - the same number of lines with 1,000 and with 32,000 headings (the
 //   goal: the second within 1.5 times the first).
 // After the benchmarks the run prints the ratios.
+#include "BenchFolder.h"
 #include "platform/dc/FontFaces.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
@@ -39,13 +40,6 @@ constexpr int kHeadingLines = 64000;
 
 std::string g_folder;
 std::map<std::string, double> g_seconds; // the best run of each benchmark
-
-std::string makeFolder()
-{
-    const char *tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp ? tmp : "/tmp") + "/openbench-XXXXXX";
-    return mkdtemp(tmpl.data()) ? tmpl : std::string();
-}
 
 void writeFile(const std::string &path, const std::string &bytes)
 {
@@ -197,16 +191,10 @@ BENCHMARK(BM_FirstPageHeadings)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillise
 int main(int argc, char **argv)
 {
     // A private home, settings and temporary folder for the run.
-    g_folder = makeFolder();
-    if (g_folder.empty())
+    const BenchFolder folder("openbench");
+    if (folder.path().empty())
         return 1;
-    setenv("HOME", g_folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (g_folder + "/.config").c_str(), 1);
-    setenv("TMPDIR", g_folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
-    setenv("ORVIN_REGISTRY_USER", (g_folder + "/current-user.reg").c_str(), 1);
-    setenv("ORVIN_REGISTRY_MACHINE", (g_folder + "/local-machine.reg").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    g_folder = folder.path();
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     platform::dc::installFaceSubstitutions();
@@ -235,7 +223,5 @@ int main(int argc, char **argv)
     if (seconds("headings1000") > 0 && seconds("headings32000") > 0)
         std::printf("headings: 1,000 %.3f s, 32,000 %.3f s: %.2f times (goal: at most 1.5)\n", seconds("headings1000"),
                     seconds("headings32000"), seconds("headings32000") / seconds("headings1000"));
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
     return 0;
 }

@@ -5,6 +5,7 @@
 // benchmarks the run prints the speed ratios (the goals: at least 200 times
 // paps and ps2pdf, at most 1.5 times Qt's engine) and the size of the
 // export's file against Ghostscript's (the goal: at most twice).
+#include "BenchFolder.h"
 #include "platform/dc/FontFaces.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
@@ -45,13 +46,6 @@ COrvinProgram *g_program = nullptr;
 double g_orvinSeconds = 0, g_papsSeconds = 0, g_qtSeconds = 0;
 long long g_orvinBytes = 0, g_gsBytes = 0;
 int g_pages = 0;
-
-std::string makeFolder()
-{
-    const char *tmp = std::getenv("TMPDIR");
-    std::string tmpl = std::string(tmp ? tmp : "/tmp") + "/pdfbench-XXXXXX";
-    return mkdtemp(tmpl.data()) ? tmpl : std::string();
-}
 
 void writeFile(const std::string &path, const std::string &bytes)
 {
@@ -184,16 +178,10 @@ BENCHMARK(BM_PapsAndPs2pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv)
 {
     // A private home, settings and temporary folder for the run.
-    g_folder = makeFolder();
-    if (g_folder.empty())
+    const BenchFolder folder("pdfbench");
+    if (folder.path().empty())
         return 1;
-    setenv("HOME", g_folder.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (g_folder + "/.config").c_str(), 1);
-    setenv("TMPDIR", g_folder.c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", g_folder.c_str(), 1);
-    setenv("ORVIN_REGISTRY_USER", (g_folder + "/current-user.reg").c_str(), 1);
-    setenv("ORVIN_REGISTRY_MACHINE", (g_folder + "/local-machine.reg").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    g_folder = folder.path();
     QApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     platform::dc::installFaceSubstitutions();
@@ -221,7 +209,5 @@ int main(int argc, char **argv)
                     g_pages, g_papsSeconds, g_orvinSeconds, g_papsSeconds / g_orvinSeconds, g_orvinBytes,
                     g_gsBytes, g_gsBytes > 0 ? double(g_orvinBytes) / double(g_gsBytes) : 0.0);
     program.Finish(0);
-    std::error_code ignored;
-    std::filesystem::remove_all(g_folder, ignored);
     return 0;
 }

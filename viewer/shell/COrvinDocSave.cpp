@@ -446,7 +446,11 @@ void COrvinDoc::OnFileSendMail()
         ready = !CompressedReport::RefuseSaveWithoutLibrary(app.m_unlha);
         std::string folder;
         if (ready) {
-            folder = MakeUniqueName(platform::path::tempFolder() + "~RkMail", UniqueCreate::Folder);
+            // Outside the run's work folder: the mail program may read the
+            // attachment after this run has ended.
+            const std::string temp = platform::path::systemTempFolder();
+            if (!temp.empty())
+                folder = MakeUniqueName(temp + "~RkMail", UniqueCreate::Folder);
             ready = !folder.empty();
         }
         if (ready) {

@@ -2,7 +2,7 @@
 // main frame as a user reaches them.
 #include "OrvinWindowTest.h"
 
-#include "platform/unlha/Unlha32Library.h"
+#include "ArchiveTools.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/shell/CDlgNewPageInsert.h"
@@ -716,28 +716,10 @@ TEST_F(OrvinWindowEditor, TheNextSaveRemovesWhatAKilledSaveLeft)
 
 namespace {
 
-// Runs one command of the archiver module; its output text.
-std::string archiver(const std::string &command)
+// The member names of an archive, sorted.
+std::vector<std::string> sortedMembers(const std::string &archive)
 {
-    platform::unlha::Unlha32Library lib;
-    EXPECT_TRUE(lib.load());
-    std::string out(10240, '\0');
-    EXPECT_EQ(lib.unlha()(nullptr, command.c_str(), out.data(), 10240), 0) << command;
-    return out.substr(0, out.find('\0'));
-}
-
-// The member names of an archive, through the module's list command.
-std::vector<std::string> members(const std::string &archive)
-{
-    const std::string out = archiver("l \"" + archive + "\"");
-    std::vector<std::string> names;
-    size_t at = 0;
-    for (size_t end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        const std::string line = out.substr(at, end - at);
-        const size_t method = line.find("-lh");
-        if (method != std::string::npos)
-            names.push_back(line.substr(method + 12));
-    }
+    std::vector<std::string> names = archivetest::members(archive);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -761,7 +743,7 @@ TEST_F(OrvinWindowEditor, AReceivedArchivePacksNothingFromOutsideItsFolder)
     std::filesystem::copy_file(TEST_FIXTURES_DIR "/dxf/r12_ansi932_crlf.dxf", received + "/plan.dxf");
     TestPaths::writeBytes(received + "/Orvin.ini", "[Logo]\r\nBitmapFile=" + secrets + "/logo.png\r\n");
     const std::string archive = platform::path::fromOsName(reportFolder + "/hostile.RKB");
-    archiver("a \"" + archive + "\" \"" + received + "/hostile.out\" \"" + received + "/plan.dxf\" \"" + received
+    archivetest::runArchiver("a \"" + archive + "\" \"" + received + "/hostile.out\" \"" + received + "/plan.dxf\" \"" + received
              + "/Orvin.ini\" -n");
 
     ASSERT_TRUE(start({archive}));
@@ -781,7 +763,7 @@ TEST_F(OrvinWindowEditor, AReceivedArchivePacksNothingFromOutsideItsFolder)
 
     // The report, its settings, its sticky notes and the figure that came
     // with it; nothing else.
-    const std::vector<std::string> packed = members(archive);
+    const std::vector<std::string> packed = sortedMembers(archive);
     ASSERT_EQ(packed.size(), 5u) << ::testing::PrintToString(packed);
     EXPECT_EQ(packed[0], "Orvin.ini");
     EXPECT_EQ(packed[1], "Orvin.org");
@@ -789,7 +771,7 @@ TEST_F(OrvinWindowEditor, AReceivedArchivePacksNothingFromOutsideItsFolder)
     EXPECT_EQ(packed[3], "plan.dxf");
     EXPECT_EQ(packed[4].substr(packed[4].size() - 4), ".out");
     const std::string unpacked = TestPaths::freshFolder("unpacked");
-    archiver("e \"" + archive + "\" \"" + unpacked + "/\" -n");
+    archivetest::runArchiver("e \"" + archive + "\" \"" + unpacked + "/\" -n");
     const std::string source = TestPaths::readBytes(unpacked + "/" + packed[4]);
     EXPECT_NE(source.find(grap + "\r\n"), std::string::npos) << source;
     EXPECT_NE(source.find(insert + "\r\n"), std::string::npos) << source;
@@ -811,7 +793,7 @@ TEST_F(OrvinWindowEditor, APlainReportPacksTheFilesItNamesByFullPath)
     answer.filter = 1;
     ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
     EXPECT_TRUE(sink.entries.empty());
-    const std::vector<std::string> packed = members(answer.path);
+    const std::vector<std::string> packed = sortedMembers(answer.path);
     EXPECT_NE(std::find(packed.begin(), packed.end(), "notes.txt"), packed.end());
 }
 

@@ -4,8 +4,8 @@
 // killed.
 #include "OrvinWindowTest.h"
 
+#include "ArchiveTools.h"
 #include "platform/registry/Registry.h"
-#include "platform/unlha/Unlha32Library.h"
 #include "viewer/layout/COrvinDoc.h"
 #include "viewer/shell/CRkEditView.h"
 
@@ -68,14 +68,10 @@ void startViewer(QProcess &viewer, const QString &temp, const std::string &file,
 // A compressed report made by the archiver module from files of a folder.
 std::string packReport(const std::string &folder, const std::string &archive, const std::vector<std::string> &names)
 {
-    platform::unlha::Unlha32Library lib;
-    EXPECT_TRUE(lib.load());
     std::string command = "a \"" + platform::path::fromOsName(folder + "/" + archive) + "\"";
     for (const std::string &name : names)
         command += " \"" + platform::path::fromOsName(folder + "/" + name) + "\"";
-    command += " -n";
-    std::string out(10240, '\0');
-    EXPECT_EQ(lib.unlha()(nullptr, command.c_str(), out.data(), 10240), 0);
+    archivetest::runArchiver(command + " -n");
     return platform::path::fromOsName(folder + "/" + archive);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
+#include "ArchiveTools.h"
 #include "platform/unlha/Unlha32Library.h"
 #include "support/TestPaths.h"
 #include "viewer/report/Helpers.h"
@@ -53,23 +54,7 @@ public:
     }
 };
 
-// Member names of an archive in stored order, through the module's list command.
-std::vector<std::string> members(const std::string &archiveCp932)
-{
-    platform::unlha::Unlha32Library lib;
-    EXPECT_TRUE(lib.load());
-    std::string out(10240, '\0');
-    EXPECT_EQ(lib.unlha()(nullptr, ("l \"" + archiveCp932 + "\"").c_str(), out.data(), 10240), 0);
-    std::vector<std::string> names;
-    size_t at = 0;
-    for (size_t end; (end = out.find("\r\n", at)) != std::string::npos; at = end + 2) {
-        const std::string line = out.substr(at, end - at);
-        const size_t method = line.find("-lh");
-        if (method != std::string::npos)
-            names.push_back(line.substr(method + 12));
-    }
-    return names;
-}
+using archivetest::members;
 
 class CompressedReportTest : public ::testing::Test {
 protected:
