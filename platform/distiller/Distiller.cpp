@@ -404,13 +404,15 @@ std::optional<size_t> classicXref(const std::string &bytes)
 // Appends to bytes an update of their PDF that holds the given objects
 // (changed or new), a cross-reference section for them and a trailer
 // linked to the previous one. False, leaving bytes as they were, when the
-// file's last section is not a plain xref table.
+// file's last section is not a plain xref table or the file is encrypted.
 bool appendUpdate(std::string &bytes, QPDF &pdf, std::vector<QPDFObjectHandle> objects)
 {
     const std::optional<size_t> previous = classicXref(bytes);
     QPDFObjectHandle oldTrailer = pdf.getTrailer();
-    if (!previous || oldTrailer.hasKey("/XRefStm"))
+    if (!previous || oldTrailer.hasKey("/XRefStm") || oldTrailer.hasKey("/Encrypt"))
         return false;
+    if (objects.empty())
+        return true;
     std::sort(objects.begin(), objects.end(),
               [](const QPDFObjectHandle &a, const QPDFObjectHandle &b) { return a.getObjGen() < b.getObjGen(); });
     if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
@@ -490,7 +492,8 @@ bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::s
                 changed.push_back(info);
         }
         QPDFObjectHandle root = pdf.getRoot();
-        changed.push_back(root);
+        if (!marks.pageMode.empty() || marks.openPage != 0 || !marks.outlines.empty())
+            changed.push_back(root);
         if (!marks.pageMode.empty())
             root.replaceKey("/PageMode", QPDFObjectHandle::newName("/" + marks.pageMode));
         if (marks.openPage >= 1 && marks.openPage <= static_cast<int>(pages.size()))
