@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QPrinter>
 #include <QElapsedTimer>
-#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -61,11 +60,6 @@ std::string pdfDate(std::time_t now)
 std::string systemReason(const std::string &reason)
 {
     return reason.empty() ? std::string() : "\n(" + platform::sjis::fromQString(QString::fromLocal8Bit(reason.c_str())) + ")";
-}
-
-void wait100ms()
-{
-    QThread::msleep(100);
 }
 
 }
@@ -210,7 +204,6 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
     const std::string workPdf = work.file("OrvinData.pdf");
     const std::string bookmarkFile = work.file("Bookmark.ps");
 
-    wait100ms();
     CDistillerDlg progress(&m_frame);
     progress.adjustSize();
     progress.move(m_frame.geometry().center() - progress.rect().center());
@@ -309,7 +302,6 @@ bool COrvinPdfExport::ExportPdf(const std::string &pdfPath, int levels, std::str
     progress.OnPercentDone(0);
     changed(true);
     progress.close();
-    wait100ms();
     // 7. The work files go; nothing beside the PDF is touched.
     work.remove();
     // The paper records belong to the selected printer again.
