@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -386,12 +386,12 @@ private:
     size_t m_next = 0;
 };
 
-// The offset after the last "startxref" of a PDF, when a classic xref
-// table stands there.
+// The offset the last "startxref" of a PDF names, when a classic xref table
+// stands there.
 std::optional<size_t> classicXref(const std::string &bytes)
 {
     const size_t tail = bytes.size() > 1024 ? bytes.size() - 1024 : 0;
-    const size_t key = bytes.rfind("startxref", std::string::npos);
+    const size_t key = bytes.rfind("startxref");
     if (key == std::string::npos || key < tail)
         return std::nullopt;
     char *end = nullptr;
