@@ -100,22 +100,24 @@ double CAtof(std::string_view text)
 
 namespace {
 
-// FindFrom(line, key + "=", 0) without making the search text.
+// FindFrom(line, key + "=", 0) without making the search text: the first
+// plain match that begins a character.
 int findKeyed(const std::string &line, const std::string &key)
 {
-    const size_t n = key.size();
-    // Most keys looked up are absent: a plain search rules them out before
-    // the walk over the characters.
     const std::string_view text(line);
-    size_t raw = text.find(key);
-    while (raw != std::string_view::npos && (raw + n >= text.size() || text[raw + n] != '='))
-        raw = text.find(key, raw + 1);
-    if (raw == std::string_view::npos)
-        return -1;
-    const char first = key.empty() ? '=' : key[0];
-    for (size_t i = 0; i + n + 1 <= line.size(); i += IsLeadByte(line, i) ? 2 : 1) {
-        if (line[i] == first && line[i + n] == '=' && line.compare(i, n, key) == 0)
-            return static_cast<int>(i);
+    const size_t n = key.size();
+    const auto nextMatch = [&](size_t from) {
+        size_t at = text.find(key, from);
+        while (at != std::string_view::npos && (at + n >= text.size() || text[at + n] != '='))
+            at = text.find(key, at + 1);
+        return at;
+    };
+    size_t i = 0;
+    for (size_t at = nextMatch(0); at != std::string_view::npos; at = nextMatch(at + 1)) {
+        while (i < at)
+            i += IsLeadByte(text, i) ? 2 : 1;
+        if (i == at)
+            return static_cast<int>(at);
     }
     return -1;
 }
