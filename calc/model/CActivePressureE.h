@@ -18,6 +18,7 @@ public:
     bool operator!=(const CActivePressureE &other) const { return !(*this == other); }
     using CCoulombSoil::operator==;
     using CCoulombSoil::operator!=;
+    using CCoulombSoil::operator=;
 
     double m_khUnder;
     double m_kh;

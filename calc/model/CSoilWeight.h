@@ -16,6 +16,7 @@ public:
     bool operator!=(const CSoilWeight &other) const { return !(*this == other); }
     using CBodyWeight::operator==;
     using CBodyWeight::operator!=;
+    using CBodyWeight::operator=;
 
     void Clear();
 

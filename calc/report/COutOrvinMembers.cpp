@@ -355,7 +355,7 @@ namespace {
 class SlabWriter
 {
 public:
-    SlabWriter(COrvinFile &file, const CUnitString &u, const Slab &v) : m_file(file), u(u), v(v) {}
+    SlabWriter(COrvinFile &file, const CUnitString &units, const Slab &slab) : m_file(file), u(units), v(slab) {}
 
     void Heading(int scope)
     {

@@ -50,10 +50,10 @@ bool CDlgPageView2::OnInitDialog()
     std::vector<int> rowsOfCase;
     int rows = 1;
     for (const Case &c : cases) {
-        const CCaseData &data = m_doc.m_calcData.m_caseData[c.index];
+        const CCaseData &caseData = m_doc.m_calcData.m_caseData[c.index];
         shown.emplace_back();
         for (const Section &section : sections)
-            if (section.shown(data))
+            if (section.shown(caseData))
                 shown.back().push_back(&section);
         rowsOfCase.push_back(int(shown.back().size()));
         rows += rowsOfCase.back();
@@ -83,9 +83,9 @@ bool CDlgPageView2::OnInitDialog()
         if (count > 1)
             Grid().MergeCells(1, row, 1, row + count - 1);
         Grid().SetCellText(1, row, cases[k].name);
-        const CCaseData &data = m_doc.m_calcData.m_caseData[cases[k].index];
+        const CCaseData &caseData = m_doc.m_calcData.m_caseData[cases[k].index];
         for (const Section *section : shown[k]) {
-            const CCalcStress &s = section->stress(data);
+            const CCalcStress &s = section->stress(caseData);
             Grid().SetCellText(2, row, platform::sjis::literal(section->label));
             bool failed = false;
             failed |= WriteCheck(3, row, stressFormat, s.m_sigmaC, stressFormat, s.m_sigmaCA, s.m_sigmaC > s.m_sigmaCA, true);

@@ -11,7 +11,13 @@ CEnterCombo::CEnterCombo(QWidget *parent) : QComboBox(parent)
     setEditable(true);
 }
 
-CEnterCombo::~CEnterCombo() = default;
+CEnterCombo::~CEnterCombo()
+{
+    // The field goes with the box's children, after this destructor: its
+    // end must not reach this object's members any more.
+    if (m_pEdit)
+        m_pEdit->disconnect(this);
+}
 
 void CEnterCombo::Setup(int value, const std::string &format, int minimum, int maximum)
 {

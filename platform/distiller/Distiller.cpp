@@ -7,8 +7,10 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -311,14 +313,15 @@ QPDFObjectHandle destination(const std::vector<QPDFPageObjectHelper> &pages, int
 // of the entries that follow are its direct children (each with its own).
 class OutlineBuilder {
 public:
-    OutlineBuilder(QPDF &pdf, const std::vector<OutlineEntry> &entries, const std::vector<QPDFPageObjectHelper> &pages)
-        : m_pdf(pdf), m_entries(entries), m_pages(pages)
+    OutlineBuilder(QPDF &pdf, const std::vector<OutlineEntry> &entries, const std::vector<QPDFPageObjectHelper> &pages,
+                   std::vector<QPDFObjectHandle> &made)
+        : m_pdf(pdf), m_entries(entries), m_pages(pages), m_made(made)
     {
     }
 
     void build(QPDFObjectHandle root)
     {
-        QPDFObjectHandle outlines = m_pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+        QPDFObjectHandle outlines = make();
         outlines.replaceKey("/Type", QPDFObjectHandle::newName("/Outlines"));
         int visible = 0;
         children(outlines, m_entries.size(), true, visible);
@@ -328,6 +331,12 @@ public:
     }
 
 private:
+    QPDFObjectHandle make()
+    {
+        m_made.push_back(m_pdf.makeIndirectObject(QPDFObjectHandle::newDictionary()));
+        return m_made.back();
+    }
+
     // Makes up to `wanted` children of parent from the next entries; visible
     // gets the number of open descendants.
     void children(QPDFObjectHandle parent, size_t wanted, bool open, int &visible)
@@ -336,7 +345,7 @@ private:
         bool first = true;
         for (size_t n = 0; n < wanted && m_next < m_entries.size(); ++n) {
             const OutlineEntry &entry = m_entries[m_next++];
-            QPDFObjectHandle item = m_pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+            QPDFObjectHandle item = make();
             item.replaceKey("/Title", QPDFObjectHandle::newString(entry.title));
             item.replaceKey("/Parent", parent);
             if (entry.page >= 1 && entry.page <= static_cast<int>(m_pages.size()))
@@ -373,8 +382,74 @@ private:
     QPDF &m_pdf;
     const std::vector<OutlineEntry> &m_entries;
     const std::vector<QPDFPageObjectHelper> &m_pages;
+    std::vector<QPDFObjectHandle> &m_made;
     size_t m_next = 0;
 };
+
+// The offset the last "startxref" of a PDF names, when a classic xref table
+// stands there.
+std::optional<size_t> classicXref(const std::string &bytes)
+{
+    const size_t tail = bytes.size() > 1024 ? bytes.size() - 1024 : 0;
+    const size_t key = bytes.rfind("startxref");
+    if (key == std::string::npos || key < tail)
+        return std::nullopt;
+    char *end = nullptr;
+    const unsigned long long offset = std::strtoull(bytes.c_str() + key + 9, &end, 10);
+    if (end == bytes.c_str() + key + 9 || offset >= bytes.size() || bytes.compare(offset, 4, "xref") != 0)
+        return std::nullopt;
+    return static_cast<size_t>(offset);
+}
+
+// Appends to bytes an update of their PDF that holds the given objects
+// (changed or new), a cross-reference section for them and a trailer
+// linked to the previous one. False, leaving bytes as they were, when the
+// file's last section is not a plain xref table or the file is encrypted.
+bool appendUpdate(std::string &bytes, QPDF &pdf, std::vector<QPDFObjectHandle> objects)
+{
+    const std::optional<size_t> previous = classicXref(bytes);
+    QPDFObjectHandle oldTrailer = pdf.getTrailer();
+    if (!previous || oldTrailer.hasKey("/XRefStm") || oldTrailer.hasKey("/Encrypt"))
+        return false;
+    if (objects.empty())
+        return true;
+    std::sort(objects.begin(), objects.end(),
+              [](const QPDFObjectHandle &a, const QPDFObjectHandle &b) { return a.getObjGen() < b.getObjGen(); });
+    if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r')
+        bytes += '\n';
+    std::vector<size_t> offsets;
+    int size = oldTrailer.getKey("/Size").isInteger() ? oldTrailer.getKey("/Size").getIntValueAsInt() : 0;
+    for (QPDFObjectHandle &object : objects) {
+        offsets.push_back(bytes.size());
+        const QPDFObjGen id = object.getObjGen();
+        bytes += std::to_string(id.getObj()) + " " + std::to_string(id.getGen()) + " obj\n";
+        bytes += object.unparseResolved();
+        bytes += "\nendobj\n";
+        size = std::max(size, id.getObj() + 1);
+    }
+    const size_t xref = bytes.size();
+    bytes += "xref\n";
+    char entry[32];
+    for (size_t i = 0; i < objects.size();) {
+        // One subsection per run of consecutive numbers.
+        size_t j = i + 1;
+        while (j < objects.size() && objects[j].getObjectID() == objects[j - 1].getObjectID() + 1)
+            ++j;
+        bytes += std::to_string(objects[i].getObjectID()) + " " + std::to_string(j - i) + "\n";
+        for (; i < j; ++i) {
+            std::snprintf(entry, sizeof entry, "%010zu %05d n\r\n", offsets[i], objects[i].getGeneration());
+            bytes += entry;
+        }
+    }
+    QPDFObjectHandle trailer = QPDFObjectHandle::newDictionary();
+    for (const std::string &key : oldTrailer.getKeys())
+        if (key != "/Prev" && key != "/Size")
+            trailer.replaceKey(key, oldTrailer.getKey(key));
+    trailer.replaceKey("/Size", QPDFObjectHandle::newInteger(size));
+    trailer.replaceKey("/Prev", QPDFObjectHandle::newInteger(static_cast<long long>(*previous)));
+    bytes += "trailer\n" + trailer.unparse() + "\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    return true;
+}
 
 std::string folderOf(const std::string &path)
 {
@@ -402,6 +477,8 @@ bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::s
         pdf.processMemoryFile(input.c_str(), bytes.data(), bytes.size());
         const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
 
+        // The changed and new objects, for an update appended to the file.
+        std::vector<QPDFObjectHandle> changed;
         if (!marks.docInfo.empty()) {
             QPDFObjectHandle trailer = pdf.getTrailer();
             QPDFObjectHandle info = trailer.getKey("/Info");
@@ -411,25 +488,40 @@ bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::s
             }
             for (const auto &[key, value] : marks.docInfo)
                 info.replaceKey("/" + key, QPDFObjectHandle::newString(value));
+            if (info.isIndirect())
+                changed.push_back(info);
         }
         QPDFObjectHandle root = pdf.getRoot();
+        if (!marks.pageMode.empty() || marks.openPage != 0 || !marks.outlines.empty())
+            changed.push_back(root);
         if (!marks.pageMode.empty())
             root.replaceKey("/PageMode", QPDFObjectHandle::newName("/" + marks.pageMode));
         if (marks.openPage >= 1 && marks.openPage <= static_cast<int>(pages.size()))
             root.replaceKey("/OpenAction", destination(pages, marks.openPage));
         if (!marks.outlines.empty())
-            OutlineBuilder(pdf, marks.outlines, pages).build(root);
+            OutlineBuilder(pdf, marks.outlines, pages, changed).build(root);
 
-        QPDFWriter writer(pdf);
-        writer.setOutputMemory();
-        // Qt writes one object per font, glyph set and page resource;
-        // object streams pack them.
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.registerProgressReporter(std::make_shared<ProgressRelay>(progress));
-        writer.write();
-        std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-        if (!files::replaceFile(output, folderOf(output) + "/.orvinpdf-XXXXXX", buffer->getBuffer(),
-                                buffer->getSize(), files::creationMode(), false)) {
+        // The pages stay as written, with the update after them; a file the
+        // reader had to repair, or one with cross-reference streams, is
+        // written anew.
+        const bool appended = !pdf.anyWarnings() && appendUpdate(bytes, pdf, changed);
+        std::shared_ptr<Buffer> buffer;
+        if (!appended) {
+            QPDFWriter writer(pdf);
+            writer.setOutputMemory();
+            // Qt writes one object per font, glyph set and page resource;
+            // object streams pack them.
+            writer.setObjectStreamMode(qpdf_o_generate);
+            writer.registerProgressReporter(std::make_shared<ProgressRelay>(progress));
+            writer.write();
+            buffer = writer.getBufferSharedPointer();
+        } else if (progress) {
+            progress(100);
+        }
+        const void *data = appended ? static_cast<const void *>(bytes.data()) : buffer->getBuffer();
+        const size_t size = appended ? bytes.size() : buffer->getSize();
+        if (!files::replaceFile(output, folderOf(output) + "/.orvinpdf-XXXXXX", data, size, files::creationMode(),
+                                false)) {
             if (failure)
                 *failure = MarksFailure::Output;
             error = output + ": " + std::strerror(errno);

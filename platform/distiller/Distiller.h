@@ -53,7 +53,9 @@ using Progress = std::function<void(int percent)>;
 enum class MarksFailure { None, Input, Output };
 
 // Applies marks to the PDF input and writes the result to output through a
-// temporary file in output's folder; output is replaced only when every step
+// temporary file in output's folder: input's bytes followed by an update
+// holding the changed and new objects, or, for a file that cannot take one
+// (cross-reference streams, repaired, encrypted), the whole file anew; output is replaced only when every step
 // worked, so a failure leaves any file there untouched. Bookmarks whose page
 // lies outside the document get no destination. False with a cause in error
 // and, when failure is given, the file it concerns.

@@ -63,4 +63,11 @@ void writeBytes(const std::string &path, const std::string &bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+void regenerateGolden(const std::string &relative, const std::string &bytes)
+{
+    const char *on = std::getenv("ORVIN_REGEN_GOLDENS");
+    if (on && *on)
+        writeBytes(fixture(relative), bytes);
+}
+
 }

@@ -19,4 +19,9 @@ std::string freshFolder(const std::string &prefix = "t");
 std::string readBytes(const std::string &path);
 void writeBytes(const std::string &path, const std::string &bytes);
 
+// With ORVIN_REGEN_GOLDENS set (scripts/regen-goldens), writes bytes over the
+// golden file under tests/fixtures, so that the comparison that follows
+// passes and `git diff` shows what changed; otherwise does nothing.
+void regenerateGolden(const std::string &relative, const std::string &bytes);
+
 }

@@ -15,4 +15,7 @@ public:
 
     // The same object, or every numeric field and the face name equal.
     bool operator==(const platform::dc::LogFont &other) const;
+    // The same between two character fonts, so that a == b has one best
+    // candidate among the reversed ones.
+    bool operator==(const CLogfont &other) const { return *this == static_cast<const platform::dc::LogFont &>(other); }
 };

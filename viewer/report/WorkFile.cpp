@@ -130,11 +130,14 @@ bool WorkFileReader::ReadLine(std::string &line)
     // byte inside the line is kept, unlike strlen on the buffer.
     size_t n = 0;
     int c;
-    while (n < sizeof buf - 1 && (c = std::fgetc(m_file)) != EOF) {
+    // One lock for the line instead of one per byte.
+    ::flockfile(m_file);
+    while (n < sizeof buf - 1 && (c = ::getc_unlocked(m_file)) != EOF) {
         buf[n++] = static_cast<char>(c);
         if (c == '\n')
             break;
     }
+    ::funlockfile(m_file);
     if (n == 0)
         return false;
     line.assign(buf, n);

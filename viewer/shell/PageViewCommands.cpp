@@ -145,9 +145,10 @@ void CPageViewCommands::Install()
     m_frame.SetCommandUpdate(cmd::ViewPageBreakSymbols, active, [this] { return m_view.ViewSymbol(); });
 
     m_view.installEventFilter(this);
-    m_view.viewport()->installEventFilter(this);
+    m_viewport = m_view.viewport();
+    m_viewport->installEventFilter(this);
     // Moves with Shift held scroll the view too.
-    m_view.viewport()->setMouseTracking(true);
+    m_viewport->setMouseTracking(true);
     m_view.setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -494,7 +495,7 @@ bool CPageViewCommands::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
     }
-    if (watched != m_view.viewport())
+    if (watched != m_viewport)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     // Every click turns a page. The second click of a double-click comes

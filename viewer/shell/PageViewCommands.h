@@ -13,6 +13,7 @@ class CMainFrame;
 class COrvinApp;
 class COrvinDoc;
 class COrvinPageWidget;
+class QWidget;
 
 class CPageViewCommands : public QObject {
     Q_OBJECT
@@ -91,6 +92,10 @@ private:
     COrvinApp &m_app;
     COrvinDoc &m_doc;
     COrvinPageWidget &m_view;
+    // The view's viewport, kept so that its events can be told apart while
+    // the view is being destroyed (the viewport goes after the view's own
+    // destructor has run).
+    QWidget *m_viewport = nullptr;
     float m_zoom = 1.0f;
     int m_findDirection = 0;
     bool m_matchCase = false;

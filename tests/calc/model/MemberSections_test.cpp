@@ -177,8 +177,8 @@ void set(Scenario &sc, const std::string &key, double v)
     };
     if (auto it = doubles.find(key); it != doubles.end()) {
         *it->second = v;
-    } else if (auto it = ints.find(key); it != ints.end()) {
-        *it->second = iv;
+    } else if (auto found = ints.find(key); found != ints.end()) {
+        *found->second = iv;
     } else if (key == "kind") {
         sc.kind = iv;
         in.m_caseCount[0] = iv == 0 ? 1 : 0;

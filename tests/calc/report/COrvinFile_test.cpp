@@ -68,6 +68,7 @@ TEST(COrvinFile, LinesMatchTheGoldenFile)
         f.WriteText(3, sj(u8"表示ソ能"));
         f.WriteString(sj(u8"@Contents_Begin;FontName=ＭＳ ゴシック;FontSize=12.0;\n@Head=目　次;\n@Contents_End;\n"));
     });
+    TestPaths::regenerateGolden("report/lines.OUT", bytes);
     EXPECT_EQ(bytes, TestPaths::readBytes(TestPaths::fixture("report/lines.OUT")));
 }
 
@@ -111,6 +112,7 @@ TEST(COrvinFile, TablesMatchTheGoldenFile)
         f.SetCell(0, 2, "c", 0, -1, -1);
         f.WriteTable(2);
     });
+    TestPaths::regenerateGolden("report/tables.OUT", bytes);
     EXPECT_EQ(bytes, TestPaths::readBytes(TestPaths::fixture("report/tables.OUT")));
 }
 

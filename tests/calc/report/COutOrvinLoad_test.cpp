@@ -90,9 +90,10 @@ class LoadChapterGolden : public ::testing::TestWithParam<Golden> {};
 TEST_P(LoadChapterGolden, MatchesTheHandWrittenReport)
 {
     const reporttest::WrittenReport w = reporttest::writeDesignReport(GetParam().design, "golden");
+    const std::string got = loadRegion(w.bytes);
+    TestPaths::regenerateGolden(GetParam().fixture, got);
     const std::string golden = TestPaths::readBytes(TestPaths::fixture(GetParam().fixture));
     ASSERT_FALSE(golden.empty());
-    const std::string got = loadRegion(w.bytes);
     const std::vector<std::string> gotLines = splitLines(got), wantLines = splitLines(golden);
     for (size_t i = 0; i < std::min(gotLines.size(), wantLines.size()); ++i)
         ASSERT_EQ(wantLines[i], gotLines[i]) << "line " << i + 1;
@@ -101,8 +102,8 @@ TEST_P(LoadChapterGolden, MatchesTheHandWrittenReport)
 }
 
 INSTANTIATE_TEST_SUITE_P(Designs, LoadChapterGolden, ::testing::ValuesIn(kGoldens),
-                         [](const ::testing::TestParamInfo<Golden> &info) {
-                             std::string name = info.param.fixture;
+                         [](const ::testing::TestParamInfo<Golden> &p) {
+                             std::string name = p.param.fixture;
                              name = name.substr(name.find('/') + 1);
                              return name.substr(0, name.find('.'));
                          });

@@ -88,6 +88,7 @@ inline std::vector<std::string> splitLines(const std::string &bytes)
 // Compares with the golden file line by line (shown as UTF-8), then byte for byte.
 inline void expectGolden(const std::string &fixture, const std::string &bytes)
 {
+    TestPaths::regenerateGolden(fixture, bytes);
     const std::string golden = TestPaths::readBytes(TestPaths::fixture(fixture));
     ASSERT_FALSE(golden.empty()) << fixture;
     const std::vector<std::string> want = splitLines(golden), got = splitLines(bytes);

@@ -5,6 +5,7 @@
 
 #include "support/TestPaths.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,6 +154,55 @@ TEST(Distiller, AppliesInformationViewAndBookmarksToThePdf)
         if (expected[i].kids > 0) {
             EXPECT_TRUE(flat[i].open) << i;
         }
+    }
+}
+
+// Qt's file keeps its bytes and gets the marks as an update after them; a
+// file with cross-reference streams is written anew. Both check clean.
+TEST(Distiller, TheMarksFollowThePagesAsWrittenOrTheFileIsWrittenAnew)
+{
+    if (!haveQpdf())
+        GTEST_SKIP() << "qpdf or pdfinfo is not installed";
+    const std::string qtFile = makePdf(3);
+    const std::string streamFile = TestPaths::freshFolder("streams") + "/in.pdf";
+    QProcess convert;
+    convert.start("qpdf", {"--object-streams=generate", QString::fromStdString(qtFile),
+                           QString::fromStdString(streamFile)});
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    ASSERT_EQ(convert.exitCode(), 0);
+    pd::PdfMarks marks;
+    std::string error;
+    ASSERT_TRUE(pd::parsePdfMarks(kMarks, marks, error));
+    for (const auto &[input, appended] : {std::pair{qtFile, true}, std::pair{streamFile, false}}) {
+        SCOPED_TRACE(input);
+        const std::string output = TestPaths::freshFolder("out") + "/out.pdf";
+        ASSERT_TRUE(pd::applyPdfMarks(input, marks, output, nullptr, error)) << error;
+        QFile in(QString::fromStdString(input)), out(QString::fromStdString(output));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly) && out.open(QIODevice::ReadOnly));
+        const QByteArray before = in.readAll(), after = out.readAll();
+        EXPECT_EQ(after.startsWith(before), appended);
+
+        QProcess check;
+        check.start("qpdf", {"--check", QString::fromStdString(output)});
+        ASSERT_TRUE(check.waitForFinished(60000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+
+        const QString info = pdfinfo(output);
+        EXPECT_EQ(field(info, "Title"), QString::fromUtf8("レポート"));
+        EXPECT_EQ(field(info, "Producer"), field(pdfinfo(input), "Producer"));
+        EXPECT_EQ(field(info, "Pages"), "3");
+        const QJsonObject json = qpdfJson(output);
+        std::vector<Flat> flat;
+        flatten(json["outlines"].toArray(), 1, flat);
+        ASSERT_EQ(flat.size(), 5u);
+        EXPECT_EQ(flat[3].title, "D (3)");
+        EXPECT_EQ(flat[3].page, 3);
+        // The open view, in the catalog the trailer names.
+        const QJsonObject objects = json["qpdf"].toArray().at(1).toObject();
+        const QString rootRef = objects["trailer"].toObject()["value"].toObject()["/Root"].toString();
+        const QJsonObject catalog = objects["obj:" + rootRef].toObject()["value"].toObject();
+        EXPECT_EQ(catalog["/PageMode"].toString(), "/UseOutlines") << rootRef.toStdString();
+        EXPECT_TRUE(catalog["/OpenAction"].isArray());
     }
 }
 

@@ -323,19 +323,19 @@ TEST_F(DecorationTest, PrintJobGivesEachPageItsInput)
     printerImage.setDotsPerMeterX(3937);
     printerImage.setDotsPerMeterY(3937);
     platform::dc::DrawDc printer(printerImage);
-    const PageDecorationInput input = job.ForPage(view, doc, printer, 2);
-    EXPECT_EQ(input.page, 2);
-    EXPECT_TRUE(input.landscape);
-    EXPECT_EQ(input.margins[0], 25);
-    EXPECT_EQ(input.sheet.paperWidth, 1169);
-    EXPECT_EQ(input.sheet.paperHeight, 827);
-    EXPECT_EQ(input.sheet.printableWidth, 1100);
-    EXPECT_TRUE(input.rotates.Header);
-    EXPECT_EQ(input.macros.pageNumber, 2);
-    EXPECT_EQ(input.macros.lastPageNumber, 3);
-    EXPECT_EQ(input.macros.reportPath, "C:\\r\\a.OUT");
-    EXPECT_EQ(input.macros.printTime, kPrintTime);
-    EXPECT_EQ(input.turnedLogo, nullptr);
+    const PageDecorationInput pageInput = job.ForPage(view, doc, printer, 2);
+    EXPECT_EQ(pageInput.page, 2);
+    EXPECT_TRUE(pageInput.landscape);
+    EXPECT_EQ(pageInput.margins[0], 25);
+    EXPECT_EQ(pageInput.sheet.paperWidth, 1169);
+    EXPECT_EQ(pageInput.sheet.paperHeight, 827);
+    EXPECT_EQ(pageInput.sheet.printableWidth, 1100);
+    EXPECT_TRUE(pageInput.rotates.Header);
+    EXPECT_EQ(pageInput.macros.pageNumber, 2);
+    EXPECT_EQ(pageInput.macros.lastPageNumber, 3);
+    EXPECT_EQ(pageInput.macros.reportPath, "C:\\r\\a.OUT");
+    EXPECT_EQ(pageInput.macros.printTime, kPrintTime);
+    EXPECT_EQ(pageInput.turnedLogo, nullptr);
 }
 
 }

@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -93,12 +91,8 @@ TEST_P(LayoutGoldenTest, WorkFileAndPageTables)
     const std::string dir = std::string("layout/") + c.name + "/";
     const std::string work = run.run(TestPaths::readBytes(TestPaths::fixture(dir + "report.OUT")));
     const std::string pages = run.pageTable();
-    if (const char *dump = std::getenv("LAYOUT_GOLDEN_DUMP")) {
-        const std::string out = std::string(dump) + "/" + c.name;
-        ::mkdir(out.c_str(), 0755);
-        TestPaths::writeBytes(out + "/expected.work", work);
-        TestPaths::writeBytes(out + "/expected.pages", pages);
-    }
+    TestPaths::regenerateGolden(dir + "expected.work", work);
+    TestPaths::regenerateGolden(dir + "expected.pages", pages);
     EXPECT_EQ(TestPaths::readBytes(TestPaths::fixture(dir + "expected.work")), work);
     EXPECT_EQ(TestPaths::readBytes(TestPaths::fixture(dir + "expected.pages")), pages);
     EXPECT_EQ(run.progress.begins, 1);
@@ -106,7 +100,7 @@ TEST_P(LayoutGoldenTest, WorkFileAndPageTables)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, LayoutGoldenTest, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+                         [](const auto &p) { return std::string(p.param.name); });
 
 TEST(LayoutGeometry, DefaultAndShortPages)
 {

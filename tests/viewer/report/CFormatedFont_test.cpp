@@ -81,7 +81,8 @@ TEST(CFormatedFontTest, DefaultsAndAccessors)
     assigned = copy;
     EXPECT_EQ(assigned.GetSize(), 99);
     EXPECT_EQ(assigned.GetFaceName(), std::string(31, 'F'));
-    assigned = assigned;
+    const CFormatedFont &self = assigned;
+    assigned = self;
     EXPECT_EQ(assigned.GetSize(), 99);
 }
 

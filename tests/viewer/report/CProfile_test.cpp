@@ -67,7 +67,7 @@ TEST_P(Stores, TypedValuesRoundTripAndDefaultsFillGaps)
 }
 
 INSTANTIATE_TEST_SUITE_P(IniAndRegistry, Stores, ::testing::Values(false, true),
-                         [](const auto &info) { return info.param ? "Registry" : "Ini"; });
+                         [](const auto &p) { return p.param ? "Registry" : "Ini"; });
 
 TEST(CProfileIni, WritesTheTextsTheFileExpects)
 {

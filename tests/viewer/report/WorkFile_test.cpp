@@ -44,6 +44,7 @@ TEST(WorkFile, WritesTwoPagesByteForByteAndReadsThemBack)
     tables.FinishPass();
     ASSERT_TRUE(w.Close());
 
+    TestPaths::regenerateGolden("workfile/two-pages.txt", TestPaths::readBytes(path));
     EXPECT_EQ(TestPaths::readBytes(path), TestPaths::readBytes(TestPaths::fixture("workfile/two-pages.txt")));
     EXPECT_EQ(tables.PageCount(), 2);
     EXPECT_EQ(tables.PageOffset(1), 0);

@@ -114,8 +114,8 @@ TEST_F(OrvinWindowNotes, SendAttachesACompressedReportNamedAfterTheSource)
     ASSERT_TRUE(start({report}));
     std::vector<std::string> started;
     COrvinDoc::SaveLinks links = doc().GetSaveLinks();
-    links.mailStarter = [&started](const std::string &program, const std::vector<std::string> &arguments) {
-        started.push_back(program);
+    links.mailStarter = [&started](const std::string &mailer, const std::vector<std::string> &arguments) {
+        started.push_back(mailer);
         started.insert(started.end(), arguments.begin(), arguments.end());
         return true;
     };

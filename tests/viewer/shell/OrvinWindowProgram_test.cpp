@@ -97,8 +97,8 @@ TEST_F(OrvinWindowProgram, QtsOwnDialogsSpeakJapaneseInAJapaneseLocale)
 
 TEST_F(OrvinWindowProgram, TerminationAndHangupSignalsEndTheRunAndRemoveTheWorkFiles)
 {
-    const QString program = QStringLiteral(TEST_BINARY_DIR "/../Orvin");
-    ASSERT_TRUE(QFileInfo::exists(program));
+    const QString orvin = QStringLiteral(TEST_BINARY_DIR "/../Orvin");
+    ASSERT_TRUE(QFileInfo::exists(orvin));
     const std::string report = writeReport("r.OUT", "a line\n");
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         const QString temp = QString::fromStdString(TestPaths::freshFolder("signal"));
@@ -107,7 +107,7 @@ TEST_F(OrvinWindowProgram, TerminationAndHangupSignalsEndTheRunAndRemoveTheWorkF
         env.insert(QStringLiteral("TMPDIR"), temp);
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         viewer.setProcessEnvironment(env);
-        viewer.start(program, {QString::fromStdString(platform::path::toOsName(report))});
+        viewer.start(orvin, {QString::fromStdString(platform::path::toOsName(report))});
         ASSERT_TRUE(viewer.waitForStarted(10000));
         // The report is open once its work files are there.
         const qint64 pid = viewer.processId();
