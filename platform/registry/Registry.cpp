@@ -441,10 +441,10 @@ bool modify(Hive which, Change change)
     if (!s.flushQueued && app && QThread::currentThread() == app->thread()) {
         s.flushQueued = true;
         QTimer::singleShot(0, app, [] {
-            State &s = state();
-            std::lock_guard<std::recursive_mutex> guard(s.mutex);
-            s.flushQueued = false;
-            s.flush();
+            State &current = state();
+            std::lock_guard<std::recursive_mutex> locked(current.mutex);
+            current.flushQueued = false;
+            current.flush();
         });
     }
     return true;

@@ -141,10 +141,6 @@ CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
-    // Closing the window hides the jump pane, whose signal must not reach
-    // the frame's handlers once this destructor has run.
-    if (m_jumpPane)
-        m_jumpPane->disconnect(this);
     while (m_waitDepth > 0)
         EndWaitCursor();
     // The window closes and hides its panes only after the frame's own

@@ -489,9 +489,9 @@ TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
     // It opens the report, which makes its work files in its own folder,
     // and keeps running.
     const QString temp = QDir::tempPath();
-    const QStringList folder{QStringLiteral("Orvin.%1.??????").arg(pid)};
+    const QStringList workFolder{QStringLiteral("Orvin.%1.??????").arg(pid)};
     auto workFiles = [&] {
-        const QStringList found = QDir(temp).entryList(folder, QDir::Dirs);
+        const QStringList found = QDir(temp).entryList(workFolder, QDir::Dirs);
         if (found.size() != 1)
             return qsizetype(0);
         return QDir(temp + QLatin1Char('/') + found.front()).entryList({QStringLiteral("rk*")}, QDir::Files).size();
@@ -507,9 +507,9 @@ TEST_F(MarloProgram, ReportCommandStartsTheViewerProcessOnTheReport)
     EXPECT_NE(state.mid(close + 2, 1), QByteArray("Z")) << "the viewer has ended";
     ::kill(pid_t(pid), SIGTERM);
     // It ends through its normal exit, which removes its work folder.
-    for (int i = 0; i < 2000 && !QDir(temp).entryList(folder, QDir::Dirs).isEmpty(); ++i)
+    for (int i = 0; i < 2000 && !QDir(temp).entryList(workFolder, QDir::Dirs).isEmpty(); ++i)
         QThread::msleep(10);
-    EXPECT_TRUE(QDir(temp).entryList(folder, QDir::Dirs).isEmpty());
+    EXPECT_TRUE(QDir(temp).entryList(workFolder, QDir::Dirs).isEmpty());
 }
 
 TEST_F(MarloProgram, ACommandPostedFromADialogRunsAfterItsCommandReturned)

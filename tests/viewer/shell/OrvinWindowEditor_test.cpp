@@ -772,11 +772,11 @@ TEST_F(OrvinWindowEditor, AReceivedArchivePacksNothingFromOutsideItsFolder)
     EXPECT_EQ(packed[4].substr(packed[4].size() - 4), ".out");
     const std::string unpacked = TestPaths::freshFolder("unpacked");
     archivetest::runArchiver("e \"" + archive + "\" \"" + unpacked + "/\" -n");
-    const std::string source = TestPaths::readBytes(unpacked + "/" + packed[4]);
-    EXPECT_NE(source.find(grap + "\r\n"), std::string::npos) << source;
-    EXPECT_NE(source.find(insert + "\r\n"), std::string::npos) << source;
-    EXPECT_NE(source.find("@Grap=plan.dxf;"), std::string::npos) << source;
-    EXPECT_EQ(source.find("private line"), std::string::npos) << source;
+    const std::string packedSource = TestPaths::readBytes(unpacked + "/" + packed[4]);
+    EXPECT_NE(packedSource.find(grap + "\r\n"), std::string::npos) << packedSource;
+    EXPECT_NE(packedSource.find(insert + "\r\n"), std::string::npos) << packedSource;
+    EXPECT_NE(packedSource.find("@Grap=plan.dxf;"), std::string::npos) << packedSource;
+    EXPECT_EQ(packedSource.find("private line"), std::string::npos) << packedSource;
     EXPECT_NE(TestPaths::readBytes(unpacked + "/Orvin.ini").find("BitmapFile=" + secrets + "/logo.png"),
               std::string::npos);
 }
