@@ -206,10 +206,10 @@ void SourcePreprocessor::AddTitleToContents(const std::string &line, int &used)
     if (used < 0)
         used = 0;
     if (static_cast<size_t>(used) < m_contents.items.size()) {
-        m_contents.items[static_cast<size_t>(used)].text = text;
+        m_contents.items[static_cast<size_t>(used)].text = std::move(text);
         m_contents.items[static_cast<size_t>(used)].level = level;
     } else {
-        m_contents.items.push_back({text, level, 0});
+        m_contents.items.push_back({std::move(text), level, 0});
     }
     ++used;
 }

@@ -100,81 +100,34 @@ double CAtof(std::string_view text)
 
 namespace {
 
-// FindFrom(line, key + "=", 0) without making the search text.
+// FindFrom(line, key + "=", 0) without making the search text: the first
+// plain match that begins a character.
 int findKeyed(const std::string &line, const std::string &key)
 {
+    const std::string_view text(line);
     const size_t n = key.size();
-    const char first = key.empty() ? '=' : key[0];
-    for (size_t i = 0; i + n + 1 <= line.size(); i += IsLeadByte(line, i) ? 2 : 1) {
-        if (line[i] == first && line[i + n] == '=' && line.compare(i, n, key) == 0)
-            return static_cast<int>(i);
+    const auto nextMatch = [&](size_t from) {
+        size_t at = text.find(key, from);
+        while (at != std::string_view::npos && (at + n >= text.size() || text[at + n] != '='))
+            at = text.find(key, at + 1);
+        return at;
+    };
+    size_t i = 0;
+    for (size_t at = nextMatch(0); at != std::string_view::npos; at = nextMatch(at + 1)) {
+        while (i < at)
+            i += IsLeadByte(text, i) ? 2 : 1;
+        if (i == at)
+            return static_cast<int>(at);
     }
     return -1;
 }
 
-}
-
-bool GetParam(const std::string &line, const std::string &key, std::string &value)
-{
-    const int pos = findKeyed(line, key);
-    if (pos < 0)
-        return false;
-    value = ExtractParamValue(line, static_cast<size_t>(pos) + key.size() + 1);
-    return true;
-}
-
-bool GetParamInt(const std::string &line, const std::string &key, int &value)
-{
-    std::string text;
-    if (!GetParam(line, key, text))
-        return false;
-    value = layoutbounds::BoundKeyValue(key, CAtoi(text));
-    return true;
-}
-
-bool GetParamUInt(const std::string &line, const std::string &key, unsigned int &value)
-{
-    std::string text;
-    if (!GetParam(line, key, text))
-        return false;
-    value = layoutbounds::BoundKeyValue(key, static_cast<unsigned int>(CAtoi(text)));
-    return true;
-}
-
-bool GetParamLong(const std::string &line, const std::string &key, long &value)
-{
-    std::string text;
-    if (!GetParam(line, key, text))
-        return false;
-    value = CAtoi(text);
-    return true;
-}
-
-bool GetParamFloat(const std::string &line, const std::string &key, float &value)
-{
-    std::string text;
-    if (!GetParam(line, key, text))
-        return false;
-    const double read = layoutbounds::BoundKeyValue(key, CAtof(text));
-    constexpr double kFloatMax = std::numeric_limits<float>::max();
-    value = static_cast<float>(std::isnan(read) ? read : std::clamp(read, -kFloatMax, kFloatMax));
-    return true;
-}
-
-bool GetParamDouble(const std::string &line, const std::string &key, double &value)
-{
-    std::string text;
-    if (!GetParam(line, key, text))
-        return false;
-    value = layoutbounds::BoundKeyValue(key, CAtof(text));
-    return true;
-}
-
-std::string ExtractParamValue(const std::string &text, size_t start)
+// Where the value starting at start ends (see ExtractParamValue).
+size_t paramValueEnd(const std::string &text, size_t start)
 {
     const size_t n = text.size();
     if (start >= n || text[start] == ';' || text[start] == '\n')
-        return {};
+        return start;
     int depth = 0;
     size_t i = start;
     while (i < n) {
@@ -202,11 +155,86 @@ std::string ExtractParamValue(const std::string &text, size_t start)
         } else if (c == '}' && depth > 0) {
             --depth;
         } else if ((c == ';' || c == '\n') && depth == 0) {
-            return text.substr(start, i - start);
+            return i;
         }
         ++i;
     }
-    return text.substr(start);
+    return n;
+}
+
+// The value of key= as a view into line, without copying it.
+bool paramView(const std::string &line, const std::string &key, std::string_view &value)
+{
+    const int pos = findKeyed(line, key);
+    if (pos < 0)
+        return false;
+    const size_t start = static_cast<size_t>(pos) + key.size() + 1;
+    value = start >= line.size() ? std::string_view()
+                                 : std::string_view(line).substr(start, paramValueEnd(line, start) - start);
+    return true;
+}
+
+}
+
+bool GetParam(const std::string &line, const std::string &key, std::string &value)
+{
+    std::string_view text;
+    if (!paramView(line, key, text))
+        return false;
+    value.assign(text);
+    return true;
+}
+
+bool GetParamInt(const std::string &line, const std::string &key, int &value)
+{
+    std::string_view text;
+    if (!paramView(line, key, text))
+        return false;
+    value = layoutbounds::BoundKeyValue(key, CAtoi(text));
+    return true;
+}
+
+bool GetParamUInt(const std::string &line, const std::string &key, unsigned int &value)
+{
+    std::string_view text;
+    if (!paramView(line, key, text))
+        return false;
+    value = layoutbounds::BoundKeyValue(key, static_cast<unsigned int>(CAtoi(text)));
+    return true;
+}
+
+bool GetParamLong(const std::string &line, const std::string &key, long &value)
+{
+    std::string_view text;
+    if (!paramView(line, key, text))
+        return false;
+    value = CAtoi(text);
+    return true;
+}
+
+bool GetParamFloat(const std::string &line, const std::string &key, float &value)
+{
+    std::string text;
+    if (!GetParam(line, key, text))
+        return false;
+    const double read = layoutbounds::BoundKeyValue(key, CAtof(text));
+    constexpr double kFloatMax = std::numeric_limits<float>::max();
+    value = static_cast<float>(std::isnan(read) ? read : std::clamp(read, -kFloatMax, kFloatMax));
+    return true;
+}
+
+bool GetParamDouble(const std::string &line, const std::string &key, double &value)
+{
+    std::string text;
+    if (!GetParam(line, key, text))
+        return false;
+    value = layoutbounds::BoundKeyValue(key, CAtof(text));
+    return true;
+}
+
+std::string ExtractParamValue(const std::string &text, size_t start)
+{
+    return start >= text.size() ? std::string() : text.substr(start, paramValueEnd(text, start) - start);
 }
 
 bool RemoveParam(std::string &line, const std::string &key)

@@ -303,6 +303,10 @@ SourceCommand RecognizeLayoutCommand(const std::string &line)
     if (line.empty() || line[0] != '@')
         return line == "\n" ? SourceCommand::EmptyLine : SourceCommand::TextLine;
     for (const auto &info : kTable) {
+        // The second byte rules most commands out at once ("@" alone is
+        // followed by the string's terminating null).
+        if (info.keyword[0] == '@' && info.keyword[1] != line[1])
+            continue;
         switch (info.command) {
         case SourceCommand::Add:
         case SourceCommand::Insert:

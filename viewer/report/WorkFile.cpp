@@ -3,6 +3,7 @@
 #include "platform/path/Path.h"
 #include "viewer/report/Helpers.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -162,16 +163,27 @@ std::string StripLineFeed(std::string_view line)
 
 std::string FormatPositionRecord(const PositionRecord &r, bool groupElement)
 {
+    // Written once per placed line: no temporaries.
     std::string s;
-    if (groupElement)
-        s = "y=" + std::to_string(r.y) + ";x=" + std::to_string(r.x);
-    else
-        s = "x=" + std::to_string(r.x) + ";y=" + std::to_string(r.y);
-    s += ";height=" + std::to_string(r.height) + ";external=" + std::to_string(r.external)
-        + ";interval=" + std::to_string(r.interval);
+    s.reserve(96);
+    const auto field = [&s](const char *key, int value) {
+        char digits[16];
+        s += key;
+        s.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    };
+    if (groupElement) {
+        field("y=", r.y);
+        field(";x=", r.x);
+    } else {
+        field("x=", r.x);
+        field(";y=", r.y);
+    }
+    field(";height=", r.height);
+    field(";external=", r.external);
+    field(";interval=", r.interval);
     if (r.viewsize3)
-        s += ";viewsize3=" + std::to_string(*r.viewsize3);
-    s += "\n";
+        field(";viewsize3=", *r.viewsize3);
+    s += '\n';
     return s;
 }
 
