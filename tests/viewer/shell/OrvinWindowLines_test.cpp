@@ -18,16 +18,6 @@ class OrvinWindowLines : public OrvinWindowTest {
 protected:
     COrvinDoc &doc() { return *app().Document(); }
 
-    QImage page(int n, const std::string &name)
-    {
-        frame().resize(900, 1250);
-        EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::FirstPage));
-        for (int i = 1; i < n; ++i)
-            EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::NextPage));
-        EXPECT_EQ(doc().GetPageTables().currentPage, n);
-        return grabWidget(*frame().PageView()->viewport(), name);
-    }
-
     // Layout units (hundredths of an inch) to the view's pixels at 100 %.
     double px(double units) { return units * frame().PageView()->logicalDpiY() / 100.0; }
 

@@ -22,17 +22,6 @@ protected:
     COrvinDoc &doc() { return *app().Document(); }
     int pageCount() { return doc().GetPageTables().PageCount(); }
 
-    // Page n as the paging commands show it, the window tall enough for a page.
-    QImage page(int n, const std::string &name)
-    {
-        frame().resize(900, 1250);
-        EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::FirstPage));
-        for (int i = 1; i < n; ++i)
-            EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::NextPage));
-        EXPECT_EQ(doc().GetPageTables().currentPage, n);
-        return grabWidget(*frame().PageView()->viewport(), name);
-    }
-
     // Layout units (hundredths of an inch) to the view's pixels at 100 %.
     int px(int units) { return static_cast<int>(std::lround(units * frame().PageView()->logicalDpiY() / 100.0)); }
 

@@ -6,6 +6,8 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
+#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/COrvinProgram.h"
 
 #include <QAction>
@@ -262,6 +264,17 @@ protected:
 
     COrvinApp &app() { return program->App(); }
     CMainFrame &frame() { return program->Frame(); }
+
+    // Page n as the paging commands show it, the window tall enough for a page.
+    QImage page(int n, const std::string &name)
+    {
+        frame().resize(900, 1250);
+        EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::FirstPage));
+        for (int i = 1; i < n; ++i)
+            EXPECT_TRUE(frame().OnCmdMsg(OrvinCommand::NextPage));
+        EXPECT_EQ(app().Document()->GetPageTables().currentPage, n);
+        return grabWidget(*frame().PageView()->viewport(), name);
+    }
 
     // Chooses a command's menu entry or button as the user would: false,
     // and nothing happens, while the entry is disabled.
