@@ -1,18 +1,13 @@
 #include "calc/ui/MarloIcon.h"
 
-#include <QPainter>
+#include "platform/dc/DrawnIcon.h"
+
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace {
 
-QPixmap drawn(int size)
+void draw(QPainter &p)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 128.0, size / 128.0);
     // Ground: a rounded tile, sky above, earth below.
     QPainterPath tile;
     tile.addRoundedRect(QRectF(4, 4, 120, 120), 18, 18);
@@ -39,15 +34,11 @@ QPixmap drawn(int size)
     p.setBrush(Qt::NoBrush);
     p.setPen(QPen(QColor(30, 70, 130), 5));
     p.drawPath(tile);
-    return pixmap;
 }
 
 }
 
 QIcon MarloIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(drawn(size));
-    return icon;
+    return platform::dc::drawnIcon(draw);
 }

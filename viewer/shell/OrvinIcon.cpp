@@ -1,18 +1,13 @@
 #include "viewer/shell/OrvinIcon.h"
 
-#include <QPainter>
+#include "platform/dc/DrawnIcon.h"
+
 #include <QPainterPath>
-#include <QPixmap>
 
 namespace {
 
-QPixmap drawn(int size)
+void draw(QPainter &p)
 {
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 128.0, size / 128.0);
     QPainterPath tile;
     tile.addRoundedRect(QRectF(4, 4, 120, 120), 18, 18);
     p.fillPath(tile, QColor(38, 96, 168));
@@ -39,15 +34,11 @@ QPixmap drawn(int size)
     p.setPen(QPen(QColor(90, 90, 90), 4, Qt::SolidLine, Qt::RoundCap));
     for (int y = 52; y <= 98; y += 12)
         p.drawLine(QPointF(40, y), QPointF(y == 98 ? 72 : 90, y));
-    return pixmap;
 }
 
 }
 
 QIcon OrvinIcon()
 {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(drawn(size));
-    return icon;
+    return platform::dc::drawnIcon(draw);
 }
