@@ -117,29 +117,30 @@ void COutOrvin::WriteSliding(const CStable &stable)
         Print(J(u8"底版幅                                          B@_{ }       =  %5.3f m"), {stable.m_baseWidth});
     const std::string friction =
         Print(J(u8"基礎底面と地盤との間の摩擦係数                  tanφ@_{B}   =  %4.2f"), {stable.m_tanPhiB});
-    if (stable.m_slidingBase == 1) {
+    // Base 1 takes the effective width B' = B-2|e|, base 0 the whole width B.
+    const int base = stable.m_slidingBase;
+    if (base != 0 && base != 1) {
+        m_file.WriteBlankLines(1);
+        return;
+    }
+    const bool effective = base == 1;
+    if (effective) {
         m_file.WriteText(6, J(u8"有効載荷幅"));
         m_file.WriteEquation(10, Print(J(u8"B' = B-2|e| = %5.3f-2×%5.3f = %5.3f m"),
                                        {stable.m_baseWidth, std::fabs(stable.m_e), stable.m_effectiveWidth}));
         m_file.WriteText(6, J(u8"ここに、"));
         m_file.WriteText(10, baseWidth);
-        m_file.WriteEquation(10, J(u8"F_{s} = @frac{C_{B}･B'+ΣV_{i}･tanφ_{B}}{ΣH_{i}}"));
-        m_file.WriteEquation(10, Print(formula, {stable.m_cB, stable.m_effectiveWidth, stable.m_sumV, stable.m_tanPhiB,
-                                                 stable.m_sumH}));
-        m_file.WriteEquation(10, result);
-        m_file.WriteText(6, J(u8"ここに、"));
-        m_file.WriteText(10, adhesion);
-        m_file.WriteText(10, friction);
-    } else if (stable.m_slidingBase == 0) {
-        m_file.WriteEquation(10, J(u8"F_{s} = @frac{C_{B}･B+ΣV_{i}･tanφ_{B}}{ΣH_{i}}"));
-        m_file.WriteEquation(10, Print(formula, {stable.m_cB, stable.m_baseWidth, stable.m_sumV, stable.m_tanPhiB,
-                                                 stable.m_sumH}));
-        m_file.WriteEquation(10, result);
-        m_file.WriteText(6, J(u8"ここに、"));
-        m_file.WriteText(10, adhesion);
-        m_file.WriteText(10, baseWidth);
-        m_file.WriteText(10, friction);
     }
+    m_file.WriteEquation(10, effective ? J(u8"F_{s} = @frac{C_{B}･B'+ΣV_{i}･tanφ_{B}}{ΣH_{i}}")
+                                       : J(u8"F_{s} = @frac{C_{B}･B+ΣV_{i}･tanφ_{B}}{ΣH_{i}}"));
+    m_file.WriteEquation(10, Print(formula, {stable.m_cB, effective ? stable.m_effectiveWidth : stable.m_baseWidth,
+                                             stable.m_sumV, stable.m_tanPhiB, stable.m_sumH}));
+    m_file.WriteEquation(10, result);
+    m_file.WriteText(6, J(u8"ここに、"));
+    m_file.WriteText(10, adhesion);
+    if (!effective)
+        m_file.WriteText(10, baseWidth);
+    m_file.WriteText(10, friction);
     m_file.WriteBlankLines(1);
 }
 
