@@ -87,7 +87,9 @@ template <class Section> Slab SlabOf(const Section &s, bool heel, double length)
     Slab v;
     v.heel = heel;
     v.section = SlabSectionOf(s.m_section);
-    v.shear = s.m_shearPosition == 0 ? ShearSection::Root : s.m_shearPosition == 1 ? ShearSection::HalfDepth : ShearSection::Other;
+    v.shear = s.m_shearPosition == 0   ? ShearSection::Root
+              : s.m_shearPosition == 1 ? ShearSection::HalfDepth
+                                       : ShearSection::Other;
     v.reaction = ReactionOf(s.m_reactionType, heel);
     v.hasWeight = s.m_hasWeight;
     v.hasUplift = s.m_hasUplift;
@@ -480,7 +482,8 @@ public:
             return;
         }
         if (v.reaction != Reaction::Box) {
-            Text(J(Side(u8"つま先版にかかる地盤反力を等分布荷重に換算する。", u8"かかと版にかかる地盤反力を等分布荷重に換算する。")));
+            Text(J(Side(u8"つま先版にかかる地盤反力を等分布荷重に換算する。",
+                        u8"かかと版にかかる地盤反力を等分布荷重に換算する。")));
             Conversion();
             Equation(Print(Print(J(Side(u8"q_{4} = @frac{Q}{b_{1}} = @frac{%s}{%%.3f} = %s %s",
                                         u8"q_{4} = @frac{Q}{b_{2}} = @frac{%s}{%%.3f} = %s %s")),
@@ -493,7 +496,8 @@ public:
                 Explain(J(Side(u8"つま先版たて壁付け根での地盤反力度              q@_{3}",
                                u8"かかと版たて壁付け根での地盤反力度              q@_{3}")));
             Explain(J(u8"換算された等分布荷重強度                        q@_{4}"));
-            Explain(J(Side(u8"つま先版にかかる地盤反力                        Q", u8"かかと版にかかる地盤反力                        Q")));
+            Explain(J(Side(u8"つま先版にかかる地盤反力                        Q",
+                           u8"かかと版にかかる地盤反力                        Q")));
             if (v.heel)
                 Blank();
         }
