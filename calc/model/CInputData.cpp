@@ -85,38 +85,27 @@ void CInputData::Init(bool full)
 
 void CInputData::Serialize(platform::Archive &ar)
 {
-    if (ar.IsStoring()) {
+    const bool storing = ar.IsStoring();
+    auto counts = [&](int (&count)[2]) {
+        if (storing) {
+            ar << count[0] << count[1];
+        } else {
+            count[0] = readCount(ar);
+            count[1] = readCount(ar);
+        }
+    };
+    if (storing) {
         ar << m_unitSystem;
-        m_weight.Serialize(ar);
-        m_allow.Serialize(ar);
-        m_water.Serialize(ar);
-        ar << m_loadCount[0] << m_loadCount[1];
-        for (COverLoad &o : m_overLoad)
-            o.Serialize(ar);
-        m_shape.Serialize(ar);
-        m_soilShape.Serialize(ar);
-        m_intensity.Serialize(ar);
-        m_soilData.Serialize(ar);
-        m_subgradeReaction.Serialize(ar);
-        m_boxShape.Serialize(ar);
-        ar << m_caseCount[0] << m_caseCount[1];
-        for (CCondition &c : m_condition)
-            c.Serialize(ar);
-        for (CRodData &r : m_rodData)
-            r.Serialize(ar);
-        m_calcCondition.Serialize(ar);
-        return;
+    } else {
+        ar >> m_unitSystem;
+        // The allowable values of old files take their concrete strength from it.
+        if (CLoadContext *context = CLoadContext::Of(ar))
+            context->m_siUnits = m_unitSystem == 0;
     }
-
-    ar >> m_unitSystem;
-    // The allowable values of old files take their concrete strength from it.
-    if (CLoadContext *context = CLoadContext::Of(ar))
-        context->m_siUnits = m_unitSystem == 0;
     m_weight.Serialize(ar);
     m_allow.Serialize(ar);
     m_water.Serialize(ar);
-    m_loadCount[0] = readCount(ar);
-    m_loadCount[1] = readCount(ar);
+    counts(m_loadCount);
     for (COverLoad &o : m_overLoad)
         o.Serialize(ar);
     m_shape.Serialize(ar);
@@ -125,11 +114,10 @@ void CInputData::Serialize(platform::Archive &ar)
     m_soilData.Serialize(ar);
     m_subgradeReaction.Serialize(ar);
     m_boxShape.Serialize(ar);
-    m_caseCount[0] = readCount(ar);
-    m_caseCount[1] = readCount(ar);
+    counts(m_caseCount);
     for (CCondition &c : m_condition)
         c.Serialize(ar);
-    if (CLoadContext::FileVersion(ar) < 0.22) {
+    if (!storing && CLoadContext::FileVersion(ar) < 0.22) {
         // The oldest layout holds four bar arrangements in this order and ends here.
         for (int index : {0, 4, 2, 1})
             m_rodData[index].Serialize(ar);

@@ -4,6 +4,7 @@
 #include "calc/model/CMarloDoc.h"
 #include "calc/model/LoadRows.h"
 #include "calc/model/MarloCommands.h"
+#include "calc/model/MemberRows.h"
 #include "calc/model/MemberSteps.h"
 #include "calc/model/ModelTexts.h"
 #include "calc/model/StudyCases.h"
@@ -28,6 +29,8 @@ double deg(double radians)
     return radians * 180.0 / kPi;
 }
 
+using members::horizontalRow;
+using members::verticalRow;
 using studycases::Slot;
 using studycases::used;
 
@@ -1186,33 +1189,29 @@ bool CMarloCalc::CalcEarthPressureValues()
     }
     RunTrialWedgeSearches(searches);
 
-    for (const Slot c : used(m_in.m_caseCount, 0)) {
+    for (const Slot c : used(m_in.m_caseCount)) {
         CCaseData &cd = m_out.m_caseData[c.entry];
         CSoilPressure *sp = cd.m_soilPressure;
         const double d = cd.m_soilWeight.m_backDepth;
-        if (sd.m_normalMethod == 0 && sp[0].m_rest && sp[1].m_rest) {
-            CalcRestPressure(*sp[0].m_rest, *sp[1].m_rest, d);
-        } else if (sd.m_normalMethod == 1 && sp[0].m_coulomb && sp[1].m_coulomb) {
-            CalcCoulombPressure(*sp[0].m_coulomb, *sp[1].m_coulomb, d);
-        } else if (sd.m_normalMethod == 2) {
-            setWedges(cd, 0, searched[c.entry]);
-        }
-    }
-    for (const Slot c : used(m_in.m_caseCount, 1)) {
-        CCaseData &cd = m_out.m_caseData[c.entry];
-        CSoilPressure *sp = cd.m_soilPressure;
-        const double d = cd.m_soilWeight.m_backDepth;
-        if (sd.m_seismicMethod == 0 && sp[0].m_restE && sp[1].m_restE) {
-            CalcSeismicRestPressure(*sp[0].m_restE, *sp[1].m_restE, d);
-        } else if (sd.m_seismicMethod == 1 && sp[0].m_activeE && sp[1].m_activeE) {
-            CalcSeismicActivePressure(*sp[0].m_activeE, *sp[1].m_activeE, d);
-        } else if (sd.m_seismicMethod == 2) {
-            setWedges(cd, 1, searched[c.entry]);
-            if (sp[0].m_tryWedge->m_angle == 0 || sp[1].m_tryWedge->m_angle == 0) {
+        const int method = c.kind == 0 ? sd.m_normalMethod : sd.m_seismicMethod;
+        if (method == 2) {
+            setWedges(cd, c.kind, searched[c.entry]);
+            // A seismic wedge that found no positive pressure stops the run.
+            if (c.kind == 1 && (sp[0].m_tryWedge->m_angle == 0 || sp[1].m_tryWedge->m_angle == 0)) {
                 platform::messageSink().show(modeltexts::cohesionTooLarge(), modeltexts::caption(),
                                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
                 return false;
             }
+        } else if (c.kind == 0) {
+            if (method == 0 && sp[0].m_rest && sp[1].m_rest)
+                CalcRestPressure(*sp[0].m_rest, *sp[1].m_rest, d);
+            else if (method == 1 && sp[0].m_coulomb && sp[1].m_coulomb)
+                CalcCoulombPressure(*sp[0].m_coulomb, *sp[1].m_coulomb, d);
+        } else {
+            if (method == 0 && sp[0].m_restE && sp[1].m_restE)
+                CalcSeismicRestPressure(*sp[0].m_restE, *sp[1].m_restE, d);
+            else if (method == 1 && sp[0].m_activeE && sp[1].m_activeE)
+                CalcSeismicActivePressure(*sp[0].m_activeE, *sp[1].m_activeE, d);
         }
     }
     return true;
@@ -1653,11 +1652,22 @@ void CMarloCalc::TrialWedgeLoad(CTryWedge &w, const CCondition &condition) const
 
 //===== water pressure, uplift and surcharge loads
 
+namespace {
+
+// Sets a record of every used case that has water, after its depths.
+template <class Record, class Set>
+void withWaterDepths(const CInputData &in, CCalcData &out, Record CCaseData::*member, Set set)
+{
+    for (const Slot c : used(in.m_caseCount))
+        if (Record &record = out.m_caseData[c.entry].*member; waterDepths(in, c, record))
+            set(record);
+}
+
+}
+
 void CMarloCalc::CalcWaterPressure()
 {
-    for (const Slot c : used(m_in.m_caseCount))
-        if (CWaterPressure &wp = m_out.m_caseData[c.entry].m_waterPressure; waterDepths(m_in, c, wp))
-            SetWaterPressure(wp);
+    withWaterDepths(m_in, m_out, &CCaseData::m_waterPressure, [this](CWaterPressure &w) { SetWaterPressure(w); });
 }
 
 void CMarloCalc::SetWaterPressure(CWaterPressure &water)
@@ -1674,9 +1684,7 @@ void CMarloCalc::SetWaterPressure(CWaterPressure &water)
 
 void CMarloCalc::CalcUplift()
 {
-    for (const Slot c : used(m_in.m_caseCount))
-        if (CUpLift &u = m_out.m_caseData[c.entry].m_upLift; waterDepths(m_in, c, u))
-            SetUplift(u);
+    withWaterDepths(m_in, m_out, &CCaseData::m_upLift, [this](CUpLift &u) { SetUplift(u); });
 }
 
 void CMarloCalc::SetUplift(CUpLift &upLift)
@@ -1725,30 +1733,6 @@ void CMarloCalc::CalcSurcharge()
 //===== stability
 
 namespace {
-
-// A row of a vertical load V at x with Mx, those three flagged.
-CTotal verticalRow(const std::string &name, double v, double x, double mx)
-{
-    CTotal row;
-    row.m_name = name;
-    row.m_v = v;
-    row.m_x = x;
-    row.m_mx = mx;
-    row.m_hasV = row.m_hasX = row.m_hasMx = 1;
-    return row;
-}
-
-// A row of a horizontal load H at y with My, those three flagged.
-CTotal horizontalRow(const std::string &name, double h, double y, double my)
-{
-    CTotal row;
-    row.m_name = name;
-    row.m_h = h;
-    row.m_y = y;
-    row.m_my = my;
-    row.m_hasH = row.m_hasY = row.m_hasMy = 1;
-    return row;
-}
 
 // Templates 1 and 2, a weight with its seismic inertia kh·W at the centroid
 // (stored, flagged only for a case with inertia).

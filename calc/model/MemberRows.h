@@ -52,5 +52,7 @@ double armOrZero(double num, double den);
 // Row of a vertical load with its moment about the section (x flagged or not).
 CTotal verticalRow(const std::string &name, double v, double mx);
 CTotal verticalRow(const std::string &name, double v, double x, double mx);
+// Row of a horizontal load H at height y with its moment My, all three flagged.
+CTotal horizontalRow(const std::string &name, double h, double y, double my);
 
 }
