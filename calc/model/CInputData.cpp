@@ -207,11 +207,11 @@ bool CInputData::CheckWaterLevels()
 {
     const double H1 = m_shape.m_H1;
     double fill;
-    switch (m_soilShape.m_type) {
-    case 1:
+    switch (m_soilShape.FillType()) {
+    case CSoilShape::Fill::Slope:
         fill = 100.0;
         break;
-    case 2:
+    case CSoilShape::Fill::ThreePart:
         fill = H1 + m_soilShape.m_y1 + m_soilShape.m_y2;
         break;
     default:
@@ -224,7 +224,7 @@ bool CInputData::CheckWaterLevels()
         const int k = m_condition[c.entry].m_waterCase;
         if (k < 1 || k > 3)
             continue;
-        const bool seismic = c.kind == 1;
+        const bool seismic = c.kind == studycases::Seismic;
         if (m_water.m_level[seismic ? CWater::FrontDepthSeismic : CWater::FrontDepthNormal][k - 1] > H1)
             failure = seismic ? &modeltexts::frontWaterAboveWall() : &modeltexts::frontWaterAboveBody();
         else if (fill < m_water.m_level[seismic ? CWater::BackDepthSeismic : CWater::BackDepthNormal][k - 1])
@@ -245,10 +245,10 @@ double CInputData::GetFillHeightAtHeel() const
     const CSoilShape &s = m_soilShape;
     const double H1 = m_shape.m_H1;
     const double d = m_shape.m_b4 + m_shape.m_b5;
-    switch (s.m_type) {
-    case 1:
+    switch (s.FillType()) {
+    case CSoilShape::Fill::Slope:
         return H1 + d / s.m_n;
-    case 2: {
+    case CSoilShape::Fill::ThreePart: {
         const double X1 = s.m_x1;
         const double X2 = s.m_x1 + s.m_x2;
         const double X3 = X2 + s.m_x3;
@@ -273,10 +273,10 @@ double CInputData::GetFillPositionAtHeight(double y) const
     const CSoilShape &s = m_soilShape;
     const double H1 = m_shape.m_H1;
     const double top = m_shape.m_b1 + m_shape.m_b2 + m_shape.m_b3;
-    switch (s.m_type) {
-    case 1:
+    switch (s.FillType()) {
+    case CSoilShape::Fill::Slope:
         return top + (y - H1) * s.m_n;
-    case 2:
+    case CSoilShape::Fill::ThreePart:
         if (y <= H1 + s.m_y1)
             return top + s.m_x1 + s.m_x2 * (1 - (H1 + s.m_y1 - y) / s.m_y1);
         return top + s.m_x1 + s.m_x2 + s.m_x3 + (y - H1 - s.m_y1) * s.m_x4 / s.m_y2;

@@ -7,6 +7,7 @@
 #include "calc/model/CInputData.h"
 #include "calc/model/CRodData.h"
 #include "calc/model/CTotal.h"
+#include "calc/model/StudyCases.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +15,9 @@
 
 namespace members {
 
-// Study-case kinds: normal cases are case entries 0-2, seismic ones 3-5.
-enum Kind { Normal = 0, Seismic = 1 };
+using studycases::Kind;
+using studycases::Normal;
+using studycases::Seismic;
 
 // Row names of the member load tables (CP932).
 const std::string &bodyWeightRow();   // "躯体自重"

@@ -127,10 +127,10 @@ WallWater wallWater(const CCaseData &caseData, double C)
 }
 
 // A cleared section with its number, bars, γw and the copied options.
-void startSection(CTatekabe &t, int section, const CRodData &rods, const CInputData &input)
+void startSection(CTatekabe &t, CTatekabe::Section section, const CRodData &rods, const CInputData &input)
 {
     t.Clear();
-    t.m_section = section;
+    t.m_section = static_cast<int>(section);
     t.m_waterWeight = input.m_weight.m_gammaW;
     t.m_useFrontWater = input.m_calcCondition.m_frontWater;
     t.m_rootPressureMode = input.m_calcCondition.m_rootPressure;
@@ -149,7 +149,7 @@ void boxRootSection(const CInputData &input, const CBodyWeight &body, int kind, 
     const WallWater water = wallWater(caseData, C);
     const double a2 = water.a2, hf = water.hf;
 
-    startSection(t, 1, input.m_rodData[1], input);
+    startSection(t, CTatekabe::Section::BodyRoot, input.m_rodData[1], input);
     t.m_slabThickness = C;
     t.m_frontDepth = water.hw2;
     t.m_backHeight = a2;
@@ -164,10 +164,10 @@ void boxRootSection(const CInputData &input, const CBodyWeight &body, int kind, 
     const bool front = options.m_frontWater != 0;
     double P = 0;
     double Pw = 0;
-    if (options.m_rootPressure == 0) {
+    if (options.RootPressureMode() == CCalcCondition::RootPressure::AtRoot) {
         P = f.p3 * l1;
         Pw = front ? gammaW * (a2 - hf) * l1 : gammaW * a2 * l1;
-    } else if (options.m_rootPressure == 1) {
+    } else if (options.RootPressureMode() == CCalcCondition::RootPressure::Mean) {
         P = (f.p1 + f.p2) * l1 / h;
         Pw = front ? gammaW * (a2 * a2 - hf * hf) * l1 / (2 * h) : gammaW * a2 * a2 * l1 / (2 * h);
     }
@@ -202,8 +202,9 @@ bool earthRowAtBase(const CInputData &input, int kind, const CSoilPressure &face
 {
     const CShape &shape = input.m_shape;
     const double C = shape.m_C;
-    const int method = kind == Seismic ? input.m_soilData.m_seismicMethod : input.m_soilData.m_normalMethod;
-    if (method == 0) {
+    using EarthMethod = CSoilData::EarthMethod;
+    const EarthMethod method = input.m_soilData.MethodOf(kind);
+    if (method == EarthMethod::AtRest) {
         if (kind == Normal) {
             const CRestSoil *r = face.m_rest.get();
             if (!r)
@@ -221,7 +222,7 @@ bool earthRowAtBase(const CInputData &input, int kind, const CSoilPressure &face
         }
         return true;
     }
-    if (method == 1) {
+    if (method == EarthMethod::Coulomb) {
         const CCoulombSoil *r = kind == Seismic ? static_cast<const CCoulombSoil *>(face.m_activeE.get())
                                                 : face.m_coulomb.get();
         if (!r)
@@ -233,7 +234,7 @@ bool earthRowAtBase(const CInputData &input, int kind, const CSoilPressure &face
         row = momentRow(earthRow(), H, My);
         return true;
     }
-    if (method == 2) {
+    if (method == EarthMethod::TrialWedge) {
         const CTryWedge *w = face.m_tryWedge.get();
         if (!w)
             return false;
@@ -259,7 +260,7 @@ void baseRootSection(const CInputData &input, const CBodyWeight &body, int kind,
     const WallWater water = wallWater(caseData, C);
     const double hw1 = water.hw1, hw2 = water.hw2, a2 = water.a2, hf = water.hf;
 
-    startSection(t, 2, input.m_rodData[0], input);
+    startSection(t, CTatekabe::Section::BaseSlabRoot, input.m_rodData[0], input);
 
     std::vector<CTotal> rows;
     if (kind == Seismic && condition.m_bodyWeight != 0) {
