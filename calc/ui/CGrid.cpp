@@ -1344,12 +1344,19 @@ void CGrid::keyPressEvent(QKeyEvent *event)
         OnChar(ch, event->modifiers() | (key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier));
         return;
     }
-    // A character for the editor: place it, then hand it the key.
+    // A character for the editor: place it, then hand it the key (once:
+    // one it leaves alone, such as Ctrl+Space, is not handed back).
+    if (m_handingKey) {
+        event->ignore();
+        return;
+    }
     ScrollIntoView(m_currentColumn, m_currentRow);
     ShowEditor();
     if (m_currentEdit) {
         QKeyEvent copy(QEvent::KeyPress, key, event->modifiers(), event->text());
+        m_handingKey = true;
         QCoreApplication::sendEvent(m_currentEdit, &copy);
+        m_handingKey = false;
     }
 }
 

@@ -264,6 +264,8 @@ private:
     bool m_shownOnce = false;
     bool m_placingEditor = false;
     bool m_destroying = false;
+    // A key the editor is handed and leaves alone comes back up to the grid.
+    bool m_handingKey = false;
     CGridList *m_list = nullptr;
     void PlaceEditor();
 };
