@@ -19,11 +19,6 @@ constexpr size_t kMaxWorkingText = kWorkLineBuffer - 1;
 // More blank lines than this for one item only come from a damaged file.
 constexpr int kMaxItemRows = 10000;
 
-bool startsWith(const std::string &s, const char *prefix)
-{
-    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 // The line without its line end, as a text-mode read gives it.
 std::string stripLineEnd(const std::string &line)
 {
@@ -189,7 +184,7 @@ bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, 
             break;
         if (!state.reader.ReadLine(line))
             break;
-        if (startsWith(line, "@dmyline_nodisplineCount") && !state.reader.ReadLine(line))
+        if (StartsWith(line, "@dmyline_nodisplineCount") && !state.reader.ReadLine(line))
             break;
         const WorkLineKind kind = ClassifyWorkLine(line);
         if (kind == WorkLineKind::TitlePage) {
@@ -214,11 +209,11 @@ bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, 
             std::string next;
             while (state.reader.ReadLine(next)) {
                 m_pageLines.push_back(next);
-                if (startsWith(next, "@Contents_End"))
+                if (StartsWith(next, "@Contents_End"))
                     break;
             }
             PageEndRecord record;
-            if (state.reader.ReadLine(next) && startsWith(next, kPageEndLine)
+            if (state.reader.ReadLine(next) && StartsWith(next, kPageEndLine)
                 && ReadPageEndRecord(state.reader, record))
                 ReadPageEnd(record, topMargin, bottomMargin, leftMargin, paperCode, orientation, endMarker);
             m_pageLines.push_back(FormatContentsPaperLine(paperCode, orientation));
@@ -228,7 +223,7 @@ bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, 
         case WorkLineKind::Figure:
             // Only the two records the layout writes are figures; any other
             // "@Grap" line was laid out as text.
-            if (startsWith(working, "@Grap_NEW=") || startsWith(working, "@Grap=")) {
+            if (StartsWith(working, "@Grap_NEW=") || StartsWith(working, "@Grap=")) {
                 ReadFigure(state, working);
                 continue;
             }
@@ -443,7 +438,7 @@ void COrvinDoc::ReadFigure(LoadState &state, const std::string &working)
     }
 
     std::string name;
-    if (!startsWith(working, "@Grap_NEW=")) {
+    if (!StartsWith(working, "@Grap_NEW=")) {
         // A flowing figure, left-aligned, taking its rows in the text flow.
         record->align = 0;
         std::string positionLine;
@@ -561,7 +556,7 @@ void COrvinDoc::ReadShape(LoadState &state, std::string working)
 {
     --state.k;
     auto record = std::make_unique<PageObject>();
-    record->kind = startsWith(working, "@Line") ? kObjectLine : startsWith(working, "@Box") ? kObjectBox : kObjectCircle;
+    record->kind = StartsWith(working, "@Line") ? kObjectLine : StartsWith(working, "@Box") ? kObjectBox : kObjectCircle;
     record->lineId = -1;
     record->borderStyle = 1;
     record->borderWidth = 0.75;
@@ -585,7 +580,7 @@ void COrvinDoc::ReadEquationBlock(LoadState &state, const std::string &working)
     int index = 0;
     std::string line;
     while (state.reader.ReadLine(line)) {
-        if (startsWith(line, "@equation_End"))
+        if (StartsWith(line, "@equation_End"))
             break;
         AddEquationLine(state, stripLineEnd(line), index, working, rows);
         m_pageLines.push_back(" ");
@@ -644,7 +639,7 @@ bool COrvinDoc::ReadRuledBlock(LoadState &state, const std::string &commandLine,
     int rows = 0;
     while (state.reader.ReadLine(line)) {
         any = true;
-        if (startsWith(line, "@Chart_End"))
+        if (StartsWith(line, "@Chart_End"))
             break;
         const std::string text = stripLineEnd(line);
         m_pageLines.push_back(text);
@@ -743,7 +738,7 @@ bool COrvinDoc::ReadTable(LoadState &state, const std::string &commandLine, cons
     int rows = 0;
     std::string line;
     while (state.reader.ReadLine(line)) {
-        if (startsWith(line, "@Chart_End"))
+        if (StartsWith(line, "@Chart_End"))
             break;
         ++rows;
         std::string row = stripLineEnd(line);
