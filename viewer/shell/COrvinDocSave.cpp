@@ -1,7 +1,7 @@
 // The document's save side: the report written back as its source or as a
 // compressed report, the question before it is replaced, sending it by
 // mail, and the refresh from the editor's text.
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 #include "platform/mail/Mail.h"
 #include "platform/msgbox/MessageBox.h"
@@ -159,7 +159,7 @@ void COrvinDoc::TitleFromPath(const std::string &path)
 
 void COrvinDoc::RelayoutAtCurrentPage()
 {
-    m_returnPage = m_pages.currentPage >= 1 ? m_pages.currentPage : 1;
+    m_returnPage = GetPageTables().currentPage >= 1 ? GetPageTables().currentPage : 1;
     if (m_pView)
         m_pView->m_layoutFlag = true;
     UpdateAllViews();
@@ -280,8 +280,7 @@ void COrvinDoc::OnFileSave()
         return;
     m_bSaving = true;
     COrvinApp &app = *m_pApp;
-    if (app.Frame())
-        app.Frame()->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
     const std::string path = app.m_documentPath;
@@ -312,8 +311,7 @@ void COrvinDoc::OnFileSaveAs()
     bool created = false;
     if (!createOrOpen(path, created))
         return;
-    if (frame)
-        frame->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
 
@@ -325,18 +323,17 @@ void COrvinDoc::OnFileSaveAs()
     }
     if (frame)
         frame->AddToRecentFileList(path);
-    const int page = m_pages.currentPage >= 1 ? m_pages.currentPage : 1;
+    const int page = GetPageTables().currentPage >= 1 ? GetPageTables().currentPage : 1;
     if (!OnOpenDocument(path)) {
-        if (frame && !m_bLoaded)
-            frame->ReloadEditor();
+        if (!m_bLoaded)
+            Notify(&IOrvinDocObserver::OnSourceReloaded);
         return;
     }
     m_returnPage = page;
     UpdateAllViews();
     m_returnPage = 1;
     // After the layout, which may have written the edited copy.
-    if (frame)
-        frame->ReloadEditor();
+    Notify(&IOrvinDocObserver::OnSourceReloaded);
 }
 
 bool COrvinDoc::SaveModified()
@@ -483,8 +480,7 @@ bool COrvinDoc::Refresh(bool ask_)
             == platform::MsgAnswer::Cancel)
             return false;
     }
-    if (app.Frame())
-        app.Frame()->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
     IRkSourceEditor *editor = m_saveLinks.editor;

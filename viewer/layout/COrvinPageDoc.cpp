@@ -1,4 +1,4 @@
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 
 #include "platform/dc/MeasureDc.h"
 #include "viewer/report/Helpers.h"
@@ -93,7 +93,7 @@ int mappedVAlign(int tableVAlign)
 
 }
 
-struct COrvinDoc::LoadState {
+struct COrvinPageDoc::LoadState {
     WorkFileReader reader;
     platform::dc::MeasureDc *dc = nullptr;
     int page = 0;
@@ -108,15 +108,26 @@ struct COrvinDoc::LoadState {
     bool *endMarker = nullptr;
 };
 
-COrvinDoc::COrvinDoc() = default;
+COrvinPageDoc::COrvinPageDoc() = default;
 
-COrvinDoc::~COrvinDoc()
+COrvinPageDoc::~COrvinPageDoc()
 {
     FreeTextboxLists();
     FreePageObjects();
 }
 
-ReportSettings &COrvinDoc::Settings()
+void COrvinPageDoc::AddObserver(IOrvinDocObserver *observer)
+{
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void COrvinPageDoc::RemoveObserver(IOrvinDocObserver *observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+ReportSettings &COrvinPageDoc::Settings()
 {
     if (m_links.settings)
         return *m_links.settings;
@@ -125,17 +136,17 @@ ReportSettings &COrvinDoc::Settings()
     return *m_ownSettings;
 }
 
-const ReportSettings &COrvinDoc::Settings() const
+const ReportSettings &COrvinPageDoc::Settings() const
 {
-    return const_cast<COrvinDoc *>(this)->Settings();
+    return const_cast<COrvinPageDoc *>(this)->Settings();
 }
 
-std::string COrvinDoc::DefaultFace() const
+std::string COrvinPageDoc::DefaultFace() const
 {
     return Settings().defaultFont.GetFaceName();
 }
 
-CTextbox *COrvinDoc::ParseBox(platform::dc::MeasureDc *dc, const std::string &text)
+CTextbox *COrvinPageDoc::ParseBox(platform::dc::MeasureDc *dc, const std::string &text)
 {
     CRkTextParser &parser = m_links.parser ? *m_links.parser : AppTextParser();
     return parser.Parse(dc, text);
@@ -143,7 +154,7 @@ CTextbox *COrvinDoc::ParseBox(platform::dc::MeasureDc *dc, const std::string &te
 
 //----- loading a page
 
-bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, int &topMargin, int &bottomMargin,
+bool COrvinPageDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, int &topMargin, int &bottomMargin,
                          int &leftMargin, int &paperCode, int &orientation, bool &endMarker)
 {
     struct WaitCursor {
@@ -282,7 +293,7 @@ bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, 
     return true;
 }
 
-bool COrvinDoc::TryPageEnd(LoadState &state)
+bool COrvinPageDoc::TryPageEnd(LoadState &state)
 {
     // A text line may read "Page End!!! Page Parameter" as well: the page's
     // own record is the one whose nine lines end the page.
@@ -305,7 +316,7 @@ bool COrvinDoc::TryPageEnd(LoadState &state)
     return true;
 }
 
-void COrvinDoc::ReadPageEnd(const PageEndRecord &record, int &topMargin, int &bottomMargin, int &leftMargin,
+void COrvinPageDoc::ReadPageEnd(const PageEndRecord &record, int &topMargin, int &bottomMargin, int &leftMargin,
                             int &paperCode, int &orientation, bool &endMarker)
 {
     ReportSettings &settings = Settings();
@@ -321,7 +332,7 @@ void COrvinDoc::ReadPageEnd(const PageEndRecord &record, int &topMargin, int &bo
     endMarker = record.explicitBreak;
 }
 
-void COrvinDoc::ApplyPageParameters(const std::string &line, int &topMargin, int &bottomMargin, int &leftMargin)
+void COrvinPageDoc::ApplyPageParameters(const std::string &line, int &topMargin, int &bottomMargin, int &leftMargin)
 {
     const PageParameters p = ParsePageParameters(line);
     ReportSettings &settings = Settings();
@@ -352,7 +363,7 @@ void COrvinDoc::ApplyPageParameters(const std::string &line, int &topMargin, int
         leftMargin = *p.LeftMargin;
 }
 
-std::string COrvinDoc::ExpandTabs(const std::string &line, int tabWidth)
+std::string COrvinPageDoc::ExpandTabs(const std::string &line, int tabWidth)
 {
     if (line.find('\t') == std::string::npos)
         return line;
@@ -374,7 +385,7 @@ std::string COrvinDoc::ExpandTabs(const std::string &line, int tabWidth)
 
 //----- the items of a page
 
-void COrvinDoc::ReadFontLine(LoadState &state, const std::string &working)
+void COrvinPageDoc::ReadFontLine(LoadState &state, const std::string &working)
 {
     // A line without "Text=" was laid out with its text from the fifth byte.
     const int textPos = FindFrom(working, "Text=", 0);
@@ -404,7 +415,7 @@ void COrvinDoc::ReadFontLine(LoadState &state, const std::string &working)
     m_objects.Append(std::move(record));
 }
 
-void COrvinDoc::ReadFigure(LoadState &state, const std::string &working)
+void COrvinPageDoc::ReadFigure(LoadState &state, const std::string &working)
 {
     const ReportSettings &settings = Settings();
     auto record = std::make_unique<PageObject>();
@@ -513,7 +524,7 @@ void COrvinDoc::ReadFigure(LoadState &state, const std::string &working)
     m_objects.Append(std::move(record));
 }
 
-void COrvinDoc::ReadTextbox(LoadState &state, const std::string &asRead, const std::string &working)
+void COrvinPageDoc::ReadTextbox(LoadState &state, const std::string &asRead, const std::string &working)
 {
     --state.k;
     auto record = std::make_unique<PageObject>();
@@ -557,7 +568,7 @@ void COrvinDoc::ReadTextbox(LoadState &state, const std::string &asRead, const s
     m_objects.Append(std::move(record));
 }
 
-void COrvinDoc::ReadShape(LoadState &state, std::string working)
+void COrvinPageDoc::ReadShape(LoadState &state, std::string working)
 {
     --state.k;
     auto record = std::make_unique<PageObject>();
@@ -579,7 +590,7 @@ void COrvinDoc::ReadShape(LoadState &state, std::string working)
     m_objects.Append(std::move(record));
 }
 
-void COrvinDoc::ReadEquationBlock(LoadState &state, const std::string &working)
+void COrvinPageDoc::ReadEquationBlock(LoadState &state, const std::string &working)
 {
     int rows = 0;
     int index = 0;
@@ -594,7 +605,7 @@ void COrvinDoc::ReadEquationBlock(LoadState &state, const std::string &working)
     --state.k;
 }
 
-void COrvinDoc::AddEquationLine(LoadState &state, const std::string &line, int index, const std::string &blockLine,
+void COrvinPageDoc::AddEquationLine(LoadState &state, const std::string &line, int index, const std::string &blockLine,
                                 int &rows)
 {
     int fontHeight = 0, fontHaba = 0, leftMargin = 0, leading = 0, top = 0;
@@ -625,7 +636,7 @@ void COrvinDoc::AddEquationLine(LoadState &state, const std::string &line, int i
     m_objects.Append(std::move(record));
 }
 
-bool COrvinDoc::ReadRuledBlock(LoadState &state, const std::string &commandLine, const std::string &positionLine)
+bool COrvinPageDoc::ReadRuledBlock(LoadState &state, const std::string &commandLine, const std::string &positionLine)
 {
     auto record = std::make_unique<PageObject>();
     record->kind = kObjectRuledBlock;
@@ -665,7 +676,7 @@ bool COrvinDoc::ReadRuledBlock(LoadState &state, const std::string &commandLine,
     return true;
 }
 
-bool COrvinDoc::ReadTable(LoadState &state, const std::string &commandLine, const std::string &positionLine)
+bool COrvinPageDoc::ReadTable(LoadState &state, const std::string &commandLine, const std::string &positionLine)
 {
     platform::dc::MeasureDc &dc = *state.dc;
     auto record = std::make_unique<PageObject>();
@@ -792,7 +803,7 @@ bool COrvinDoc::ReadTable(LoadState &state, const std::string &commandLine, cons
     return true;
 }
 
-void COrvinDoc::AddRowRule(PageObject &record, std::string &rowText, const std::string &key)
+void COrvinPageDoc::AddRowRule(PageObject &record, std::string &rowText, const std::string &key)
 {
     const bool top = key == "@T";
     std::string value;
@@ -810,7 +821,7 @@ void COrvinDoc::AddRowRule(PageObject &record, std::string &rowText, const std::
     }
 }
 
-void COrvinDoc::BuildRowCells(platform::dc::MeasureDc &dc, const TableArrays &table, const std::string &rowText,
+void COrvinPageDoc::BuildRowCells(platform::dc::MeasureDc &dc, const TableArrays &table, const std::string &rowText,
                               int pitch, int halfHeight, int vAlign)
 {
     TextboxRow row;
