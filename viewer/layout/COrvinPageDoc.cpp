@@ -154,8 +154,8 @@ CTextbox *COrvinPageDoc::ParseBox(platform::dc::MeasureDc *dc, const std::string
 
 //----- loading a page
 
-bool COrvinPageDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, int &topMargin, int &bottomMargin,
-                         int &leftMargin, int &paperCode, int &orientation, bool &endMarker)
+bool COrvinPageDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, int &topMargin,
+                             int &bottomMargin, int &leftMargin, int &paperCode, int &orientation, bool &endMarker)
 {
     struct WaitCursor {
         ILayoutProgress *progress;
@@ -163,23 +163,12 @@ bool COrvinPageDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeig
         ~WaitCursor() { if (progress) progress->EndWaitCursor(); }
     } wait(m_links.progress);
 
-    FreePageObjects();
-    // The entry after the last page is 0 as well; it is no page to read.
-    if (!m_pages.IsLoadable(page) || page > m_pages.PageCount())
-        return false;
-
-    m_pageLines.clear();
-    m_objectTexts.clear();
-    FreeTextboxLists();
-    m_tables.clear();
-
+    // The previous page goes; the new one's head record starts the list.
     LoadState state;
-    if (!state.reader.Open(m_links.workFilePath) || !state.reader.Seek(m_pages.PageOffset(page)))
+    if (!BeginPageLoad(state, page))
         return false;
     state.dc = &dc;
-    state.page = page;
     state.pageHeight = pageHeight;
-    state.endOffset = m_pages.EndOffset(page);
     state.top = &topMargin;
     state.bottom = &bottomMargin;
     state.left = &leftMargin;
@@ -187,12 +176,7 @@ bool COrvinPageDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeig
     state.orientation = &orientation;
     state.endMarker = &endMarker;
 
-    auto head = std::make_unique<PageObject>();
-    head->kind = kObjectPageHead;
-    head->lineId = -1;
-    m_objects.Append(std::move(head));
-    m_pages.pageKind = kPageNormal;
-
+    // Each line of the page, up to its end offset.
     const int tab = Settings().page.Tab;
     std::string line;
     for (;;) {
@@ -215,82 +199,125 @@ bool COrvinPageDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeig
             working.resize(cut);
         working = ExpandTabs(working, tab);
 
-        switch (kind) {
-        case WorkLineKind::FrameOrLogo:
-            --state.k;
-            continue;
-        case WorkLineKind::Contents: {
-            m_pages.pageKind = kPageContents;
+        switch (ReadPageLine(state, kind, line, working)) {
+        case LineRead::AsText:
             m_pageLines.push_back(working);
-            std::string next;
-            while (state.reader.ReadLine(next)) {
-                m_pageLines.push_back(next);
-                if (startsWith(next, "@Contents_End"))
-                    break;
-            }
-            PageEndRecord record;
-            if (state.reader.ReadLine(next) && startsWith(next, kPageEndLine)
-                && ReadPageEndRecord(state.reader, record))
-                ReadPageEnd(record, topMargin, bottomMargin, leftMargin, paperCode, orientation, endMarker);
-            m_pageLines.push_back(FormatContentsPaperLine(paperCode, orientation));
+            break;
+        case LineRead::Taken:
+            break;
+        case LineRead::PageDone:
             m_pages.currentPage = page;
             return true;
         }
-        case WorkLineKind::Figure:
-            // Only the two records the layout writes are figures; any other
-            // "@Grap" line was laid out as text.
-            if (startsWith(working, "@Grap_NEW=") || startsWith(working, "@Grap=")) {
-                ReadFigure(state, working);
-                continue;
-            }
-            break;
-        case WorkLineKind::Table: {
-            std::string position;
-            if (!state.reader.ReadLine(position) || !ReadTable(state, working, position))
-                --state.k;
-            continue;
-        }
-        case WorkLineKind::FontText:
-            ReadFontLine(state, working);
-            continue;
-        case WorkLineKind::Textbox:
-            ReadTextbox(state, line, working);
-            continue;
-        case WorkLineKind::Shape:
-            ReadShape(state, working);
-            continue;
-        case WorkLineKind::RuledBlock: {
-            std::string position;
-            if (!state.reader.ReadLine(position) || !ReadRuledBlock(state, working, position))
-                --state.k;
-            continue;
-        }
-        case WorkLineKind::Equation:
-            ReadEquationBlock(state, working);
-            continue;
-        case WorkLineKind::PageEnd:
-            if (working == kPageEndLine && TryPageEnd(state)) {
-                --state.k;
-                continue;
-            }
-            break;
-        case WorkLineKind::DefaultFont: {
-            auto record = std::make_unique<PageObject>();
-            record->kind = kObjectPageHead;
-            record->lineId = state.k;
-            record->SetText(working);
-            m_objects.Append(std::move(record));
-            --state.k;
-            m_pageLines.push_back(working);
-            continue;
-        }
-        default:
-            break;
-        }
-        m_pageLines.push_back(working);
     }
     m_pages.currentPage = page;
     return true;
+}
+
+bool COrvinPageDoc::BeginPageLoad(LoadState &state, int page)
+{
+    FreePageObjects();
+    // The entry after the last page is 0 as well; it is no page to read.
+    if (!m_pages.IsLoadable(page) || page > m_pages.PageCount())
+        return false;
+
+    m_pageLines.clear();
+    m_objectTexts.clear();
+    FreeTextboxLists();
+    m_tables.clear();
+
+    if (!state.reader.Open(m_links.workFilePath) || !state.reader.Seek(m_pages.PageOffset(page)))
+        return false;
+    state.page = page;
+    state.endOffset = m_pages.EndOffset(page);
+
+    auto head = std::make_unique<PageObject>();
+    head->kind = kObjectPageHead;
+    head->lineId = -1;
+    m_objects.Append(std::move(head));
+    m_pages.pageKind = kPageNormal;
+    return true;
+}
+
+COrvinPageDoc::LineRead COrvinPageDoc::ReadPageLine(LoadState &state, WorkLineKind kind, const std::string &line,
+                                                    const std::string &working)
+{
+    switch (kind) {
+    case WorkLineKind::FrameOrLogo:
+        --state.k;
+        return LineRead::Taken;
+    case WorkLineKind::Contents:
+        ReadContentsPage(state, working);
+        return LineRead::PageDone;
+    case WorkLineKind::Figure:
+        // Only the two records the layout writes are figures; any other
+        // "@Grap" line was laid out as text.
+        if (startsWith(working, "@Grap_NEW=") || startsWith(working, "@Grap=")) {
+            ReadFigure(state, working);
+            return LineRead::Taken;
+        }
+        return LineRead::AsText;
+    case WorkLineKind::Table: {
+        std::string position;
+        if (!state.reader.ReadLine(position) || !ReadTable(state, working, position))
+            --state.k;
+        return LineRead::Taken;
+    }
+    case WorkLineKind::FontText:
+        ReadFontLine(state, working);
+        return LineRead::Taken;
+    case WorkLineKind::Textbox:
+        ReadTextbox(state, line, working);
+        return LineRead::Taken;
+    case WorkLineKind::Shape:
+        ReadShape(state, working);
+        return LineRead::Taken;
+    case WorkLineKind::RuledBlock: {
+        std::string position;
+        if (!state.reader.ReadLine(position) || !ReadRuledBlock(state, working, position))
+            --state.k;
+        return LineRead::Taken;
+    }
+    case WorkLineKind::Equation:
+        ReadEquationBlock(state, working);
+        return LineRead::Taken;
+    case WorkLineKind::PageEnd:
+        if (working == kPageEndLine && TryPageEnd(state)) {
+            --state.k;
+            return LineRead::Taken;
+        }
+        return LineRead::AsText;
+    case WorkLineKind::DefaultFont: {
+        auto record = std::make_unique<PageObject>();
+        record->kind = kObjectPageHead;
+        record->lineId = state.k;
+        record->SetText(working);
+        m_objects.Append(std::move(record));
+        --state.k;
+        m_pageLines.push_back(working);
+        return LineRead::Taken;
+    }
+    default:
+        return LineRead::AsText;
+    }
+}
+
+void COrvinPageDoc::ReadContentsPage(LoadState &state, const std::string &working)
+{
+    // A contents page is its block, then its page-end record.
+    m_pages.pageKind = kPageContents;
+    m_pageLines.push_back(working);
+    std::string next;
+    while (state.reader.ReadLine(next)) {
+        m_pageLines.push_back(next);
+        if (startsWith(next, "@Contents_End"))
+            break;
+    }
+    PageEndRecord record;
+    if (state.reader.ReadLine(next) && startsWith(next, kPageEndLine) && ReadPageEndRecord(state.reader, record))
+        ReadPageEnd(record, *state.top, *state.bottom, *state.left, *state.paper, *state.orientation,
+                    *state.endMarker);
+    m_pageLines.push_back(FormatContentsPaperLine(*state.paper, *state.orientation));
 }
 
 bool COrvinPageDoc::TryPageEnd(LoadState &state)

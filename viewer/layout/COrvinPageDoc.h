@@ -118,6 +118,12 @@ protected:
 
 private:
     struct LoadState;
+    // What became of one line of the page.
+    enum class LineRead { AsText, Taken, PageDone };
+
+    bool BeginPageLoad(LoadState &state, int page);
+    LineRead ReadPageLine(LoadState &state, WorkLineKind kind, const std::string &line, const std::string &working);
+    void ReadContentsPage(LoadState &state, const std::string &working);
 
     void ReadFigure(LoadState &state, const std::string &working);
     bool ReadTable(LoadState &state, const std::string &commandLine, const std::string &positionLine);
