@@ -31,9 +31,6 @@ const std::string &surchargeRow();    // "載荷重"
 // π as the calculation takes it.
 double pi();
 
-// Number of study cases of a kind, held to 0..3.
-int caseCount(const CInputData &input, int kind);
-
 // Replaces a section's table by the given rows and a sum row (arm flag 0);
 // no rows leave the table null with count 0.
 void storeRows(std::unique_ptr<CTotal[]> &table, int &count, const std::vector<CTotal> &rows);

@@ -1,6 +1,7 @@
 #include "calc/model/WallSection.h"
 
 #include "calc/model/MemberRows.h"
+#include "calc/model/StudyCases.h"
 
 #include <cmath>
 #include <vector>
@@ -73,33 +74,31 @@ FacePressure facePressure(const CSoilPressure &face, int kind, double h)
     return f;
 }
 
-// Horizontal row acting at height y with My = H·y.
-CTotal horizontalRow(const std::string &name, double h, double y)
+// Horizontal row H at height y with its moment My, all three flagged.
+CTotal horizontalRow(const std::string &name, double h, double y, double my)
 {
     CTotal row;
     row.m_name = name;
     row.m_h = h;
     row.m_y = y;
-    row.m_my = h * y;
+    row.m_my = my;
     row.m_hasH = 1;
     row.m_hasY = 1;
     row.m_hasMy = 1;
     return row;
 }
 
+// Horizontal row acting at height y with My = H·y.
+CTotal horizontalRow(const std::string &name, double h, double y)
+{
+    return horizontalRow(name, h, y, h * y);
+}
+
 // Horizontal row with its moment given; the arm follows from it.
 CTotal momentRow(const std::string &name, double h, double my)
 {
-    CTotal row;
-    row.m_name = name;
-    row.m_h = h;
-    row.m_my = my;
     // No force leaves the arm 0 instead of 0/0.
-    row.m_y = h != 0 ? my / h : 0;
-    row.m_hasH = 1;
-    row.m_hasY = 1;
-    row.m_hasMy = 1;
-    return row;
+    return horizontalRow(name, h, h != 0 ? my / h : 0, my);
 }
 
 // Weight and Σ W·y of the wall blocks, block 0 (the base slab) left out.
@@ -306,11 +305,8 @@ void CalcWallCase(const CInputData &input, const CBodyWeight &body, int kind, co
 
 void CalcWallSection(const CInputData &input, CCalcData &calcData)
 {
-    for (int kind = Normal; kind <= Seismic; ++kind)
-        for (int i = 0; i < caseCount(input, kind); ++i) {
-            const int entry = kind * 3 + i;
-            CalcWallCase(input, calcData.m_bodyWeight, kind, input.m_condition[entry], calcData.m_caseData[entry]);
-        }
+    for (const studycases::Slot c : studycases::used(input.m_caseCount))
+        CalcWallCase(input, calcData.m_bodyWeight, c.kind, input.m_condition[c.entry], calcData.m_caseData[c.entry]);
 }
 
 }

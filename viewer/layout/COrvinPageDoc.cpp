@@ -19,11 +19,6 @@ constexpr size_t kMaxWorkingText = kWorkLineBuffer - 1;
 // More blank lines than this for one item only come from a damaged file.
 constexpr int kMaxItemRows = 10000;
 
-bool startsWith(const std::string &s, const char *prefix)
-{
-    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 // The line without its line end, as a text-mode read gives it.
 std::string stripLineEnd(const std::string &line)
 {
@@ -184,7 +179,7 @@ bool COrvinPageDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeig
             break;
         if (!state.reader.ReadLine(line))
             break;
-        if (startsWith(line, "@dmyline_nodisplineCount") && !state.reader.ReadLine(line))
+        if (StartsWith(line, "@dmyline_nodisplineCount") && !state.reader.ReadLine(line))
             break;
         const WorkLineKind kind = ClassifyWorkLine(line);
         if (kind == WorkLineKind::TitlePage) {
@@ -252,7 +247,7 @@ COrvinPageDoc::LineRead COrvinPageDoc::ReadPageLine(LoadState &state, WorkLineKi
     case WorkLineKind::Figure:
         // Only the two records the layout writes are figures; any other
         // "@Grap" line was laid out as text.
-        if (startsWith(working, "@Grap_NEW=") || startsWith(working, "@Grap=")) {
+        if (StartsWith(working, "@Grap_NEW=") || StartsWith(working, "@Grap=")) {
             ReadFigure(state, working);
             return LineRead::Taken;
         }
@@ -310,11 +305,11 @@ void COrvinPageDoc::ReadContentsPage(LoadState &state, const std::string &workin
     std::string next;
     while (state.reader.ReadLine(next)) {
         m_pageLines.push_back(next);
-        if (startsWith(next, "@Contents_End"))
+        if (StartsWith(next, "@Contents_End"))
             break;
     }
     PageEndRecord record;
-    if (state.reader.ReadLine(next) && startsWith(next, kPageEndLine) && ReadPageEndRecord(state.reader, record))
+    if (state.reader.ReadLine(next) && StartsWith(next, kPageEndLine) && ReadPageEndRecord(state.reader, record))
         ReadPageEnd(record, *state.top, *state.bottom, *state.left, *state.paper, *state.orientation,
                     *state.endMarker);
     m_pageLines.push_back(FormatContentsPaperLine(*state.paper, *state.orientation));
@@ -481,7 +476,7 @@ void COrvinPageDoc::ReadFigure(LoadState &state, const std::string &working)
     }
 
     std::string name;
-    if (!startsWith(working, "@Grap_NEW=")) {
+    if (!StartsWith(working, "@Grap_NEW=")) {
         // A flowing figure, left-aligned, taking its rows in the text flow.
         record->align = 0;
         std::string positionLine;
@@ -599,7 +594,7 @@ void COrvinPageDoc::ReadShape(LoadState &state, std::string working)
 {
     --state.k;
     auto record = std::make_unique<PageObject>();
-    record->kind = startsWith(working, "@Line") ? kObjectLine : startsWith(working, "@Box") ? kObjectBox : kObjectCircle;
+    record->kind = StartsWith(working, "@Line") ? kObjectLine : StartsWith(working, "@Box") ? kObjectBox : kObjectCircle;
     record->lineId = -1;
     record->borderStyle = 1;
     record->borderWidth = 0.75;
@@ -623,7 +618,7 @@ void COrvinPageDoc::ReadEquationBlock(LoadState &state, const std::string &worki
     int index = 0;
     std::string line;
     while (state.reader.ReadLine(line)) {
-        if (startsWith(line, "@equation_End"))
+        if (StartsWith(line, "@equation_End"))
             break;
         AddEquationLine(state, stripLineEnd(line), index, working, rows);
         m_pageLines.push_back(" ");
@@ -682,7 +677,7 @@ bool COrvinPageDoc::ReadRuledBlock(LoadState &state, const std::string &commandL
     int rows = 0;
     while (state.reader.ReadLine(line)) {
         any = true;
-        if (startsWith(line, "@Chart_End"))
+        if (StartsWith(line, "@Chart_End"))
             break;
         const std::string text = stripLineEnd(line);
         m_pageLines.push_back(text);
@@ -781,7 +776,7 @@ bool COrvinPageDoc::ReadTable(LoadState &state, const std::string &commandLine, 
     int rows = 0;
     std::string line;
     while (state.reader.ReadLine(line)) {
-        if (startsWith(line, "@Chart_End"))
+        if (StartsWith(line, "@Chart_End"))
             break;
         ++rows;
         std::string row = stripLineEnd(line);

@@ -45,15 +45,8 @@ using platform::sjis::toQString;
 
 namespace {
 
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
-
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::qs;
+using platform::sjis::sj;
 
 const std::string kMainWindow = "MainWindow";
 const std::string kJumpWindow = "JumpWindow";

@@ -134,12 +134,6 @@ bool copyFileAtomically(const std::string &from, const std::string &to)
     return out.commit();
 }
 
-std::string folderOf(const std::string &path)
-{
-    const size_t separator = platform::path::lastSeparator(path);
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
 }
 
 bool COrvinDoc::HasEditorChanges() const
@@ -191,7 +185,7 @@ std::string COrvinDoc::SaveFolder()
         if (!documents.isEmpty() && QFileInfo(documents).isDir())
             return platform::path::fromOsName(documents.toStdString()) + "/";
     }
-    return folderOf(documentPath);
+    return GetFolderWithSeparator(documentPath);
 }
 
 int COrvinDoc::WriteCompressedReport(const std::string &path)

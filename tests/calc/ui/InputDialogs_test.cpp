@@ -40,10 +40,7 @@ using marlotest::runModal;
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 QPushButton *button(QDialog &dialog, int id)
 {

@@ -26,15 +26,8 @@ using platform::sjis::fromUtf8;
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return fromUtf8(std::u8string_view(utf8));
-}
-
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::sj;
+using platform::sjis::qs;
 
 int ink(const QImage &image)
 {

@@ -18,10 +18,7 @@ using platform::sjis::fromUtf8;
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 std::string cp(const std::string &osPath)
 {
