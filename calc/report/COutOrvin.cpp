@@ -17,6 +17,15 @@ using reportprint::J;
 
 using F = COrvinFile;
 
+// The outline of a rectangle, anticlockwise from the corner (x0, y0).
+void Rectangle(CDxfOut &dxf, int x0, int y0, int x1, int y1)
+{
+    dxf.Line(x0, y0, x1, y0);
+    dxf.Line(x1, y0, x1, y1);
+    dxf.Line(x1, y1, x0, y1);
+    dxf.Line(x0, y1, x0, y0);
+}
+
 // Right-aligns text to a width ("%*s").
 std::string PadLeft(const std::string &text, int width)
 {
@@ -517,10 +526,7 @@ std::string COutOrvin::DrawSectionFigure(const std::string &folder, const std::s
 
         // Culvert body seen from the front, with the wall's length L1 on it.
         dxf.SetStyle(2);
-        dxf.Line(250, 360, 550, 360);
-        dxf.Line(550, 360, 550, 470);
-        dxf.Line(550, 470, 250, 470);
-        dxf.Line(250, 470, 250, 360);
+        Rectangle(dxf, 250, 360, 550, 470);
         dxf.Line(250, 470, 250, 520);
         dxf.Line(250, 520, 550, 520);
         dxf.Line(550, 520, 550, 470);
@@ -533,10 +539,7 @@ std::string COutOrvin::DrawSectionFigure(const std::string &folder, const std::s
 
         // Plan of the base slab with its length L2.
         dxf.SetStyle(2);
-        dxf.Line(740, 300, 1270, 300);
-        dxf.Line(1270, 300, 1270, 420);
-        dxf.Line(1270, 420, 740, 420);
-        dxf.Line(740, 420, 740, 300);
+        Rectangle(dxf, 740, 300, 1270, 420);
         dxf.Line(740, 380, 1270, 380);
         dxf.SetStyle(0);
         dxf.Dimension(0x10, 250, F::Fixed3(sh.m_L2), 740, 300, 1270, 300, 0, 0);

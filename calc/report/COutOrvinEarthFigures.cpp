@@ -753,16 +753,7 @@ void COutOrvin::WritePressureTables(const CSoilStrength &st, const std::string &
                           st.m_lowerForce});
     const int m = static_cast<int>(forces.size());
     const int widths4[4] = {6, 52, 14, 14};
-    m_file.BeginTable(widths4, 4, 2 + m);
-    for (int c = 1; c < 4; ++c)
-        m_file.DrawVerticalRule(c, -1, -1);
-    for (int r = 2; r < 2 + m; ++r)
-        m_file.DrawHorizontalRule(r, -1, -1);
-    m_file.SetCell(1, 0, J(u8"算式"), 1, -1, 1);
-    m_file.SetCell(2, 0, J(u8"作用位置"), 1, -1, -1);
-    m_file.SetCell(2, 1, "y(m)", 1, -1, -1);
-    m_file.SetCell(3, 0, J(u8"土圧"), 1, -1, -1);
-    m_file.SetCell(3, 1, "(" + u.m_unit[8] + ")", 1, -1, -1);
+    reporttext::BeginForceTable(m_file, widths4, 4, 2 + m, 1, "y(m)", J(u8"土圧"), "(" + u.m_unit[8] + ")");
     for (int i = 0; i < m; ++i) {
         m_file.SetCell(0, 2 + i, forces[i].label, 1, -1, -1);
         m_file.SetCell(1, 2 + i, forces[i].formula, 0, -1, -1);

@@ -501,31 +501,25 @@ public:
             if (v.heel)
                 Blank();
         }
-        // The moments and shears of the reaction.
-        const std::string s = ShearSymbol();
-        if (v.reaction == Reaction::Box) {
-            Text(J(u8"地盤反力による曲げモーメントおよびせん断力"));
-            Equation(Print(Print(J(u8"M_{q} = q･l_{2}･@frac{l_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"),
-                                 {u.m_format[9], u.m_format[0], u.m_unitEq[0]}),
-                           {v.q4, v.l2, v.l2, v.Mq}));
-            Equation(Print(Print(J(u8"S_{q} = q･%s = %s×%%.3f = %s %s"), {s, u.m_format[9], u.m_format[12], u.m_unitEq[9]}),
-                           {v.q4, v.l2s, v.Sq}));
-            Blank();
-            Text(J(u8"ここに、"));
-            Explain(Print(Print(J(u8"底版に作用する地盤反力度                        q@_{ }      = %s   %s"), {u.m_format[9], u.m_unit[7]}),
-                          {v.q1}));
-            if (v.heel)
-                Blank();
-            return;
-        }
-        if (!v.heel)
+        // The moments and shears of the reaction: the box's uniform q, else q4.
+        const bool box = v.reaction == Reaction::Box;
+        const std::string q = box ? "q" : "q_{4}";
+        if (!box && !v.heel)
             Blank();
         Text(J(u8"地盤反力による曲げモーメントおよびせん断力"));
-        Equation(Print(Print(J(u8"M_{q} = q_{4}･l_{2}･@frac{l_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"),
-                             {u.m_format[9], u.m_format[0], u.m_unitEq[0]}),
+        Equation(Print(Print(J(u8"M_{q} = %s･l_{2}･@frac{l_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"),
+                             {q, u.m_format[9], u.m_format[0], u.m_unitEq[0]}),
                        {v.q4, v.l2, v.l2, v.Mq}));
-        Equation(Print(Print(J(u8"S_{q} = q_{4}･%s = %s×%%.3f = %s %s"), {s, u.m_format[9], u.m_format[12], u.m_unitEq[9]}),
+        Equation(Print(Print(J(u8"S_{q} = %s･%s = %s×%%.3f = %s %s"),
+                             {q, ShearSymbol(), u.m_format[9], u.m_format[12], u.m_unitEq[9]}),
                        {v.q4, v.l2s, v.Sq}));
+        if (box) {
+            Blank();
+            Text(J(u8"ここに、"));
+            Explain(Print(Print(J(u8"底版に作用する地盤反力度                        q@_{ }      = %s   %s"),
+                                {u.m_format[9], u.m_unit[7]}),
+                          {v.q1}));
+        }
         if (v.heel)
             Blank();
     }
