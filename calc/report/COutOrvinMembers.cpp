@@ -3,6 +3,7 @@
 // and the summary of all sections.
 #include "calc/report/COutOrvin.h"
 
+#include "calc/report/ReportCodes.h"
 #include "calc/report/ReportPrint.h"
 
 #include <algorithm>
@@ -25,6 +26,12 @@ bool ReachesOrExceeds(double actual, double allowable)
     return !(actual < allowable);
 }
 
+// The member sections are also checked at the wall and base-slab joint.
+bool AllJoints(int scope)
+{
+    return reportcodes::ScopeOf(scope) == reportcodes::Scope::AllJoints;
+}
+
 std::string RebarSentence(const CRodData &rod)
 {
     return Print(J(u8"鉄筋はD%2d ctc%3d の配置とする。"), {rod.m_diameter, rod.m_spacing});
@@ -35,8 +42,8 @@ enum class SlabSection { BoxRoot, WallRoot, WallRootPlate, Other };
 
 SlabSection SlabSectionOf(int section)
 {
-    constexpr SlabSection kSections[3] = {SlabSection::BoxRoot, SlabSection::WallRoot, SlabSection::WallRootPlate};
-    return section >= 1 && section <= 3 ? kSections[section - 1] : SlabSection::Other;
+    using S = SlabSection;
+    return reportcodes::KindOf(section, {S::Other, S::BoxRoot, S::WallRoot, S::WallRootPlate});
 }
 
 // Where the shear of a box-root section is taken (the model's shear position).
@@ -60,9 +67,7 @@ Reaction ReactionOf(int type, bool heel)
     using R = Reaction;
     constexpr Reaction kToe[7] = {R::Trapezoid, R::NearTriangle, R::FarTriangle, R::None, R::Within, R::Input, R::Box};
     constexpr Reaction kHeel[7] = {R::Trapezoid, R::FarTriangle, R::NearTriangle, R::Within, R::None, R::Input, R::Box};
-    if (type < 0 || type > 6)
-        return Reaction::Other;
-    return (heel ? kHeel : kToe)[type];
+    return reportcodes::KindOf(type, heel ? kHeel : kToe);
 }
 
 // The values of a toe or heel section under the names the section's texts use.
@@ -87,9 +92,7 @@ template <class Section> Slab SlabOf(const Section &s, bool heel, double length)
     Slab v;
     v.heel = heel;
     v.section = SlabSectionOf(s.m_section);
-    v.shear = s.m_shearPosition == 0   ? ShearSection::Root
-              : s.m_shearPosition == 1 ? ShearSection::HalfDepth
-                                       : ShearSection::Other;
+    v.shear = reportcodes::KindOf(s.m_shearPosition, {ShearSection::Root, ShearSection::HalfDepth});
     v.reaction = ReactionOf(s.m_reactionType, heel);
     v.hasWeight = s.m_hasWeight;
     v.hasUplift = s.m_hasUplift;
@@ -160,19 +163,19 @@ void COutOrvin::WriteMemberCases()
                 m_file.WritePageBreak(1);
             m_file.WriteTitle(2, CaseTitle(group, i));
             // Each member's heading stands only over sections that are shown.
-            const bool wall[2] = {data.m_tatekabe[0].Shown(), scope == 1 && data.m_tatekabe[1].Shown()};
+            const bool wall[2] = {data.m_tatekabe[0].Shown(), AllJoints(scope) && data.m_tatekabe[1].Shown()};
             if (wall[0] || wall[1])
                 m_file.WriteTitle(3, J(u8"たて壁"));
             for (int k = 0; k < 2; ++k)
                 if (wall[k])
                     WriteWallSection(data.m_tatekabe[k], scope);
-            const bool front[2] = {toe && data.m_front[0].Shown(), toe && scope == 1 && data.m_front[1].Shown()};
+            const bool front[2] = {toe && data.m_front[0].Shown(), toe && AllJoints(scope) && data.m_front[1].Shown()};
             if (front[0] || front[1])
                 m_file.WriteTitle(3, J(u8"つま先版"));
             for (int k = 0; k < 2; ++k)
                 if (front[k])
                     WriteToeSection(data.m_front[k], scope);
-            const bool heel[2] = {data.m_heel[0].Shown(), scope == 1 && data.m_heel[1].Shown()};
+            const bool heel[2] = {data.m_heel[0].Shown(), AllJoints(scope) && data.m_heel[1].Shown()};
             if (heel[0] || heel[1])
                 m_file.WriteTitle(3, J(u8"かかと版"));
             if (heel[0])
@@ -194,13 +197,15 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
     auto text = [&](const std::string &line) { m_file.WriteText(10, line); };
     auto explain = [&](const std::string &line) { m_file.WriteText(14, line); };
     auto equation = [&](const std::string &line) { m_file.WriteEquation(14, line); };
-    if (t.m_section == 1) {
-        if (scope == 1)
+    const reportcodes::WallSection section = reportcodes::WallSectionOf(t.m_section);
+    if (section == reportcodes::WallSection::BoxRoot) {
+        if (AllJoints(scope))
             m_file.WriteText(8, J(u8"(1) 樋門本体付け根"));
         text(J(u8"水平方向の") + RebarSentence(t.m_rodData));
         m_file.WriteBlankLines(1);
-        const int mode = t.m_rootPressureMode;
-        if (mode == 0) {
+        using reportcodes::RootPressure;
+        const RootPressure mode = reportcodes::RootPressureOf(t.m_rootPressureMode);
+        if (mode == RootPressure::AtRoot) {
             text(J(u8"樋門本体付け根の照査には、たて壁底版付け根での土水圧強度を使用する。"));
             m_file.WriteBlankLines(1);
             text(J(u8"土圧"));
@@ -212,7 +217,7 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
                                 {u.m_format[9], u.m_unit[7]}),
                           {t.m_rootIntensity}));
             explain(Print(J(u8"たて壁の張り出し長                              l@_{1 }      =  %.3f m"), {t.m_overhang}));
-        } else if (mode == 1) {
+        } else if (mode == RootPressure::Averaged) {
             text(J(u8"樋門本体付け根の照査には、たて壁に作用する土水圧を作用幅で平均した値を使"));
             text(J(u8"用する。"));
             m_file.WriteBlankLines(1);
@@ -232,16 +237,16 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
             explain(Print(J(u8"たて壁の高さ                                    h@_{ }      =  %.3f m"), {t.m_wallHeight}));
             explain(Print(J(u8"たて壁の張り出し長                              l@_{1}      =  %.3f m"), {t.m_overhang}));
         }
-        if ((mode == 0 || mode == 1) && t.m_hasWater) {
+        if (mode != RootPressure::Other && t.m_hasWater) {
             // Front water at or below the wall root takes nothing off the back water.
             const bool front = t.m_useFrontWater != 0 && t.m_frontDepth - t.m_slabThickness > 0;
             m_file.WriteBlankLines(1);
             text(J(u8"水圧"));
-            if (mode == 0 && front)
+            if (mode == RootPressure::AtRoot && front)
                 equation(Print(Print(J(u8"P_{w} = γ_{w}(a_{2}'-H_{w2}+C)l_{1} = %s×(%%.3f-%%.3f+%%.3f)×%%.3f"),
                                      {u.m_format[10]}),
                                {t.m_waterWeight, t.m_backHeight, t.m_frontDepth, t.m_slabThickness, t.m_overhang}));
-            else if (mode == 0)
+            else if (mode == RootPressure::AtRoot)
                 equation(Print(Print(J(u8"P_{w} = γ_{w}･a_{2}'･l_{1} = %s×%%.3f×%%.3f"), {u.m_format[10]}),
                                {t.m_waterWeight, t.m_backHeight, t.m_overhang}));
             else if (front)
@@ -274,7 +279,7 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
                               {t.m_backHeight}));
             }
         }
-    } else if (t.m_section == 2) {
+    } else if (section == reportcodes::WallSection::SlabRoot) {
         m_file.WriteText(8, J(u8"(2) 底版付け根"));
         text(J(u8"鉛直方向の") + RebarSentence(t.m_rodData));
     }
@@ -402,7 +407,7 @@ public:
         const std::string bars = RebarSentence(*v.rod);
         switch (v.section) {
         case SlabSection::BoxRoot:
-            if (scope == 1)
+            if (AllJoints(scope))
                 m_file.WriteText(8, J(u8"(1) 樋門本体付け根"));
             Text(bars);
             if (v.shear == ShearSection::HalfDepth)
@@ -933,16 +938,16 @@ void COutOrvin::WriteStressSummary()
             if (shown)
                 list.push_back({label, &stress});
         };
-        add(d.m_tatekabe[0].Shown(), scope == 1 ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
-        if (scope == 1)
+        add(d.m_tatekabe[0].Shown(), AllJoints(scope) ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
+        if (AllJoints(scope))
             add(d.m_tatekabe[1].Shown(), u8"たて壁(底版付け根)", d.m_tatekabe[1].m_stress);
         if (toe) {
-            add(d.m_front[0].Shown(), scope == 1 ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
-            if (scope == 1)
+            add(d.m_front[0].Shown(), AllJoints(scope) ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
+            if (AllJoints(scope))
                 add(d.m_front[1].Shown(), u8"つま先版(たて壁付け根)", d.m_front[1].m_stress);
         }
-        add(d.m_heel[0].Shown(), scope == 1 ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
-        if (scope == 1)
+        add(d.m_heel[0].Shown(), AllJoints(scope) ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
+        if (AllJoints(scope))
             add(d.m_heel[1].Shown(), u8"かかと版(たて壁付け根)", d.m_heel[1].m_stress);
         return list;
     };
