@@ -47,7 +47,7 @@ endfunction()
 # lazily, so a program's link misses a symbol a layer takes from a layer
 # above whenever the program happens to link that layer too; linking the
 # whole archive alone makes the linker report it as an undefined reference
-# and fail the build. `cmake --build build --target layer_checks` runs them
+# and fail the build. `cmake --build build --target layer_checks` builds them
 # all.
 set(LAYER_CHECK_MAIN ${CMAKE_CURRENT_LIST_DIR}/LayerCheck.cpp)
 function(layer_check library)
@@ -56,7 +56,7 @@ function(layer_check library)
   target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
   # Never run: no symbols or debug information kept.
   target_link_options(${check} PRIVATE -s)
-  set_target_properties(${check} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layer-checks)
+  set_target_properties(${check} PROPERTIES AUTOMOC OFF AUTORCC OFF RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/layer-checks)
   if(NOT TARGET layer_checks)
     add_custom_target(layer_checks)
   endif()

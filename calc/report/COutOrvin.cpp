@@ -1,7 +1,6 @@
 #include "calc/report/COutOrvin.h"
 
 #include "calc/report/ReportCodes.h"
-
 #include "calc/report/ReportPrint.h"
 #include "calc/report/ReportText.h"
 

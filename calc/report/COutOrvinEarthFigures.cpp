@@ -3,9 +3,8 @@
 // trial wedge, the converted-surcharge table and the intensity tables.
 #include "calc/report/COutOrvin.h"
 
-#include "calc/report/ReportCodes.h"
-
 #include "calc/model/CScaling.h"
+#include "calc/report/ReportCodes.h"
 #include "calc/report/ReportText.h"
 
 #include <algorithm>
