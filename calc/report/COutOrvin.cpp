@@ -1,6 +1,5 @@
 #include "calc/report/COutOrvin.h"
 
-#include "calc/report/ReportCodes.h"
 #include "calc/report/ReportPrint.h"
 #include "calc/report/ReportText.h"
 
@@ -16,8 +15,13 @@ namespace {
 using reportprint::J;
 
 using F = COrvinFile;
-using reportcodes::Backfill;
-using reportcodes::BackfillOf;
+
+// The water levels entered and the depths derived from them (mode 1); mode
+// 0 enters the depths.
+bool LevelsEntered(const CWater &water)
+{
+    return water.m_mode == 1;
+}
 
 // The outline of a rectangle, anticlockwise from the corner (x0, y0).
 void Rectangle(CDxfOut &dxf, int x0, int y0, int x1, int y1)
@@ -225,7 +229,7 @@ void COutOrvin::WriteWaterLevels()
 
     m_file.WriteBlankLines(1);
     m_file.WriteTitle(2, J(u8"水位"));
-    if (reportcodes::LevelsEntered(w.m_mode)) {
+    if (LevelsEntered(w)) {
         std::vector<int> widths(3 + n, 10);
         widths[0] = 14;
         m_file.BeginTable(widths, 5);
@@ -375,7 +379,7 @@ void COutOrvin::WriteSoilConstants()
     m_file.WriteTitle(2, J(u8"土質定数"));
     if (s.m_normalMethod == CSoilPressure::AtRest || s.m_seismicMethod == CSoilPressure::AtRest)
         m_file.WriteText(6, F::FormatReal(J(u8"静止土圧係数                    K@_{0}      =  %5.3f"), s.m_K0));
-    const bool angleEntered = reportcodes::AngleSourceOf(s.m_angleSource) == reportcodes::AngleSource::Entered;
+    const bool angleEntered = s.m_angleSource == 0; // the failure angle entered, not calculated
     if (s.m_normalMethod == CSoilPressure::AtRest || (s.m_normalMethod == CSoilPressure::Active && angleEntered)
         || s.m_seismicMethod == CSoilPressure::AtRest)
         m_file.WriteText(6, F::FormatInt(J(u8"主働崩壊角                      ω@_{ }     =     %2d°(常時)"), s.m_omega));
@@ -397,7 +401,7 @@ void COutOrvin::WriteSeismicCoefficients()
     m_file.WriteBlankLines(1);
     m_file.WriteTitle(2, J(u8"水平震度"));
     m_file.WriteText(6, J(u8"空中の設計水平震度              k@_{h}      =  ") + F::Fixed3(k.m_kh));
-    if (reportcodes::UnderWaterOf(k.m_underMethod) == reportcodes::UnderWater::Entered)
+    if (k.UnderEntered())
         m_file.WriteText(6, J(u8"水中の設計水平震度              k@_{h}'     =  ") + F::Fixed3(k.m_khUnder));
 }
 
@@ -557,9 +561,9 @@ std::string COutOrvin::DrawBackfillFigure(const std::string &folder, const std::
         const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
         const double top = -sh.m_H1;
         std::vector<CDoublePoint> surface{CDoublePoint(x0, top)};
-        if (BackfillOf(fill.m_type) == Backfill::Slope) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             surface.emplace_back(3 * sh.m_B, top - (2 * sh.m_B + sh.m_b4 + sh.m_b5) / fill.m_n);
-        } else if (BackfillOf(fill.m_type) == Backfill::ThreePart) {
+        } else if (fill.FillType() == CSoilShape::Fill::ThreePart) {
             double x = x0, y = top;
             const double steps[5][2] = {{fill.m_x1, 0}, {fill.m_x2, fill.m_y1}, {fill.m_x3, 0},
                                         {fill.m_x4, fill.m_y2}, {sh.m_B, 0}};
@@ -591,9 +595,9 @@ std::string COutOrvin::DrawBackfillFigure(const std::string &folder, const std::
             dxf.Line(f[i].x, f[i].y, f[i + 1].x, f[i + 1].y);
         dxf.SetStyle(previous);
 
-        if (BackfillOf(fill.m_type) == Backfill::Slope) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             dxf.Text((f[0].x + f[1].x) / 2, (f[0].y + f[1].y) / 2, F::FormatReal("1:%.2f", fill.m_n), 0x11, 0);
-        } else if (BackfillOf(fill.m_type) == Backfill::ThreePart) {
+        } else if (fill.FillType() == CSoilShape::Fill::ThreePart) {
             int topY = f[0].y;
             for (int i = 1; i < nf; ++i)
                 topY = std::max(topY, f[i].y);
@@ -814,9 +818,9 @@ std::string COutOrvin::DrawSoilFigure(const std::string &folder, const std::stri
         // The backfill surface, cut at the heel end (heights as y = -height).
         const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
         std::vector<CDoublePoint> full{CDoublePoint(x0, sh.m_H1)};
-        if (BackfillOf(fill.m_type) == Backfill::Slope) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             full.emplace_back(sh.m_B, sh.m_H1 + (sh.m_b4 + sh.m_b5) / fill.m_n);
-        } else if (BackfillOf(fill.m_type) == Backfill::ThreePart) {
+        } else if (fill.FillType() == CSoilShape::Fill::ThreePart) {
             const double steps[4][2] = {{fill.m_x1, 0}, {fill.m_x2, fill.m_y1}, {fill.m_x3, 0}, {fill.m_x4, fill.m_y2}};
             for (const auto &step : steps)
                 if (step[0] > 0)

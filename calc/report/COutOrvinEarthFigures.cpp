@@ -4,7 +4,6 @@
 #include "calc/report/COutOrvin.h"
 
 #include "calc/model/CScaling.h"
-#include "calc/report/ReportCodes.h"
 #include "calc/report/ReportText.h"
 
 #include <algorithm>
@@ -18,8 +17,6 @@ using reporttext::J;
 namespace {
 
 using F = COrvinFile;
-using reportcodes::Backfill;
-using reportcodes::BackfillOf;
 using Point = CScaling::POINT;
 
 // The backfill surface from the wall's back top edge P4 to the abscissa xe,
@@ -29,9 +26,9 @@ std::vector<CDoublePoint> SurfaceTo(const CShape &sh, const CSoilShape &fill, do
 {
     const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
     std::vector<CDoublePoint> s{CDoublePoint(x0, sh.m_H1)};
-    if (BackfillOf(fill.m_type) == Backfill::Slope) {
+    if (fill.FillType() == CSoilShape::Fill::Slope) {
         s.emplace_back(xe, sh.m_H1 + (xe - x0) / fill.m_n);
-    } else if (BackfillOf(fill.m_type) == Backfill::ThreePart) {
+    } else if (fill.FillType() == CSoilShape::Fill::ThreePart) {
         const double X1 = x0 + fill.m_x1, X2 = X1 + fill.m_x2, X3 = X2 + fill.m_x3, X4 = X3 + fill.m_x4;
         const double T1 = sh.m_H1 + fill.m_y1;
         if (xe <= X1) {
@@ -148,7 +145,9 @@ public:
 
     void Draw()
     {
-        if (BackfillOf(fill.m_type) == Backfill::Other)
+        // Any other stored fill type draws no line.
+        const CSoilShape::Fill kind = fill.FillType();
+        if (kind != CSoilShape::Fill::Horizontal && kind != CSoilShape::Fill::Slope && kind != CSoilShape::Fill::ThreePart)
             return;
         if (virtualFace)
             VirtualFace();
@@ -161,8 +160,10 @@ private:
     // times that of the face top; fill type 0 has its one level segment.
     int Code() const
     {
-        const Backfill kind = BackfillOf(fill.m_type);
-        return kind == Backfill::ThreePart ? cv.m_wedgeZone + 10 * cv.m_faceZone : kind == Backfill::Horizontal ? 11 : -1;
+        const CSoilShape::Fill kind = fill.FillType();
+        return kind == CSoilShape::Fill::ThreePart    ? cv.m_wedgeZone + 10 * cv.m_faceZone
+               : kind == CSoilShape::Fill::Horizontal ? 11
+                                                      : -1;
     }
 
     void VirtualFace()
@@ -172,7 +173,7 @@ private:
             Bottom(b45, P4, P7);
         else
             Bottom(sh.m_b5, P5, P7);
-        if (BackfillOf(fill.m_type) == Backfill::Slope) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             Bottom(reach, P7, A(1));
             Right(faceZ, base, A(1));
             Right(size2, A(1), A(0));
@@ -311,7 +312,7 @@ private:
     void WallFace()
     {
         const int code = Code();
-        if (BackfillOf(fill.m_type) == Backfill::Slope) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             Bottom(reach, Fp, A(1));
             Right(sh.m_H2, P6, A(1));
             Right(size2, A(1), A(0));

@@ -3,7 +3,6 @@
 // surcharge, trial wedge, seismic pressure at rest).
 #include "calc/report/COutOrvin.h"
 
-#include "calc/report/ReportCodes.h"
 #include "calc/report/ReportPrint.h"
 #include "calc/report/ReportText.h"
 
@@ -65,7 +64,7 @@ public:
         : out(report), file(report.m_file), folder(report.m_file.GetFolder()), m_face(face),
           m_number(F::FormatInt("%d.dxf", number)), soil(report.m_inputData.m_soilData),
           inputAtRest(soil.m_normalMethod == CSoilPressure::AtRest),
-          angleCalculated(reportcodes::AngleSourceOf(soil.m_angleSource) == reportcodes::AngleSource::Calculated)
+          angleCalculated(soil.AngleCalculated())
     {
     }
 
@@ -380,10 +379,12 @@ void COutOrvin::WriteSeismicCoefficient(const CActivePressureE &a)
     const std::string gammaT = J(u8"土(飽和)の単位体積重量                          γ@_{t}   = ") + uwLine;
     const std::string gammaW = J(u8"水の単位体積重量                                γ@_{w}   = ") + uwLine;
 
-    const reportcodes::UnderWater underWater = reportcodes::UnderWaterOf(m_inputData.m_intensity.m_underMethod);
-    if (underWater == reportcodes::UnderWater::Apparent && a2 > 0) {
+    const CIntensity &intensity = m_inputData.m_intensity;
+    // k'h under water from the apparent seismic coefficient (method 1).
+    const bool apparent = intensity.m_underMethod == 1;
+    if (apparent && a2 > 0) {
         m_file.WriteText(8, J(u8"水中の見かけの水平震度"));
-        if (reportcodes::GeneralKhFormula(m_inputData.m_calcCondition.m_khMethod)) {
+        if (m_inputData.m_calcCondition.KhMethod() == CCalcCondition::KhFormula::General) {
             const std::string t = Fill(J(u8"k'_{h} = @frac{γ_{t}}{γ_{t}-γ_{w}}･k_{h} = @frac{%s}{%s-%s}×%%5.3f"), {uw, uw, uw});
             m_file.WriteEquation(12, Fill(t, {s.m_gammaT, s.m_gammaT, s.m_gammaW, a.m_kh}));
             m_file.WriteEquation(12, Fill("  _{ } = %5.3f", {a.m_khUnder}));
@@ -416,7 +417,7 @@ void COutOrvin::WriteSeismicCoefficient(const CActivePressureE &a)
         m_file.WriteText(8, J(u8"水中の地震時合成角"));
         m_file.WriteEquation(12, J(u8"θ' = tan^{-1} k'_{h}"));
         m_file.WriteEquation(12, Fill(J(u8"    = tan^{-1} %.3lf = %4.1lf°"), {a.m_khUnder, a.m_thetaUnder}));
-        if (underWater == reportcodes::UnderWater::Entered) {
+        if (intensity.UnderEntered()) {
             m_file.WriteText(8, J(u8"ここに、"));
             m_file.WriteText(12, Fill(J(u8"水中の設計水平震度                              k@_{h}'   = %5.3f"), {a.m_khUnder}));
         }

@@ -3,7 +3,6 @@
 // and the summary of all sections.
 #include "calc/report/COutOrvin.h"
 
-#include "calc/report/ReportCodes.h"
 #include "calc/report/ReportPrint.h"
 
 #include <algorithm>
@@ -26,10 +25,11 @@ bool ReachesOrExceeds(double actual, double allowable)
     return !(actual < allowable);
 }
 
-// The member sections are also checked at the wall and base-slab joint.
+// The member sections are checked at the wall and base-slab joint too
+// (section scope 1), not only at the joints with the box (0).
 bool AllJoints(int scope)
 {
-    return reportcodes::ScopeOf(scope) == reportcodes::Scope::AllJoints;
+    return scope == 1;
 }
 
 std::string RebarSentence(const CRodData &rod)
@@ -37,20 +37,13 @@ std::string RebarSentence(const CRodData &rod)
     return Print(J(u8"鉄筋はD%2d ctc%3d の配置とする。"), {rod.m_diameter, rod.m_spacing});
 }
 
-// Where a slab section lies (the model's section number).
-enum class SlabSection { BoxRoot, WallRoot, WallRootPlate, Other };
-
-SlabSection SlabSectionOf(int section)
-{
-    using S = SlabSection;
-    return reportcodes::KindOf(section, {S::Other, S::BoxRoot, S::WallRoot, S::WallRootPlate});
-}
-
-// Where the shear of a box-root section is taken (the model's shear position).
-enum class ShearSection { Root, HalfDepth, Other };
+using SlabSection = SlabRecord::Section;
+using ShearSection = CCalcCondition::ShearSection;
 
 // How the subgrade reaction acts on a slab, seen from the slab: the model
 // numbers the two triangles and the empty slab differently for toe and heel.
+// Unlike the calculation's members::Reaction, a number outside the lists
+// stays Other here: the report shows such a section as it always did.
 enum class Reaction {
     Trapezoid,    // toe and heel 0
     NearTriangle, // from this slab's end, wider than the slab: toe 1, heel 2
@@ -67,7 +60,9 @@ Reaction ReactionOf(int type, bool heel)
     using R = Reaction;
     constexpr Reaction kToe[7] = {R::Trapezoid, R::NearTriangle, R::FarTriangle, R::None, R::Within, R::Input, R::Box};
     constexpr Reaction kHeel[7] = {R::Trapezoid, R::FarTriangle, R::NearTriangle, R::Within, R::None, R::Input, R::Box};
-    return reportcodes::KindOf(type, heel ? kHeel : kToe);
+    if (type < 0 || type > 6)
+        return Reaction::Other;
+    return (heel ? kHeel : kToe)[type];
 }
 
 // The values of a toe or heel section under the names the section's texts use.
@@ -87,12 +82,12 @@ struct Slab {
     const CRodData *rod;
 };
 
-template <class Section> Slab SlabOf(const Section &s, bool heel, double length)
+Slab SlabOf(const SlabRecord &s, bool heel, double length)
 {
     Slab v;
     v.heel = heel;
-    v.section = SlabSectionOf(s.m_section);
-    v.shear = reportcodes::KindOf(s.m_shearPosition, {ShearSection::Root, ShearSection::HalfDepth});
+    v.section = static_cast<SlabSection>(s.m_section);
+    v.shear = static_cast<ShearSection>(s.m_shearPosition);
     v.reaction = ReactionOf(s.m_reactionType, heel);
     v.hasWeight = s.m_hasWeight;
     v.hasUplift = s.m_hasUplift;
@@ -197,14 +192,14 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
     auto text = [&](const std::string &line) { m_file.WriteText(10, line); };
     auto explain = [&](const std::string &line) { m_file.WriteText(14, line); };
     auto equation = [&](const std::string &line) { m_file.WriteEquation(14, line); };
-    const reportcodes::WallSection section = reportcodes::WallSectionOf(t.m_section);
-    if (section == reportcodes::WallSection::BoxRoot) {
+    const CTatekabe::Section section = static_cast<CTatekabe::Section>(t.m_section);
+    if (section == CTatekabe::Section::BodyRoot) {
         if (AllJoints(scope))
             m_file.WriteText(8, J(u8"(1) 樋門本体付け根"));
         text(J(u8"水平方向の") + RebarSentence(t.m_rodData));
         m_file.WriteBlankLines(1);
-        using reportcodes::RootPressure;
-        const RootPressure mode = reportcodes::RootPressureOf(t.m_rootPressureMode);
+        using RootPressure = CCalcCondition::RootPressure;
+        const RootPressure mode = static_cast<RootPressure>(t.m_rootPressureMode);
         if (mode == RootPressure::AtRoot) {
             text(J(u8"樋門本体付け根の照査には、たて壁底版付け根での土水圧強度を使用する。"));
             m_file.WriteBlankLines(1);
@@ -217,7 +212,7 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
                                 {u.m_format[9], u.m_unit[7]}),
                           {t.m_rootIntensity}));
             explain(Print(J(u8"たて壁の張り出し長                              l@_{1 }      =  %.3f m"), {t.m_overhang}));
-        } else if (mode == RootPressure::Averaged) {
+        } else if (mode == RootPressure::Mean) {
             text(J(u8"樋門本体付け根の照査には、たて壁に作用する土水圧を作用幅で平均した値を使"));
             text(J(u8"用する。"));
             m_file.WriteBlankLines(1);
@@ -237,7 +232,7 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
             explain(Print(J(u8"たて壁の高さ                                    h@_{ }      =  %.3f m"), {t.m_wallHeight}));
             explain(Print(J(u8"たて壁の張り出し長                              l@_{1}      =  %.3f m"), {t.m_overhang}));
         }
-        if (mode != RootPressure::Other && t.m_hasWater) {
+        if ((mode == RootPressure::AtRoot || mode == RootPressure::Mean) && t.m_hasWater) {
             // Front water at or below the wall root takes nothing off the back water.
             const bool front = t.m_useFrontWater != 0 && t.m_frontDepth - t.m_slabThickness > 0;
             m_file.WriteBlankLines(1);
@@ -279,7 +274,7 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
                               {t.m_backHeight}));
             }
         }
-    } else if (section == reportcodes::WallSection::SlabRoot) {
+    } else if (section == CTatekabe::Section::BaseSlabRoot) {
         m_file.WriteText(8, J(u8"(2) 底版付け根"));
         text(J(u8"鉛直方向の") + RebarSentence(t.m_rodData));
     }
@@ -406,14 +401,14 @@ public:
     {
         const std::string bars = RebarSentence(*v.rod);
         switch (v.section) {
-        case SlabSection::BoxRoot:
+        case SlabSection::BodyRoot:
             if (AllJoints(scope))
                 m_file.WriteText(8, J(u8"(1) 樋門本体付け根"));
             Text(bars);
-            if (v.shear == ShearSection::HalfDepth)
+            if (v.shear == ShearSection::HalfThickness)
                 Text(J(u8"せん断力は付け根からC/2(Cは底版の厚さ)離れた位置で求める。"));
             break;
-        case SlabSection::WallRoot:
+        case SlabSection::WallRootCantilever:
             m_file.WriteText(8, J(u8"(2) たて壁付け根"));
             Text(J(u8"水平方向の") + bars);
             break;
@@ -423,7 +418,7 @@ public:
             Text(J(u8"等分布荷重に換算し，2辺固定の版として曲げ応力の照査を行う。"));
             Text(J(u8"水平方向の") + bars);
             break;
-        case SlabSection::Other:
+        default:
             break;
         }
     }
@@ -434,7 +429,7 @@ public:
             return;
         Blank();
         Text(J(v.heel ? u8"かかと版の自重による曲げモーメントおよびせん断力" : u8"つま先版の自重による曲げモーメントおよびせん断力"));
-        const std::string momentForm = Print(v.section == SlabSection::BoxRoot ? J(u8"M_{w} = C･l_{2}･γ_{c}･@frac{l_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
+        const std::string momentForm = Print(v.section == SlabSection::BodyRoot ? J(u8"M_{w} = C･l_{2}･γ_{c}･@frac{l_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
                                              : v.heel      ? J(u8"M_{w} = C･b_{2}･γ_{c}･@frac{b_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
                                                            : J(u8"M_{w} = C･b_{1}･γ_{c}･@frac{b_{1}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s"),
                                              {u.m_format[10], u.m_format[0], u.m_unitEq[0]});
@@ -442,11 +437,11 @@ public:
         auto shearLine = [&](const char8_t *form, double length) {
             Equation(Print(Print(J(form), {shearPut[0], shearPut[1], shearPut[2]}), {v.C, length, v.gammaC, v.Sw}));
         };
-        if (v.section == SlabSection::BoxRoot) {
+        if (v.section == SlabSection::BodyRoot) {
             Equation(Print(momentForm, {v.C, v.l2, v.gammaC, v.l2, v.Mw}));
-            if (v.shear == ShearSection::Root)
+            if (v.shear == ShearSection::AtRoot)
                 shearLine(u8"S_{w} = C･l_{2}･γ_{c} = %%.3f×%%.3f×%s = %s %s", v.l2);
-            else if (v.shear == ShearSection::HalfDepth)
+            else if (v.shear == ShearSection::HalfThickness)
                 shearLine(u8"S_{w} = C･l_{2}'･γ_{c} = %%.3f×%%.3f×%s = %s %s", v.l2s);
         } else {
             Equation(Print(momentForm, {v.C, v.b, v.gammaC, v.b, v.Mw}));
@@ -457,11 +452,11 @@ public:
         Blank();
         Text(J(u8"ここに、"));
         Explain(Print(J(u8"底版の厚さ                                      C@_{ }       = %.3f m"), {v.C}));
-        if (v.section == SlabSection::BoxRoot) {
+        if (v.section == SlabSection::BodyRoot) {
             Explain(Print(J(v.heel ? u8"かかと版の張り出し長                            l@_{2}       = %.3f m"
                                    : u8"つま先版の張り出し長                            l@_{2}       = %.3f m"),
                           {v.l2}));
-            if (v.shear == ShearSection::HalfDepth)
+            if (v.shear == ShearSection::HalfThickness)
                 Explain(Print(J(u8"せん断力の照査位置(=l@_{2}-C/2)@_{ }                     l@_{2}'      = %.3f m"), {v.l2s}));
         } else {
             Explain(Print(J(v.heel ? u8"かかと版の張り出し長                            b@_{2}       = %.3f m"
@@ -475,7 +470,7 @@ public:
 
     void ReactionAtBox()
     {
-        if (v.section != SlabSection::BoxRoot)
+        if (v.section != SlabSection::BodyRoot)
             return;
         if (v.reaction == Reaction::None) {
             Text(J(Side(u8"つま先版には地盤反力は作用しない。", u8"かかと版には地盤反力は作用しない。")));
@@ -608,7 +603,7 @@ public:
                                  : u8"水の単位体積重量                                γ@_{w }    =  %s   %s"),
                         {f10, u.m_unit[6]}),
                   {v.gammaW});
-        if (v.section == SlabSection::BoxRoot) {
+        if (v.section == SlabSection::BodyRoot) {
             m_file.WriteRaw(v.heel ? "@f;RemainLine=24;" : "@f;RemainLine=26;");
             if (v.heel) {
                 Text(J(u8"かかと版にかかる揚圧力を等分布荷重に換算する。"));
@@ -733,14 +728,20 @@ public:
 private:
     // The toe's or the heel's form of a text.
     const char8_t *Side(const char8_t *toe, const char8_t *heel) const { return v.heel ? heel : toe; }
-    bool AtWallRoot() const { return v.section == SlabSection::WallRoot || v.section == SlabSection::WallRootPlate; }
+    bool AtWallRoot() const
+    {
+        return v.section == SlabSection::WallRootCantilever || v.section == SlabSection::WallRootPlate;
+    }
 
     void Text(const std::string &line) { m_file.WriteText(10, line); }
     void Explain(const std::string &line) { m_file.WriteText(14, line); }
     void Equation(const std::string &line) { m_file.WriteEquation(14, line); }
     void Blank() { m_file.WriteBlankLines(1); }
 
-    std::string ShearSymbol() const { return v.section == SlabSection::BoxRoot && v.shear == ShearSection::HalfDepth ? "l_{2}'" : "l_{2}"; }
+    std::string ShearSymbol() const
+    {
+        return v.section == SlabSection::BodyRoot && v.shear == ShearSection::HalfThickness ? "l_{2}'" : "l_{2}";
+    }
 
     std::string PressureLine(const char8_t *label, double value) const
     {
