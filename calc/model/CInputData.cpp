@@ -3,6 +3,7 @@
 #include "calc/model/CCommandPoster.h"
 #include "calc/model/CLoadContext.h"
 #include "calc/model/ModelTexts.h"
+#include "calc/model/StudyCases.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <algorithm>
@@ -10,10 +11,25 @@
 
 namespace {
 
-// A count used as a bound of a three-entry kind of an array.
-int bound(int count)
+// Equal counts per kind and equal entries up to them.
+template <class T>
+bool sameUsed(const int (&counts)[2], const T (&entries)[6], const int (&otherCounts)[2], const T (&other)[6])
 {
-    return std::clamp(count, 0, 3);
+    if (counts[0] != otherCounts[0] || counts[1] != otherCounts[1])
+        return false;
+    for (const studycases::Slot s : studycases::used(counts))
+        if (entries[s.entry] != other[s.entry])
+            return false;
+    return true;
+}
+
+// The counts, and the entries up to them; the entries beyond keep their values.
+template <class T> void copyUsed(int (&counts)[2], T (&entries)[6], const int (&otherCounts)[2], const T (&other)[6])
+{
+    counts[0] = otherCounts[0];
+    counts[1] = otherCounts[1];
+    for (const studycases::Slot s : studycases::used(counts))
+        entries[s.entry] = other[s.entry];
 }
 
 // Counts read from a file index the arrays of three entries per kind.
@@ -69,38 +85,27 @@ void CInputData::Init(bool full)
 
 void CInputData::Serialize(platform::Archive &ar)
 {
-    if (ar.IsStoring()) {
+    const bool storing = ar.IsStoring();
+    auto counts = [&](int (&count)[2]) {
+        if (storing) {
+            ar << count[0] << count[1];
+        } else {
+            count[0] = readCount(ar);
+            count[1] = readCount(ar);
+        }
+    };
+    if (storing) {
         ar << m_unitSystem;
-        m_weight.Serialize(ar);
-        m_allow.Serialize(ar);
-        m_water.Serialize(ar);
-        ar << m_loadCount[0] << m_loadCount[1];
-        for (COverLoad &o : m_overLoad)
-            o.Serialize(ar);
-        m_shape.Serialize(ar);
-        m_soilShape.Serialize(ar);
-        m_intensity.Serialize(ar);
-        m_soilData.Serialize(ar);
-        m_subgradeReaction.Serialize(ar);
-        m_boxShape.Serialize(ar);
-        ar << m_caseCount[0] << m_caseCount[1];
-        for (CCondition &c : m_condition)
-            c.Serialize(ar);
-        for (CRodData &r : m_rodData)
-            r.Serialize(ar);
-        m_calcCondition.Serialize(ar);
-        return;
+    } else {
+        ar >> m_unitSystem;
+        // The allowable values of old files take their concrete strength from it.
+        if (CLoadContext *context = CLoadContext::Of(ar))
+            context->m_siUnits = m_unitSystem == 0;
     }
-
-    ar >> m_unitSystem;
-    // The allowable values of old files take their concrete strength from it.
-    if (CLoadContext *context = CLoadContext::Of(ar))
-        context->m_siUnits = m_unitSystem == 0;
     m_weight.Serialize(ar);
     m_allow.Serialize(ar);
     m_water.Serialize(ar);
-    m_loadCount[0] = readCount(ar);
-    m_loadCount[1] = readCount(ar);
+    counts(m_loadCount);
     for (COverLoad &o : m_overLoad)
         o.Serialize(ar);
     m_shape.Serialize(ar);
@@ -109,11 +114,10 @@ void CInputData::Serialize(platform::Archive &ar)
     m_soilData.Serialize(ar);
     m_subgradeReaction.Serialize(ar);
     m_boxShape.Serialize(ar);
-    m_caseCount[0] = readCount(ar);
-    m_caseCount[1] = readCount(ar);
+    counts(m_caseCount);
     for (CCondition &c : m_condition)
         c.Serialize(ar);
-    if (CLoadContext::FileVersion(ar) < 0.22) {
+    if (!storing && CLoadContext::FileVersion(ar) < 0.22) {
         // The oldest layout holds four bar arrangements in this order and ends here.
         for (int index : {0, 4, 2, 1})
             m_rodData[index].Serialize(ar);
@@ -129,24 +133,14 @@ bool CInputData::operator==(const CInputData &other) const
     if (m_unitSystem != other.m_unitSystem || m_weight != other.m_weight || m_allow != other.m_allow
         || m_water != other.m_water)
         return false;
-    for (int kind = 0; kind < 2; ++kind) {
-        if (m_loadCount[kind] != other.m_loadCount[kind])
-            return false;
-        for (int i = 0; i < bound(m_loadCount[kind]); ++i)
-            if (m_overLoad[kind * 3 + i] != other.m_overLoad[kind * 3 + i])
-                return false;
-    }
+    if (!sameUsed(m_loadCount, m_overLoad, other.m_loadCount, other.m_overLoad))
+        return false;
     if (m_shape != other.m_shape || m_soilShape != other.m_soilShape || m_intensity != other.m_intensity
         || m_soilData != other.m_soilData || m_subgradeReaction != other.m_subgradeReaction)
         return false;
     // The box section takes no part in the comparison.
-    for (int kind = 0; kind < 2; ++kind) {
-        if (m_caseCount[kind] != other.m_caseCount[kind])
-            return false;
-        for (int i = 0; i < bound(m_caseCount[kind]); ++i)
-            if (m_condition[kind * 3 + i] != other.m_condition[kind * 3 + i])
-                return false;
-    }
+    if (!sameUsed(m_caseCount, m_condition, other.m_caseCount, other.m_condition))
+        return false;
     for (int i = 0; i < 6; ++i)
         if (m_rodData[i] != other.m_rodData[i])
             return false;
@@ -167,22 +161,14 @@ CInputData &CInputData::operator=(const CInputData &other)
     m_allow = other.m_allow;
     m_water = other.m_water;
     // Loads and cases beyond the new counts keep the target's values.
-    for (int kind = 0; kind < 2; ++kind) {
-        m_loadCount[kind] = other.m_loadCount[kind];
-        for (int i = 0; i < bound(m_loadCount[kind]); ++i)
-            m_overLoad[kind * 3 + i] = other.m_overLoad[kind * 3 + i];
-    }
+    copyUsed(m_loadCount, m_overLoad, other.m_loadCount, other.m_overLoad);
     m_shape = other.m_shape;
     m_soilShape = other.m_soilShape;
     m_intensity = other.m_intensity;
     m_soilData = other.m_soilData;
     m_subgradeReaction = other.m_subgradeReaction;
     m_boxShape = other.m_boxShape;
-    for (int kind = 0; kind < 2; ++kind) {
-        m_caseCount[kind] = other.m_caseCount[kind];
-        for (int i = 0; i < bound(m_caseCount[kind]); ++i)
-            m_condition[kind * 3 + i] = other.m_condition[kind * 3 + i];
-    }
+    copyUsed(m_caseCount, m_condition, other.m_caseCount, other.m_condition);
     for (int i = 0; i < 6; ++i)
         m_rodData[i] = other.m_rodData[i];
     m_calcCondition = other.m_calcCondition;
@@ -221,11 +207,11 @@ bool CInputData::CheckWaterLevels()
 {
     const double H1 = m_shape.m_H1;
     double fill;
-    switch (m_soilShape.m_type) {
-    case 1:
+    switch (m_soilShape.FillType()) {
+    case CSoilShape::Fill::Slope:
         fill = 100.0;
         break;
-    case 2:
+    case CSoilShape::Fill::ThreePart:
         fill = H1 + m_soilShape.m_y1 + m_soilShape.m_y2;
         break;
     default:
@@ -234,23 +220,17 @@ bool CInputData::CheckWaterLevels()
     }
 
     const std::string *failure = nullptr;
-    for (int i = 0; i < bound(m_caseCount[0]) && !failure; ++i) {
-        int k = m_condition[i].m_waterCase;
+    for (const studycases::Slot c : studycases::used(m_caseCount)) {
+        const int k = m_condition[c.entry].m_waterCase;
         if (k < 1 || k > 3)
             continue;
-        if (m_water.m_level[CWater::FrontDepthNormal][k - 1] > H1)
-            failure = &modeltexts::frontWaterAboveBody();
-        else if (fill < m_water.m_level[CWater::BackDepthNormal][k - 1])
+        const bool seismic = c.kind == studycases::Seismic;
+        if (m_water.m_level[seismic ? CWater::FrontDepthSeismic : CWater::FrontDepthNormal][k - 1] > H1)
+            failure = seismic ? &modeltexts::frontWaterAboveWall() : &modeltexts::frontWaterAboveBody();
+        else if (fill < m_water.m_level[seismic ? CWater::BackDepthSeismic : CWater::BackDepthNormal][k - 1])
             failure = &modeltexts::backWaterAboveFill();
-    }
-    for (int i = 0; i < bound(m_caseCount[1]) && !failure; ++i) {
-        int k = m_condition[3 + i].m_waterCase;
-        if (k < 1 || k > 3)
-            continue;
-        if (m_water.m_level[CWater::FrontDepthSeismic][k - 1] > H1)
-            failure = &modeltexts::frontWaterAboveWall();
-        else if (fill < m_water.m_level[CWater::BackDepthSeismic][k - 1])
-            failure = &modeltexts::backWaterAboveFill();
+        if (failure)
+            break;
     }
     if (!failure)
         return true;
@@ -265,10 +245,10 @@ double CInputData::GetFillHeightAtHeel() const
     const CSoilShape &s = m_soilShape;
     const double H1 = m_shape.m_H1;
     const double d = m_shape.m_b4 + m_shape.m_b5;
-    switch (s.m_type) {
-    case 1:
+    switch (s.FillType()) {
+    case CSoilShape::Fill::Slope:
         return H1 + d / s.m_n;
-    case 2: {
+    case CSoilShape::Fill::ThreePart: {
         const double X1 = s.m_x1;
         const double X2 = s.m_x1 + s.m_x2;
         const double X3 = X2 + s.m_x3;
@@ -293,10 +273,10 @@ double CInputData::GetFillPositionAtHeight(double y) const
     const CSoilShape &s = m_soilShape;
     const double H1 = m_shape.m_H1;
     const double top = m_shape.m_b1 + m_shape.m_b2 + m_shape.m_b3;
-    switch (s.m_type) {
-    case 1:
+    switch (s.FillType()) {
+    case CSoilShape::Fill::Slope:
         return top + (y - H1) * s.m_n;
-    case 2:
+    case CSoilShape::Fill::ThreePart:
         if (y <= H1 + s.m_y1)
             return top + s.m_x1 + s.m_x2 * (1 - (H1 + s.m_y1 - y) / s.m_y1);
         return top + s.m_x1 + s.m_x2 + s.m_x3 + (y - H1 - s.m_y1) * s.m_x4 / s.m_y2;

@@ -2,9 +2,12 @@
 
 #include "calc/model/CCommandPoster.h"
 #include "calc/model/CMarloDoc.h"
+#include "calc/model/LoadRows.h"
 #include "calc/model/MarloCommands.h"
+#include "calc/model/MemberRows.h"
 #include "calc/model/MemberSteps.h"
 #include "calc/model/ModelTexts.h"
+#include "calc/model/StudyCases.h"
 #include "platform/msgbox/MessageBox.h"
 
 #include <algorithm>
@@ -26,25 +29,28 @@ double deg(double radians)
     return radians * 180.0 / kPi;
 }
 
-int caseCount(const CInputData &in, int kind)
-{
-    return std::clamp(in.m_caseCount[kind], 0, 3);
-}
+using members::horizontalRow;
+using members::verticalRow;
+// The two faces the earth pressure acts on, as indices of a case's records.
+enum Face { VirtualFace = 0, WallFace = 1 };
 
-int loadCount(const CInputData &in, int kind)
-{
-    return std::clamp(in.m_loadCount[kind], 0, 3);
-}
+using Fill = CSoilShape::Fill;
+using EarthMethod = CSoilData::EarthMethod;
+using studycases::Normal;
+using studycases::Seismic;
+using studycases::Slot;
+using studycases::used;
 
-// Back and front water depths of a case's water level (1 to 3); false for a
-// case without water.
-bool waterDepths(const CInputData &in, int kind, int index, double &back, double &front)
+// Back and front water depths of a case's water level (1 to 3) into the
+// record; false for a case without water, which leaves the record.
+template <class Record> bool waterDepths(const CInputData &in, Slot c, Record &record)
 {
-    const int w = in.m_condition[index].m_waterCase;
+    const int w = in.m_condition[c.entry].m_waterCase;
     if (w < 1 || w > 3)
         return false;
-    back = in.m_water.m_level[kind == 0 ? CWater::BackDepthNormal : CWater::BackDepthSeismic][w - 1];
-    front = in.m_water.m_level[kind == 0 ? CWater::FrontDepthNormal : CWater::FrontDepthSeismic][w - 1];
+    record.m_backDepth = in.m_water.m_level[c.kind == Normal ? CWater::BackDepthNormal : CWater::BackDepthSeismic][w - 1];
+    record.m_frontDepth =
+        in.m_water.m_level[c.kind == Normal ? CWater::FrontDepthNormal : CWater::FrontDepthSeismic][w - 1];
     return true;
 }
 
@@ -88,6 +94,22 @@ void storeBlocks(CBodyWeight &target, const std::vector<CBlock> &blocks)
                            target.m_my);
 }
 
+// Depths of a face of height H above (a1) and below (a2) the back water
+// depth d, and whether the lower part is submerged; water not within the face
+// makes the whole face the lower part, not submerged.
+struct FaceDepths {
+    double a1;
+    double a2;
+    int submerged;
+};
+
+FaceDepths splitAtWater(double d, double H, bool within)
+{
+    if (within)
+        return {H - d, d, d > 0};
+    return {0, H, 0};
+}
+
 // Height of the point of action of a linear pressure part above its lower
 // end; a part without intensity acts at its middle.
 double trapezoidCentroid(double depth, double top, double bottom)
@@ -127,14 +149,14 @@ void CMarloCalc::OnCalculate()
     // input back so that an unmodified document stays equal to its file.
     const CWater waterBefore = m_in.m_water;
     // Levels are checked through the depths they give now.
-    if (m_in.m_water.m_mode == 1)
+    if (m_in.m_water.LevelsEntered())
         DeriveWaterDepths(m_in.m_water, m_in.m_shape.m_H1, nullptr);
     if (!m_in.CheckWaterLevels()) {
         m_in.m_water = waterBefore;
         return;
     }
     m_out.Clear();
-    if (m_in.m_water.m_mode == 1)
+    if (m_in.m_water.LevelsEntered())
         CalcWaterLevels();
     CalcBodyBlocks();
     CalcCaseWeights();
@@ -201,17 +223,16 @@ bool CMarloCalc::CheckedResultsFinite(const CInputData &in, const CCalcData &out
     const auto finite = [](const CCalcStress &s) {
         return std::isfinite(s.m_sigmaC) && std::isfinite(s.m_sigmaS) && std::isfinite(s.m_tau);
     };
-    for (int kind = 0; kind < 2; ++kind)
-        for (int i = 0; i < caseCount(in, kind); ++i) {
-            const CCaseData &d = out.m_caseData[kind * 3 + i];
-            const CStable &st = d.m_stable;
-            if (!std::isfinite(st.m_e) || !std::isfinite(st.m_fs) || !std::isfinite(st.m_qMax))
+    for (const Slot c : used(in.m_caseCount)) {
+        const CCaseData &d = out.m_caseData[c.entry];
+        const CStable &st = d.m_stable;
+        if (!std::isfinite(st.m_e) || !std::isfinite(st.m_fs) || !std::isfinite(st.m_qMax))
+            return false;
+        for (int k = 0; k < 2; ++k)
+            if (!finite(d.m_tatekabe[k].m_stress) || !finite(d.m_heel[k].m_stress) ||
+                (in.m_shape.m_b1 > 0 && !finite(d.m_front[k].m_stress)))
                 return false;
-            for (int k = 0; k < 2; ++k)
-                if (!finite(d.m_tatekabe[k].m_stress) || !finite(d.m_heel[k].m_stress) ||
-                    (in.m_shape.m_b1 > 0 && !finite(d.m_front[k].m_stress)))
-                    return false;
-        }
+    }
     return true;
 }
 
@@ -258,195 +279,227 @@ std::optional<CDoublePoint> CMarloCalc::IntersectLinesXY(double x1, double y1, d
 
 void CMarloCalc::CalcCaseWeights()
 {
-    for (int kind = 0; kind < 2; ++kind) {
-        for (int i = 0; i < caseCount(m_in, kind); ++i) {
-            const int index = 3 * kind + i;
-            CSoilWeight &sw = m_out.m_caseData[index].m_soilWeight;
-            sw.Clear();
-            const int w = m_in.m_condition[index].m_waterCase;
-            if (w >= 1 && w <= 3) {
-                sw.m_backDepth = m_in.m_water.m_level[kind == 0 ? CWater::BackDepthNormal : CWater::BackDepthSeismic][w - 1];
-                sw.m_frontDepth =
-                    m_in.m_water.m_level[kind == 0 ? CWater::FrontDepthNormal : CWater::FrontDepthSeismic][w - 1];
-            } else {
-                sw.m_backDepth = 0;
-                sw.m_frontDepth = 0;
-            }
-            CalcSoilBlocks(sw);
+    for (const Slot c : used(m_in.m_caseCount)) {
+        CSoilWeight &sw = m_out.m_caseData[c.entry].m_soilWeight;
+        sw.Clear();
+        if (!waterDepths(m_in, c, sw)) {
+            sw.m_backDepth = 0;
+            sw.m_frontDepth = 0;
+        }
+        CalcSoilBlocks(sw);
+    }
+}
+
+namespace {
+
+// The working list of soil blocks; each block gets its unit weight before its shape.
+struct SoilBlocks {
+    std::vector<CBlock> blocks;
+
+    void rect(double g, double a, double b, double c, double d)
+    {
+        blocks.emplace_back();
+        blocks.back().m_unitWeight = g;
+        blocks.back().SetRect(a, b, c, d);
+    }
+    void tri(double g, double a, double b, double c, double d, int k)
+    {
+        blocks.emplace_back();
+        blocks.back().m_unitWeight = g;
+        blocks.back().SetTriangle(a, b, c, d, k);
+    }
+};
+
+// Part A, the front soil above the toe slab up to H1, in front of the wall
+// face; its weight W_front. Without the front soil's inertia its blocks' My is 0.
+double frontSoil(const CInputData &in, double Hw2, SoilBlocks &list)
+{
+    const CShape &s = in.m_shape;
+    const double H1 = s.m_H1, C = s.m_C, H2 = s.m_H2, b1 = s.m_b1, b2 = s.m_b2;
+    const double gs = in.m_weight.m_gammaS, gt = in.m_weight.m_gammaT;
+    double frontWeight = 0;
+    if (in.m_calcCondition.m_frontWeight == 0 || !(b1 + b2 > 0))
+        return frontWeight;
+    const size_t first = list.blocks.size();
+    const double xw = (Hw2 - C) * b2 / H2 + b1;
+    if (std::fabs(H1 - Hw2) < 0.0005 || Hw2 <= C) {
+        const double g = std::fabs(H1 - Hw2) < 0.0005 ? gt : gs;
+        if (b1 > 0)
+            list.rect(g, 0, H1, b1, C);
+        if (b2 > 0)
+            list.tri(g, b1, H1, b1 + b2, C, 0);
+    } else if (b2 > 0) {
+        list.rect(gs, 0, H1, xw, Hw2);
+        list.tri(gs, xw, H1, b1 + b2, Hw2, 0);
+        if (b1 > 0)
+            list.rect(gt, 0, Hw2, b1, C);
+        list.tri(gt, b1, Hw2, xw, C, 0);
+    } else if (b1 > 0) {
+        list.rect(gs, 0, H1, b1, Hw2);
+        list.rect(gt, 0, Hw2, b1, C);
+    }
+    const bool frontInertia = in.m_calcCondition.m_frontInertia != 0;
+    for (size_t i = first; i < list.blocks.size(); ++i) {
+        frontWeight += list.blocks[i].m_weight;
+        if (!frontInertia)
+            list.blocks[i].m_my = 0;
+    }
+    return frontWeight;
+}
+
+// Part B of a constant slope 1:n.
+void slopeFill(const CInputData &in, double Hw1, SoilBlocks &list)
+{
+    const CShape &s = in.m_shape;
+    const double H1 = s.m_H1, B = s.m_B, X0 = s.m_b1 + s.m_b2 + s.m_b3;
+    const double gs = in.m_weight.m_gammaS, gt = in.m_weight.m_gammaT;
+    const double Hf = in.GetFillHeightAtHeel();
+    if (Hf <= Hw1) {
+        list.tri(gt, X0, Hf, B, H1, 3);
+    } else if (H1 >= Hw1) {
+        list.tri(gs, X0, Hf, B, H1, 3);
+    } else {
+        const double xs = (Hw1 - H1) * in.m_soilShape.m_n + X0;
+        list.tri(gs, xs, Hf, B, Hw1, 3);
+        list.tri(gt, X0, Hw1, xs, H1, 3);
+        list.rect(gt, xs, Hw1, B, H1);
+    }
+}
+
+// Part B of a three-part fill, by where the heel end lies, then the water.
+void threePartFill(const CInputData &in, double Hw1, SoilBlocks &list)
+{
+    const CShape &s = in.m_shape;
+    const CSoilShape &f = in.m_soilShape;
+    const double H1 = s.m_H1, B = s.m_B, X0 = s.m_b1 + s.m_b2 + s.m_b3;
+    const double gs = in.m_weight.m_gammaS, gt = in.m_weight.m_gammaT;
+    const double D = s.m_b4 + s.m_b5;
+    const double x1 = f.m_x1, x2 = f.m_x2, x3 = f.m_x3, x4 = f.m_x4, y2 = f.m_y2;
+    const double S0 = X0 + x1, S1 = S0 + x2, S2 = S1 + x3, S3 = S2 + x4;
+    const double T1 = H1 + f.m_y1, T2 = H1 + f.m_y1 + y2;
+    auto Xw = [&]() { return in.GetFillPositionAtHeight(Hw1); };
+    // The lower layer, between H1 and T1, of one unit weight.
+    auto lower = [&](double g) {
+        if (x2 > 0)
+            list.tri(g, S0, T1, S1, H1, 3);
+        list.rect(g, S1, T1, B, H1);
+    };
+    // The lower layer split at the back water.
+    auto lowerSplit = [&]() {
+        const double xw = Xw();
+        if (x2 > 0)
+            list.tri(gs, xw, T1, S1, Hw1, 3);
+        list.rect(gs, S1, T1, B, Hw1);
+        if (x2 > 0)
+            list.tri(gt, S0, Hw1, xw, H1, 3);
+        list.rect(gt, xw, Hw1, B, H1);
+    };
+    auto lowerByWater = [&]() {
+        if (H1 >= Hw1)
+            lower(gs);
+        else
+            lowerSplit();
+    };
+    if (D <= x1) {
+        // heel end on the first flat stretch: nothing above the wall top
+    } else if (D <= x1 + x2) {
+        const double Hf = in.GetFillHeightAtHeel();
+        if (Hf <= Hw1) {
+            list.tri(gt, S0, Hf, B, H1, 3);
+        } else if (H1 >= Hw1) {
+            list.tri(gs, S0, Hf, B, H1, 3);
+        } else {
+            const double xw = Xw();
+            list.tri(gs, xw, Hf, B, Hw1, 3);
+            list.tri(gt, S0, Hw1, xw, H1, 3);
+            list.rect(gt, xw, Hw1, B, H1);
+        }
+    } else if (D <= x1 + x2 + x3 || y2 == 0) {
+        if (T1 <= Hw1)
+            lower(gt);
+        else
+            lowerByWater();
+    } else if (x1 + x2 + x3 + x4 < D) {
+        if (T2 <= Hw1) {
+            list.tri(gt, S2, T2, S3, T1, 3);
+            list.rect(gt, S3, T2, B, T1);
+            lower(gt);
+        } else if (T1 < Hw1) {
+            const double xw = Xw();
+            list.tri(gs, xw, T2, S3, Hw1, 3);
+            list.rect(gs, S3, T2, B, Hw1);
+            list.tri(gt, S2, Hw1, xw, T1, 3);
+            list.rect(gt, xw, Hw1, B, T1);
+            lower(gt);
+        } else {
+            list.tri(gs, S2, T2, S3, T1, 3);
+            list.rect(gs, S3, T2, B, T1);
+            if (Hw1 == T1)
+                lower(gt);
+            else
+                lowerByWater();
+        }
+    } else {
+        const double Hf = in.GetFillHeightAtHeel();
+        if (Hf <= Hw1) {
+            list.tri(gt, S2, Hf, B, T1, 3);
+            lower(gt);
+        } else if (T1 < Hw1) {
+            const double xw = Xw();
+            list.tri(gs, xw, Hf, B, Hw1, 3);
+            list.tri(gt, S2, Hw1, xw, T1, 3);
+            list.rect(gt, xw, Hw1, B, T1);
+            lower(gt);
+        } else {
+            list.tri(gs, S2, Hf, B, T1, 3);
+            if (Hw1 == T1)
+                lower(gt);
+            else
+                lowerByWater();
         }
     }
 }
 
-void CMarloCalc::CalcSoilBlocks(CSoilWeight &soilWeight)
+// Part C, the soil above the heel slab behind the wall's back face.
+void heelSoil(const CInputData &in, double Hw1, SoilBlocks &list)
 {
-    const CShape &s = m_in.m_shape;
-    const CSoilShape &f = m_in.m_soilShape;
-    const double H1 = s.m_H1, C = s.m_C, H2 = s.m_H2, B = s.m_B;
-    const double b1 = s.m_b1, b2 = s.m_b2, b3 = s.m_b3, b4 = s.m_b4, b5 = s.m_b5;
-    const double gs = m_in.m_weight.m_gammaS, gt = m_in.m_weight.m_gammaT;
-    const double Hw2 = soilWeight.m_frontDepth, Hw1 = soilWeight.m_backDepth;
-    const double X0 = b1 + b2 + b3;
-    const bool frontInertia = m_in.m_calcCondition.m_frontInertia != 0;
-
-    std::vector<CBlock> blocks;
-    blocks.reserve(20);
-    auto rect = [&](double g, double a, double b, double c, double d) {
-        blocks.emplace_back();
-        blocks.back().m_unitWeight = g;
-        blocks.back().SetRect(a, b, c, d);
-    };
-    auto tri = [&](double g, double a, double b, double c, double d, int k) {
-        blocks.emplace_back();
-        blocks.back().m_unitWeight = g;
-        blocks.back().SetTriangle(a, b, c, d, k);
-    };
-
-    // Front soil above the toe slab.
-    double frontWeight = 0;
-    if (m_in.m_calcCondition.m_frontWeight != 0 && b1 + b2 > 0) {
-        const size_t first = blocks.size();
-        const double xw = (Hw2 - C) * b2 / H2 + b1;
-        if (std::fabs(H1 - Hw2) < 0.0005 || Hw2 <= C) {
-            const double g = std::fabs(H1 - Hw2) < 0.0005 ? gt : gs;
-            if (b1 > 0)
-                rect(g, 0, H1, b1, C);
-            if (b2 > 0)
-                tri(g, b1, H1, b1 + b2, C, 0);
-        } else if (b2 > 0) {
-            rect(gs, 0, H1, xw, Hw2);
-            tri(gs, xw, H1, b1 + b2, Hw2, 0);
-            if (b1 > 0)
-                rect(gt, 0, Hw2, b1, C);
-            tri(gt, b1, Hw2, xw, C, 0);
-        } else if (b1 > 0) {
-            rect(gs, 0, H1, b1, Hw2);
-            rect(gt, 0, Hw2, b1, C);
-        }
-        for (size_t i = first; i < blocks.size(); ++i) {
-            frontWeight += blocks[i].m_weight;
-            if (!frontInertia)
-                blocks[i].m_my = 0;
-        }
-    }
-
-    // Fill above the wall top.
-    if (f.m_type == 1) {
-        const double Hf = m_in.GetFillHeightAtHeel();
-        if (Hf <= Hw1) {
-            tri(gt, X0, Hf, B, H1, 3);
-        } else if (H1 >= Hw1) {
-            tri(gs, X0, Hf, B, H1, 3);
-        } else {
-            const double xs = (Hw1 - H1) * f.m_n + X0;
-            tri(gs, xs, Hf, B, Hw1, 3);
-            tri(gt, X0, Hw1, xs, H1, 3);
-            rect(gt, xs, Hw1, B, H1);
-        }
-    } else if (f.m_type == 2) {
-        const double D = b4 + b5;
-        const double x1 = f.m_x1, x2 = f.m_x2, x3 = f.m_x3, x4 = f.m_x4, y2 = f.m_y2;
-        const double S0 = X0 + x1, S1 = S0 + x2, S2 = S1 + x3, S3 = S2 + x4;
-        const double T1 = H1 + f.m_y1, T2 = H1 + f.m_y1 + y2;
-        auto Xw = [&]() { return m_in.GetFillPositionAtHeight(Hw1); };
-        auto lower = [&](double g) {
-            if (x2 > 0)
-                tri(g, S0, T1, S1, H1, 3);
-            rect(g, S1, T1, B, H1);
-        };
-        auto lowerSplit = [&]() {
-            const double xw = Xw();
-            if (x2 > 0)
-                tri(gs, xw, T1, S1, Hw1, 3);
-            rect(gs, S1, T1, B, Hw1);
-            if (x2 > 0)
-                tri(gt, S0, Hw1, xw, H1, 3);
-            rect(gt, xw, Hw1, B, H1);
-        };
-        auto lowerByWater = [&]() {
-            if (H1 >= Hw1)
-                lower(gs);
-            else
-                lowerSplit();
-        };
-        if (D <= x1) {
-            // heel end on the first flat stretch: nothing above the wall top
-        } else if (D <= x1 + x2) {
-            const double Hf = m_in.GetFillHeightAtHeel();
-            if (Hf <= Hw1) {
-                tri(gt, S0, Hf, B, H1, 3);
-            } else if (H1 >= Hw1) {
-                tri(gs, S0, Hf, B, H1, 3);
-            } else {
-                const double xw = Xw();
-                tri(gs, xw, Hf, B, Hw1, 3);
-                tri(gt, S0, Hw1, xw, H1, 3);
-                rect(gt, xw, Hw1, B, H1);
-            }
-        } else if (D <= x1 + x2 + x3 || y2 == 0) {
-            if (T1 <= Hw1)
-                lower(gt);
-            else
-                lowerByWater();
-        } else if (x1 + x2 + x3 + x4 < D) {
-            if (T2 <= Hw1) {
-                tri(gt, S2, T2, S3, T1, 3);
-                rect(gt, S3, T2, B, T1);
-                lower(gt);
-            } else if (T1 < Hw1) {
-                const double xw = Xw();
-                tri(gs, xw, T2, S3, Hw1, 3);
-                rect(gs, S3, T2, B, Hw1);
-                tri(gt, S2, Hw1, xw, T1, 3);
-                rect(gt, xw, Hw1, B, T1);
-                lower(gt);
-            } else {
-                tri(gs, S2, T2, S3, T1, 3);
-                rect(gs, S3, T2, B, T1);
-                if (Hw1 == T1)
-                    lower(gt);
-                else
-                    lowerByWater();
-            }
-        } else {
-            const double Hf = m_in.GetFillHeightAtHeel();
-            if (Hf <= Hw1) {
-                tri(gt, S2, Hf, B, T1, 3);
-                lower(gt);
-            } else if (T1 < Hw1) {
-                const double xw = Xw();
-                tri(gs, xw, Hf, B, Hw1, 3);
-                tri(gt, S2, Hw1, xw, T1, 3);
-                rect(gt, xw, Hw1, B, T1);
-                lower(gt);
-            } else {
-                tri(gs, S2, Hf, B, T1, 3);
-                if (Hw1 == T1)
-                    lower(gt);
-                else
-                    lowerByWater();
-            }
-        }
-    }
-
-    // Soil above the heel slab, behind the wall's back face.
+    const CShape &s = in.m_shape;
+    const double H1 = s.m_H1, C = s.m_C, H2 = s.m_H2, B = s.m_B, b4 = s.m_b4, b5 = s.m_b5;
+    const double X0 = s.m_b1 + s.m_b2 + s.m_b3;
+    const double gs = in.m_weight.m_gammaS, gt = in.m_weight.m_gammaT;
     if (H1 <= Hw1 || Hw1 <= C) {
         const double g = H1 <= Hw1 ? gt : gs;
         if (b4 > 0)
-            tri(g, X0, H1, B - b5, C, 2);
-        rect(g, B - b5, H1, B, C);
+            list.tri(g, X0, H1, B - b5, C, 2);
+        list.rect(g, B - b5, H1, B, C);
     } else if (b4 > 0) {
         const double xb = (B - b5) - (Hw1 - C) * b4 / H2;
-        tri(gs, X0, H1, xb, Hw1, 2);
-        rect(gs, xb, H1, B, Hw1);
-        tri(gt, xb, Hw1, B - b5, C, 2);
-        rect(gt, B - b5, Hw1, B, C);
+        list.tri(gs, X0, H1, xb, Hw1, 2);
+        list.rect(gs, xb, H1, B, Hw1);
+        list.tri(gt, xb, Hw1, B - b5, C, 2);
+        list.rect(gt, B - b5, Hw1, B, C);
     } else {
-        rect(gs, B - b5, H1, B, Hw1);
-        rect(gt, B - b5, Hw1, B, C);
+        list.rect(gs, B - b5, H1, B, Hw1);
+        list.rect(gt, B - b5, Hw1, B, C);
     }
+}
 
-    storeBlocks(soilWeight, blocks);
-    if (!frontInertia) {
+} // namespace
+
+void CMarloCalc::CalcSoilBlocks(CSoilWeight &soilWeight)
+{
+    const double Hw2 = soilWeight.m_frontDepth, Hw1 = soilWeight.m_backDepth;
+    SoilBlocks list;
+    list.blocks.reserve(20);
+    const double frontWeight = frontSoil(m_in, Hw2, list);
+    if (m_in.m_soilShape.FillType() == Fill::Slope)
+        slopeFill(m_in, Hw1, list);
+    else if (m_in.m_soilShape.FillType() == Fill::ThreePart)
+        threePartFill(m_in, Hw1, list);
+    heelSoil(m_in, Hw1, list);
+
+    storeBlocks(soilWeight, list.blocks);
+    if (m_in.m_calcCondition.m_frontInertia == 0) {
         soilWeight.m_inertiaWeight = soilWeight.m_weight - frontWeight;
         if (soilWeight.m_inertiaWeight != 0)
             soilWeight.m_centroid.m_y = soilWeight.m_my / soilWeight.m_inertiaWeight;
@@ -467,8 +520,8 @@ double CMarloCalc::CotFailureAngle(int face) const
     const CShape &s = m_in.m_shape;
     const double phi = rad(m_in.m_soilData.m_phi);
     const double beta = 0;
-    const double alpha = face == 0 ? 0 : std::atan(s.m_b4 / s.m_H2);
-    const double delta = face == 0 ? phi : phi * 0.3333333333333333;
+    const double alpha = face == VirtualFace ? 0 : std::atan(s.m_b4 / s.m_H2);
+    const double delta = face == VirtualFace ? phi : phi * 0.3333333333333333;
     const double a = phi + delta + alpha - beta;
     const double den = std::cos(alpha - beta) * std::sin(phi - beta);
     const double num = std::cos(alpha + delta) * std::sin(phi + delta);
@@ -485,8 +538,8 @@ double CMarloCalc::CotSeismicFailureAngle(int face) const
     const double phi = rad(m_in.m_soilData.m_phi);
     const double beta = 0;
     const double theta = std::atan(m_in.m_intensity.m_kh);
-    const double alpha = face == 0 ? 0 : std::atan(s.m_b4 / s.m_H2);
-    const double delta = face == 0 ? phi * 0.5 : 0;
+    const double alpha = face == VirtualFace ? 0 : std::atan(s.m_b4 / s.m_H2);
+    const double delta = face == VirtualFace ? phi * 0.5 : 0;
     const double a = phi + delta + alpha - beta;
     double pt = phi - beta - theta;
     if (pt < 0)
@@ -504,7 +557,7 @@ void CMarloCalc::CalcEarthPressure()
 {
     const CSoilData &sd = m_in.m_soilData;
     auto coulombAngle = [&](CConvertedSoil &cs, int face) {
-        if (sd.m_angleSource == 1) {
+        if (sd.AngleCalculated()) {
             const double x = CotFailureAngle(face);
             cs.m_cotAngle = x;
             cs.m_angle = FailureAngleFromCot(x);
@@ -518,34 +571,36 @@ void CMarloCalc::CalcEarthPressure()
         cs.m_angle = FailureAngleFromCot(x);
     };
 
-    for (int i = 0; i < caseCount(m_in, 0); ++i) {
-        CSoilPressure *sp = m_out.m_caseData[i].m_soilPressure;
-        if (sd.m_normalMethod == 0) {
+    for (const Slot c : used(m_in.m_caseCount, Normal)) {
+        const int i = c.index;
+        CSoilPressure *sp = m_out.m_caseData[c.entry].m_soilPressure;
+        if (sd.MethodOf(Normal) == EarthMethod::AtRest) {
             for (int face = 0; face < 2; ++face) {
                 sp[face].Clear();
-                sp[face].m_normalMethod = 0;
+                sp[face].m_normalMethod = CSoilPressure::AtRest;
                 sp[face].m_rest = std::make_unique<CRestSoil>();
                 sp[face].m_rest->m_converted.m_angle = sd.m_omega;
             }
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_rest->m_converted, face, 0, i);
-        } else if (sd.m_normalMethod == 1) {
+                ConvertSurcharge(sp[face].m_rest->m_converted, face, Normal, i);
+        } else if (sd.MethodOf(Normal) == EarthMethod::Coulomb) {
             for (int face = 0; face < 2; ++face) {
                 sp[face].Clear();
-                sp[face].m_normalMethod = 1;
+                sp[face].m_normalMethod = CSoilPressure::Active;
                 sp[face].m_coulomb = std::make_unique<CCoulombSoil>();
                 coulombAngle(sp[face].m_coulomb->m_converted, face);
             }
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_coulomb->m_converted, face, 0, i);
+                ConvertSurcharge(sp[face].m_coulomb->m_converted, face, Normal, i);
         }
     }
-    for (int i = 0; i < caseCount(m_in, 1); ++i) {
-        CSoilPressure *sp = m_out.m_caseData[3 + i].m_soilPressure;
-        if (sd.m_seismicMethod == 0) {
+    for (const Slot c : used(m_in.m_caseCount, Seismic)) {
+        const int i = c.index;
+        CSoilPressure *sp = m_out.m_caseData[c.entry].m_soilPressure;
+        if (sd.MethodOf(Seismic) == EarthMethod::AtRest) {
             for (int face = 0; face < 2; ++face) {
                 sp[face].Clear();
-                sp[face].m_seismicMethod = 0;
+                sp[face].m_seismicMethod = CSoilPressure::AtRest;
                 sp[face].m_restE = std::make_unique<CRestSoilE>();
                 CRestSoilE &r = *sp[face].m_restE;
                 r.m_rest.m_converted.m_angle = sd.m_omega;
@@ -553,38 +608,38 @@ void CMarloCalc::CalcEarthPressure()
                 seismicAngle(r.m_active.m_converted, face);
             }
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_rest.m_converted, face, 1, i);
+                ConvertSurcharge(sp[face].m_restE->m_rest.m_converted, face, Seismic, i);
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_coulomb.m_converted, face, 1, i);
+                ConvertSurcharge(sp[face].m_restE->m_coulomb.m_converted, face, Seismic, i);
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_active.m_converted, face, 1, i);
-        } else if (sd.m_seismicMethod == 1) {
+                ConvertSurcharge(sp[face].m_restE->m_active.m_converted, face, Seismic, i);
+        } else if (sd.MethodOf(Seismic) == EarthMethod::Coulomb) {
             for (int face = 0; face < 2; ++face) {
                 sp[face].Clear();
-                sp[face].m_seismicMethod = 1;
+                sp[face].m_seismicMethod = CSoilPressure::Active;
                 sp[face].m_activeE = std::make_unique<CActivePressureE>();
                 seismicAngle(sp[face].m_activeE->m_converted, face);
             }
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_activeE->m_converted, face, 1, i);
+                ConvertSurcharge(sp[face].m_activeE->m_converted, face, Seismic, i);
         }
     }
 }
 
 void CMarloCalc::ConvertSurcharge(CConvertedSoil &converted, int face, int kind, int caseIndex)
 {
-    const int type = m_in.m_soilShape.m_type;
-    if (face == 0) {
-        if (type == 1)
+    const Fill type = m_in.m_soilShape.FillType();
+    if (face == VirtualFace) {
+        if (type == Fill::Slope)
             ConvertSurchargeVirtualSlope(converted, kind, caseIndex);
-        else if (type == 2)
+        else if (type == Fill::ThreePart)
             ConvertSurchargeVirtualThreePart(converted, kind, caseIndex);
         else
             ConvertSurchargeVirtualHorizontal(converted, kind, caseIndex);
     } else {
-        if (type == 1)
+        if (type == Fill::Slope)
             ConvertSurchargeWallSlope(converted, kind, caseIndex);
-        else if (type == 2)
+        else if (type == Fill::ThreePart)
             ConvertSurchargeWallThreePart(converted, kind, caseIndex);
         else
             ConvertSurchargeWallHorizontal(converted, kind, caseIndex);
@@ -593,16 +648,16 @@ void CMarloCalc::ConvertSurcharge(CConvertedSoil &converted, int face, int kind,
 
 void CMarloCalc::ConvertLoads(CConvertedSoil &converted, int kind, int caseIndex, double faceX, double right)
 {
-    const CCondition &cond = m_in.m_condition[3 * kind + caseIndex];
+    const CCondition &cond = m_in.m_condition[studycases::entry(kind, caseIndex)];
     const double xw = m_in.m_shape.m_b1 + m_in.m_shape.m_b2 + m_in.m_shape.m_b3;
     double sum = 0;
     for (int k = 0; k < 3; ++k)
         converted.m_loadOnWedge[k] = 0;
-    for (int k = 0; k < loadCount(m_in, kind); ++k) {
-        const COverLoad &load = m_in.m_overLoad[3 * kind + k];
-        if (cond.m_surcharge[k] == 0 || load.m_notLive == 0)
+    for (const Slot l : used(m_in.m_loadCount, kind)) {
+        const COverLoad &load = m_in.m_overLoad[l.entry];
+        if (cond.m_surcharge[l.index] == 0 || load.m_notLive == 0)
             continue;
-        CBlock &block = converted.m_loadBlock[k];
+        CBlock &block = converted.m_loadBlock[l.index];
         block.m_unitWeight = load.m_q;
         double s = xw + load.m_position;
         double e = s + load.m_width;
@@ -611,7 +666,7 @@ void CMarloCalc::ConvertLoads(CConvertedSoil &converted, int kind, int caseIndex
         if (e >= right)
             e = right;
         if (e > s) {
-            converted.m_loadOnWedge[k] = 1;
+            converted.m_loadOnWedge[l.index] = 1;
             block.m_size[0] = e - s;
             block.m_weight = (e - s) * load.m_q;
             sum += block.m_weight;
@@ -629,7 +684,7 @@ void CMarloCalc::ConvertLoads(CConvertedSoil &converted, int kind, int caseIndex
 void CMarloCalc::ConvertEmpty(CConvertedSoil &converted, int face, double faceHeight, double faceTopHeight)
 {
     const CShape &s = m_in.m_shape;
-    const double xf = face == 0 ? s.m_B : s.m_b1 + s.m_b2 + s.m_b3;
+    const double xf = face == VirtualFace ? s.m_B : s.m_b1 + s.m_b2 + s.m_b3;
     converted.m_height = faceHeight;
     converted.m_width = 0;
     converted.m_faceTop = CDoublePoint(xf, faceTopHeight);
@@ -745,7 +800,7 @@ double CMarloCalc::WedgeTopX(int face, double h, double t) const
 {
     const CShape &s = m_in.m_shape;
     const double xw = s.m_b1 + s.m_b2 + s.m_b3;
-    if (face == 0)
+    if (face == VirtualFace)
         return xw + (s.m_b4 + s.m_b5) + h / t;
     return xw + s.m_b4 + (h - s.m_C) / t;
 }
@@ -764,7 +819,7 @@ void CMarloCalc::ConvertThreePart(CConvertedSoil &converted, int face, int kind,
 
     int faceZone = 1;
     double Ht = H1;
-    if (face == 0) {
+    if (face == VirtualFace) {
         if (dB <= e1) {
             faceZone = 1;
             Ht = H1;
@@ -782,8 +837,8 @@ void CMarloCalc::ConvertThreePart(CConvertedSoil &converted, int face, int kind,
             Ht = T2;
         }
     }
-    const double xf = face == 0 ? B : xw;
-    const double H = face == 0 ? Ht : s.m_H2;
+    const double xf = face == VirtualFace ? B : xw;
+    const double H = face == VirtualFace ? Ht : s.m_H2;
     const double t = std::tan(rad(converted.m_angle));
     if (!(t > 0)) {
         ConvertEmpty(converted, face, H, Ht);
@@ -792,17 +847,17 @@ void CMarloCalc::ConvertThreePart(CConvertedSoil &converted, int face, int kind,
         return;
     }
     converted.m_height = H;
-    converted.m_width = face == 0 ? Ht / t : s.m_b4 + s.m_H2 / t;
+    converted.m_width = face == VirtualFace ? Ht / t : s.m_b4 + s.m_H2 / t;
     converted.m_faceTop = CDoublePoint(xf, Ht);
     converted.m_faceZone = faceZone;
 
-    const CDoublePoint origin = face == 0 ? CDoublePoint(B, 0) : CDoublePoint(B - s.m_b5, C);
+    const CDoublePoint origin = face == VirtualFace ? CDoublePoint(B, 0) : CDoublePoint(B - s.m_b5, C);
     auto X = [&](double h) { return WedgeTopX(face, h, t); };
     const CDoublePoint bottomRight(X(Ht), Ht);
     const CDoublePoint bottomLeft2 =
-        face == 0 && dB > e1 ? CDoublePoint(B, Ht) : CDoublePoint(xw + e1, H1);
-    const bool beyondFirstTop = face == 0 && xw + e2 <= B;
-    const CDoublePoint bottomLeft45(face == 0 && e3 < dB ? B : xw + e3, Ht);
+        face == VirtualFace && dB > e1 ? CDoublePoint(B, Ht) : CDoublePoint(xw + e1, H1);
+    const bool beyondFirstTop = face == VirtualFace && xw + e2 <= B;
+    const CDoublePoint bottomLeft45(face == VirtualFace && e3 < dB ? B : xw + e3, Ht);
     const CDoublePoint far(origin.m_x + 1.0, origin.m_y + t);
 
     std::vector<CBlock> blocks;
@@ -824,7 +879,7 @@ void CMarloCalc::ConvertThreePart(CConvertedSoil &converted, int face, int kind,
         } else if (X(T1) - xw <= e3 || y2 == 0) {
             zone = 3;
             converted.m_wedgeTop = CDoublePoint(X(T1), T1);
-            if (!(face == 0 && xw + e2 < B))
+            if (!(face == VirtualFace && xw + e2 < B))
                 lowerTrapezoid();
         } else {
             const auto p2 = IntersectLines(origin, far, CDoublePoint(xw + e3, T1), CDoublePoint(xw + e4, T2));
@@ -922,19 +977,9 @@ void CMarloCalc::CalcRestPressure(CRestSoil &face0, CRestSoil &face1, double d)
     const double K0 = m_in.m_soilData.m_K0;
     {
         const double H = face0.m_converted.m_height;
-        double a1, a2;
-        int sub;
-        if (d < H) {
-            a2 = d;
-            a1 = H - d;
-            sub = d > 0;
-        } else {
-            a2 = H;
-            a1 = 0;
-            sub = 0;
-        }
+        const FaceDepths f = splitAtWater(d, H, d < H);
         face0.m_strength.m_seismic = 0;
-        Distribute(face0.m_strength, K0, K0, a1, a2, face0.m_converted.m_q, sub);
+        Distribute(face0.m_strength, K0, K0, f.a1, f.a2, face0.m_converted.m_q, f.submerged);
     }
     face1.m_strength = face0.m_strength;
     {
@@ -966,19 +1011,9 @@ void CMarloCalc::CalcCoulombPressure(CCoulombSoil &face0, CCoulombSoil &face1, d
         face0.m_alpha = 0;
         face0.m_beta = 0;
         const double K = CoulombCoefficient(phi, 0, phi);
-        double a1, a2;
-        int sub;
-        if (d <= H) {
-            a2 = d;
-            a1 = H - d;
-            sub = d > 0;
-        } else {
-            a2 = H;
-            a1 = 0;
-            sub = 0;
-        }
+        const FaceDepths f = splitAtWater(d, H, d <= H);
         face0.m_strength.m_seismic = 0;
-        Distribute(face0.m_strength, K, K, a1, a2, face0.m_converted.m_q, sub);
+        Distribute(face0.m_strength, K, K, f.a1, f.a2, face0.m_converted.m_q, f.submerged);
     }
     face1.m_strength = face0.m_strength;
     {
@@ -1014,9 +1049,9 @@ void CMarloCalc::CalcSeismicActivePressure(CActivePressureE &face0, CActivePress
     const double phi = m_in.m_soilData.m_phi;
     const double gs = m_in.m_weight.m_gammaS, gt = m_in.m_weight.m_gammaT, gw = m_in.m_weight.m_gammaW;
     auto underCoefficient = [&](double a1, double a2, double q) {
-        if (ki.m_underMethod == 0)
+        if (ki.UnderEntered())
             return ki.m_khUnder;
-        if (m_in.m_calcCondition.m_khMethod == 0) {
+        if (m_in.m_calcCondition.KhMethod() == CCalcCondition::KhFormula::Guide) {
             const double den = gs * a1 + (gt - gw) * a2 + q;
             return den != 0 ? (gs * a1 + gt * a2 + q) * ki.m_kh / den : ki.m_kh;
         }
@@ -1038,18 +1073,8 @@ void CMarloCalc::CalcSeismicActivePressure(CActivePressureE &face0, CActivePress
     };
     {
         const double H = face0.m_converted.m_height;
-        double a1, a2;
-        int sub;
-        if (d <= H) {
-            a2 = d;
-            a1 = H - d;
-            sub = d > 0;
-        } else {
-            a2 = H;
-            a1 = 0;
-            sub = 0;
-        }
-        fill(face0, 0, phi * 0.5, a1, a2, sub);
+        const FaceDepths f = splitAtWater(d, H, d <= H);
+        fill(face0, 0, phi * 0.5, f.a1, f.a2, f.submerged);
         face0.m_strength.m_upperPoint.m_x = s.m_B;
         face0.m_strength.m_lowerPoint.m_x = s.m_B;
     }
@@ -1086,11 +1111,11 @@ void CMarloCalc::CalcSeismicRestPressure(CRestSoilE &face0, CRestSoilE &face1, d
     CalcCoulombPressure(face0.m_coulomb, face1.m_coulomb, d);
     CalcSeismicActivePressure(face0.m_active, face1.m_active, d);
     for (int face = 0; face < 2; ++face) {
-        CRestSoilE &r = face == 0 ? face0 : face1;
+        CRestSoilE &r = face == VirtualFace ? face0 : face1;
         const double ca = std::cos(rad(r.m_active.m_alpha + r.m_active.m_delta));
         const double cc = std::cos(rad(r.m_coulomb.m_alpha + r.m_coulomb.m_delta));
         const CSoilStrength &rs = r.m_rest.m_strength, &as = r.m_active.m_strength, &cs = r.m_coulomb.m_strength;
-        const CDoublePoint fallback = face == 0 ? CDoublePoint(0, 0) : CDoublePoint(s.m_B - s.m_b5, s.m_C);
+        const CDoublePoint fallback = face == VirtualFace ? CDoublePoint(0, 0) : CDoublePoint(s.m_B - s.m_b5, s.m_C);
         auto part = [&](double pr, double yr, double pa, double ya, double pc, double yc, double &force,
                         CDoublePoint &point) {
             force = pr + ca * pa - cc * pc;
@@ -1099,7 +1124,7 @@ void CMarloCalc::CalcSeismicRestPressure(CRestSoilE &face0, CRestSoilE &face1, d
                 return;
             }
             const double y = (yr * pr + ca * ya * pa - cc * yc * pc) / force;
-            point = CDoublePoint(face == 0 ? s.m_B : s.m_B - s.m_b5 - (y - s.m_C) * s.m_b4 / s.m_H2, y);
+            point = CDoublePoint(face == VirtualFace ? s.m_B : s.m_B - s.m_b5 - (y - s.m_C) * s.m_b4 / s.m_H2, y);
         };
         part(rs.m_upperForce, rs.m_upperPoint.m_y, as.m_upperForce, as.m_upperPoint.m_y, cs.m_upperForce,
              cs.m_upperPoint.m_y, r.m_upperForce, r.m_upperPoint);
@@ -1118,27 +1143,26 @@ bool CMarloCalc::CalcEarthPressureValues()
     const CSoilData &sd = m_in.m_soilData;
     const CShape &s = m_in.m_shape;
     auto prepareWedge = [&](CTryWedge &w, int kind, int face) {
-        const int base = kind == 0 ? 1 : 3;
         const double phi = sd.m_phi;
-        w.m_type = base + face;
+        w.m_type = static_cast<int>(CTryWedge::SearchOf(kind, face));
         w.m_phi = phi;
-        w.m_alpha = face == 0 ? 0 : deg(std::atan(s.m_b4 / s.m_H2));
-        switch (w.m_type) {
-        case 1:
+        w.m_alpha = face == VirtualFace ? 0 : deg(std::atan(s.m_b4 / s.m_H2));
+        switch (w.SearchType()) {
+        case CTryWedge::Search::NormalVirtual:
             w.m_delta = phi;
             break;
-        case 2:
+        case CTryWedge::Search::NormalWall:
             w.m_delta = phi * 0.3333333333333333;
             break;
-        case 3:
+        case CTryWedge::Search::SeismicVirtual:
             w.m_delta = phi * 0.5;
             break;
         default:
             w.m_delta = 0;
             break;
         }
-        w.m_cohesion = kind == 1 ? sd.m_c : 0;
-        w.m_kh = kind == 1 ? m_in.m_intensity.m_kh : 0;
+        w.m_cohesion = kind == Seismic ? sd.m_c : 0;
+        w.m_kh = kind == Seismic ? m_in.m_intensity.m_kh : 0;
         w.m_gammaS = m_in.m_weight.m_gammaS;
         w.m_gammaT = m_in.m_weight.m_gammaT;
         w.m_gammaW = m_in.m_weight.m_gammaW;
@@ -1148,10 +1172,10 @@ bool CMarloCalc::CalcEarthPressureValues()
         for (int face = 0; face < 2; ++face) {
             CSoilPressure &sp = cd.m_soilPressure[face];
             sp.Clear();
-            if (kind == 0)
-                sp.m_normalMethod = 2;
+            if (kind == Normal)
+                sp.m_normalMethod = CSoilPressure::TrialWedge;
             else
-                sp.m_seismicMethod = 2;
+                sp.m_seismicMethod = CSoilPressure::TrialWedge;
             sp.m_tryWedge = std::make_unique<CTryWedge>(searched[face]);
         }
     };
@@ -1160,47 +1184,40 @@ bool CMarloCalc::CalcEarthPressureValues()
     // input and its own prepared records.
     CTryWedge searched[6][2];
     std::vector<WedgeSearch> searches;
-    for (int kind = 0; kind < 2; ++kind) {
-        if ((kind == 0 ? sd.m_normalMethod : sd.m_seismicMethod) != 2)
+    for (const Slot c : used(m_in.m_caseCount)) {
+        if (sd.MethodOf(c.kind) != EarthMethod::TrialWedge)
             continue;
-        for (int i = 0; i < caseCount(m_in, kind); ++i) {
-            const int index = 3 * kind + i;
-            const double d = m_out.m_caseData[index].m_soilWeight.m_backDepth;
-            for (int face = 0; face < 2; ++face) {
-                prepareWedge(searched[index][face], kind, face);
-                searches.push_back({&searched[index][face], d, &m_in.m_condition[index]});
-            }
+        const double d = m_out.m_caseData[c.entry].m_soilWeight.m_backDepth;
+        for (int face = 0; face < 2; ++face) {
+            prepareWedge(searched[c.entry][face], c.kind, face);
+            searches.push_back({&searched[c.entry][face], d, &m_in.m_condition[c.entry]});
         }
     }
     RunTrialWedgeSearches(searches);
 
-    for (int i = 0; i < caseCount(m_in, 0); ++i) {
-        CCaseData &cd = m_out.m_caseData[i];
+    for (const Slot c : used(m_in.m_caseCount)) {
+        CCaseData &cd = m_out.m_caseData[c.entry];
         CSoilPressure *sp = cd.m_soilPressure;
         const double d = cd.m_soilWeight.m_backDepth;
-        if (sd.m_normalMethod == 0 && sp[0].m_rest && sp[1].m_rest) {
-            CalcRestPressure(*sp[0].m_rest, *sp[1].m_rest, d);
-        } else if (sd.m_normalMethod == 1 && sp[0].m_coulomb && sp[1].m_coulomb) {
-            CalcCoulombPressure(*sp[0].m_coulomb, *sp[1].m_coulomb, d);
-        } else if (sd.m_normalMethod == 2) {
-            setWedges(cd, 0, searched[i]);
-        }
-    }
-    for (int i = 0; i < caseCount(m_in, 1); ++i) {
-        CCaseData &cd = m_out.m_caseData[3 + i];
-        CSoilPressure *sp = cd.m_soilPressure;
-        const double d = cd.m_soilWeight.m_backDepth;
-        if (sd.m_seismicMethod == 0 && sp[0].m_restE && sp[1].m_restE) {
-            CalcSeismicRestPressure(*sp[0].m_restE, *sp[1].m_restE, d);
-        } else if (sd.m_seismicMethod == 1 && sp[0].m_activeE && sp[1].m_activeE) {
-            CalcSeismicActivePressure(*sp[0].m_activeE, *sp[1].m_activeE, d);
-        } else if (sd.m_seismicMethod == 2) {
-            setWedges(cd, 1, searched[3 + i]);
-            if (sp[0].m_tryWedge->m_angle == 0 || sp[1].m_tryWedge->m_angle == 0) {
+        const EarthMethod method = sd.MethodOf(c.kind);
+        if (method == EarthMethod::TrialWedge) {
+            setWedges(cd, c.kind, searched[c.entry]);
+            // A seismic wedge that found no positive pressure stops the run.
+            if (c.kind == Seismic && (sp[0].m_tryWedge->m_angle == 0 || sp[1].m_tryWedge->m_angle == 0)) {
                 platform::messageSink().show(modeltexts::cohesionTooLarge(), modeltexts::caption(),
                                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
                 return false;
             }
+        } else if (c.kind == Normal) {
+            if (method == EarthMethod::AtRest && sp[0].m_rest && sp[1].m_rest)
+                CalcRestPressure(*sp[0].m_rest, *sp[1].m_rest, d);
+            else if (method == EarthMethod::Coulomb && sp[0].m_coulomb && sp[1].m_coulomb)
+                CalcCoulombPressure(*sp[0].m_coulomb, *sp[1].m_coulomb, d);
+        } else {
+            if (method == EarthMethod::AtRest && sp[0].m_restE && sp[1].m_restE)
+                CalcSeismicRestPressure(*sp[0].m_restE, *sp[1].m_restE, d);
+            else if (method == EarthMethod::Coulomb && sp[0].m_activeE && sp[1].m_activeE)
+                CalcSeismicActivePressure(*sp[0].m_activeE, *sp[1].m_activeE, d);
         }
     }
     return true;
@@ -1337,7 +1354,7 @@ void CMarloCalc::RunTrialWedgeSearches(const std::vector<WedgeSearch> &searches)
 CMarloCalc::WedgeConstants CMarloCalc::TrialWedgeConstants(const CTryWedge &w)
 {
     WedgeConstants k;
-    const bool seismic = w.m_type >= 3;
+    const bool seismic = w.Seismic();
     k.crackDepth = seismic && w.m_gammaS > 0 ? 2 * w.m_cohesion * std::tan(rad(45 + w.m_phi / 2)) / w.m_gammaS : 0;
     k.phi = rad(w.m_phi);
     k.ad = rad(w.m_alpha + w.m_delta);
@@ -1363,7 +1380,7 @@ void CMarloCalc::EvaluateTrialWedge(CTryWedge &w, int milliDegrees, const CCondi
     w.m_lineLength = 0;
     w.m_p = w.m_ph = w.m_pv = 0;
     w.m_crackDepth = k.crackDepth;
-    if (w.m_type % 2 == 1)
+    if (w.OnVirtualFace())
         TrialWedgeVirtual(w, omega);
     else
         TrialWedgeWall(w, omega);
@@ -1393,7 +1410,7 @@ void CMarloCalc::TrialWedgeVirtual(CTryWedge &w, double omega) const
     const double B = s.m_B, H1 = s.m_H1, z = w.m_crackDepth;
     const double t = std::tan(rad(omega));
     w.m_faceBottom = CDoublePoint(B, 0);
-    if (f.m_type == 1) {
+    if (f.FillType() == Fill::Slope) {
         const double n = f.m_n;
         const double Ht = H1 + (s.m_b4 + s.m_b5) / n;
         w.m_faceTop = CDoublePoint(B, Ht);
@@ -1408,7 +1425,7 @@ void CMarloCalc::TrialWedgeVirtual(CTryWedge &w, double omega) const
             return;
         w.m_crackBottom = CDoublePoint(B + v, v * t);
         w.m_crackTop = CDoublePoint(B + v, v * t + z);
-    } else if (f.m_type == 2) {
+    } else if (f.FillType() == Fill::ThreePart) {
         w.m_faceTop = FillPointAtHeel();
         ThreePartSurface(w, t, w.m_faceBottom);
         ThreePartCrack(w, t);
@@ -1433,7 +1450,7 @@ void CMarloCalc::TrialWedgeWall(CTryWedge &w, double omega) const
     const double t = std::tan(rad(omega));
     w.m_faceTop = CDoublePoint(xw, H1);
     w.m_faceBottom = CDoublePoint(x0, s.m_C);
-    if (f.m_type == 1) {
+    if (f.FillType() == Fill::Slope) {
         const double n = f.m_n;
         const double k = t - 1 / n;
         if (H2 + s.m_b4 / n <= z || omega < deg(std::atan(1 / n)) || !(k > 0))
@@ -1443,7 +1460,7 @@ void CMarloCalc::TrialWedgeWall(CTryWedge &w, double omega) const
         const double v = u - z / k;
         w.m_crackTop = CDoublePoint(xw + v, H1 + v / n);
         w.m_crackBottom = CDoublePoint(xw + v, H1 + v / n - z);
-    } else if (f.m_type == 2) {
+    } else if (f.FillType() == Fill::ThreePart) {
         ThreePartSurface(w, t, w.m_faceBottom);
         ThreePartCrack(w, t);
     } else {
@@ -1601,7 +1618,7 @@ void CMarloCalc::TrialWedgeWeight(CTryWedge &w, double t) const
     int n = 0;
     polygon[n++] = w.m_faceBottom;
     polygon[n++] = w.m_faceTop;
-    if (m_in.m_soilShape.m_type == 2) {
+    if (m_in.m_soilShape.FillType() == Fill::ThreePart) {
         const CSoilShape &f = m_in.m_soilShape;
         const double xw = m_in.m_shape.m_b1 + m_in.m_shape.m_b2 + m_in.m_shape.m_b3;
         const double e1 = f.m_x1, e2 = e1 + f.m_x2, e3 = e2 + f.m_x3, e4 = e3 + f.m_x4;
@@ -1623,13 +1640,13 @@ void CMarloCalc::TrialWedgeLoad(CTryWedge &w, const CCondition &condition) const
     if (w.m_soilWeight == 0)
         return;
     const CShape &s = m_in.m_shape;
-    const int kind = w.m_type >= 3 ? 1 : 0;
+    const int kind = w.Seismic() ? 1 : 0;
     const double xw = s.m_b1 + s.m_b2 + s.m_b3;
-    const double faceX = w.m_type % 2 == 1 ? s.m_B : xw;
-    for (int k = 0; k < loadCount(m_in, kind); ++k) {
-        if (condition.m_surcharge[k] == 0)
+    const double faceX = w.OnVirtualFace() ? s.m_B : xw;
+    for (const Slot l : used(m_in.m_loadCount, kind)) {
+        if (condition.m_surcharge[l.index] == 0)
             continue;
-        const COverLoad &load = m_in.m_overLoad[3 * kind + k];
+        const COverLoad &load = m_in.m_overLoad[l.entry];
         double a = xw + load.m_position;
         double e = a + load.m_width;
         a = std::max(a, faceX);
@@ -1641,16 +1658,22 @@ void CMarloCalc::TrialWedgeLoad(CTryWedge &w, const CCondition &condition) const
 
 //===== water pressure, uplift and surcharge loads
 
+namespace {
+
+// Sets a record of every used case that has water, after its depths.
+template <class Record, class Set>
+void withWaterDepths(const CInputData &in, CCalcData &out, Record CCaseData::*member, Set set)
+{
+    for (const Slot c : used(in.m_caseCount))
+        if (Record &record = out.m_caseData[c.entry].*member; waterDepths(in, c, record))
+            set(record);
+}
+
+}
+
 void CMarloCalc::CalcWaterPressure()
 {
-    for (int kind = 0; kind < 2; ++kind) {
-        for (int i = 0; i < caseCount(m_in, kind); ++i) {
-            const int index = 3 * kind + i;
-            CWaterPressure &wp = m_out.m_caseData[index].m_waterPressure;
-            if (waterDepths(m_in, kind, index, wp.m_backDepth, wp.m_frontDepth))
-                SetWaterPressure(wp);
-        }
-    }
+    withWaterDepths(m_in, m_out, &CCaseData::m_waterPressure, [this](CWaterPressure &w) { SetWaterPressure(w); });
 }
 
 void CMarloCalc::SetWaterPressure(CWaterPressure &water)
@@ -1667,14 +1690,7 @@ void CMarloCalc::SetWaterPressure(CWaterPressure &water)
 
 void CMarloCalc::CalcUplift()
 {
-    for (int kind = 0; kind < 2; ++kind) {
-        for (int i = 0; i < caseCount(m_in, kind); ++i) {
-            const int index = 3 * kind + i;
-            CUpLift &u = m_out.m_caseData[index].m_upLift;
-            if (waterDepths(m_in, kind, index, u.m_backDepth, u.m_frontDepth))
-                SetUplift(u);
-        }
-    }
+    withWaterDepths(m_in, m_out, &CCaseData::m_upLift, [this](CUpLift &u) { SetUplift(u); });
 }
 
 void CMarloCalc::SetUplift(CUpLift &upLift)
@@ -1692,204 +1708,177 @@ void CMarloCalc::CalcSurcharge()
 {
     const CShape &s = m_in.m_shape;
     const double L = s.m_b4 + s.m_b5;
-    for (int kind = 0; kind < 2; ++kind) {
-        for (int i = 0; i < caseCount(m_in, kind); ++i) {
-            const int index = 3 * kind + i;
-            CCaseData &cd = m_out.m_caseData[index];
-            double sumP = 0, sumM = 0;
-            for (int k = 0; k < loadCount(m_in, kind); ++k) {
-                const COverLoad &load = m_in.m_overLoad[3 * kind + k];
-                CCalcOverLoad &o = cd.m_overLoad[k];
-                o = load;
-                o.m_active = m_in.m_condition[index].m_surcharge[k];
-                if (load.m_position >= L || o.m_active == 0) {
-                    o.m_loadWidth = o.m_load = o.m_arm = o.m_moment = 0;
-                    continue;
-                }
-                const double w = L - load.m_position < load.m_width ? L - load.m_position : load.m_width;
-                o.m_loadWidth = w;
-                o.m_load = w * load.m_q;
-                o.m_arm = w / 2 + s.m_b3 + s.m_b2 + s.m_b1 + load.m_position;
-                o.m_moment = o.m_load * o.m_arm;
-                sumP += o.m_load;
-                sumM += o.m_moment;
+    for (const Slot c : used(m_in.m_caseCount)) {
+        CCaseData &cd = m_out.m_caseData[c.entry];
+        double sumP = 0, sumM = 0;
+        for (const Slot l : used(m_in.m_loadCount, c.kind)) {
+            const COverLoad &load = m_in.m_overLoad[l.entry];
+            CCalcOverLoad &o = cd.m_overLoad[l.index];
+            o = load;
+            o.m_active = m_in.m_condition[c.entry].m_surcharge[l.index];
+            if (load.m_position >= L || o.m_active == 0) {
+                o.m_loadWidth = o.m_load = o.m_arm = o.m_moment = 0;
+                continue;
             }
-            CCalcOverLoad &total = cd.m_overLoad[3];
-            total.m_load = sumP;
-            total.m_moment = sumM;
-            total.m_arm = sumP > 0 ? sumM / sumP : 0;
-            cd.m_overLoadTotal = sumP;
+            const double w = L - load.m_position < load.m_width ? L - load.m_position : load.m_width;
+            o.m_loadWidth = w;
+            o.m_load = w * load.m_q;
+            o.m_arm = w / 2 + s.m_b3 + s.m_b2 + s.m_b1 + load.m_position;
+            o.m_moment = o.m_load * o.m_arm;
+            sumP += o.m_load;
+            sumM += o.m_moment;
         }
+        CCalcOverLoad &total = cd.m_overLoad[3];
+        total.m_load = sumP;
+        total.m_moment = sumM;
+        total.m_arm = sumP > 0 ? sumM / sumP : 0;
+        cd.m_overLoadTotal = sumP;
     }
 }
 
 //===== stability
 
+namespace {
+
+// Templates 1 and 2, a weight with its seismic inertia kh·W at the centroid
+// (stored, flagged only for a case with inertia).
+CTotal weightRow(const std::string &name, const CBodyWeight &w, double kh, double inertiaWeight)
+{
+    CTotal row = verticalRow(name, w.m_weight, w.m_centroid.m_x, w.m_mx);
+    row.m_h = kh * inertiaWeight;
+    row.m_y = w.m_centroid.m_y;
+    row.m_my = kh * w.m_my;
+    return row;
+}
+
+// One earth-pressure row of a resultant at a height, inclined by angle
+// degrees; its vertical part (at the heel end x = B) only when asked for.
+CTotal earthRow(double force, double height, double angle, bool vertical, double B)
+{
+    CTotal row;
+    row.m_h = force * std::cos(angle * kPi / 180);
+    row.m_y = height;
+    row.m_my = row.m_y * row.m_h;
+    row.m_hasH = row.m_hasY = row.m_hasMy = 1;
+    if (vertical) {
+        row.m_v = force * std::sin(angle * kPi / 180);
+        row.m_x = B;
+        row.m_mx = B * row.m_v;
+        row.m_hasV = row.m_hasX = row.m_hasMx = 1;
+    }
+    return row;
+}
+
+// The earth-pressure rows of a case from the records of the virtual back
+// face: one "土圧", or "土圧(1)" and "土圧(2)" above and below the back water.
+std::vector<CTotal> earthPressureRows(const CInputData &in, int kind, const CCaseData &cd)
+{
+    const EarthMethod method = in.m_soilData.MethodOf(kind);
+    const bool verticalForce = in.m_calcCondition.m_verticalPressure != 0;
+    const double B = in.m_shape.m_B;
+    const CSoilPressure &sp = cd.m_soilPressure[0];
+    const bool twoRows = cd.m_waterPressure.m_backDepth != 0;
+    std::vector<CTotal> earth;
+    // The resultants above and below the back water by the same rules.
+    auto upperAndLower = [&](const auto &r, double angle, bool vertical) {
+        earth.push_back(earthRow(r.m_upperForce, r.m_upperPoint.m_y, angle, vertical, B));
+        if (twoRows)
+            earth.push_back(earthRow(r.m_lowerForce, r.m_lowerPoint.m_y, angle, vertical, B));
+    };
+    if (method == EarthMethod::AtRest) {
+        if (kind == Normal && sp.m_rest)
+            upperAndLower(sp.m_rest->m_strength, 0, false);
+        else if (kind == Seismic && sp.m_restE)
+            upperAndLower(*sp.m_restE, 0, false);
+    } else if (method == EarthMethod::Coulomb) {
+        const CCoulombSoil *c = kind == Normal ? sp.m_coulomb.get() : sp.m_activeE.get();
+        if (c)
+            upperAndLower(c->m_strength, c->m_delta + c->m_alpha, verticalForce);
+    } else if (method == EarthMethod::TrialWedge && sp.m_tryWedge) {
+        const CTryWedge &w = *sp.m_tryWedge;
+        CTotal row = horizontalRow(std::string(), w.m_ph, w.m_actionPoint.m_y, w.m_actionPoint.m_y * w.m_ph);
+        row.m_v = w.m_pv;
+        row.m_x = w.m_actionPoint.m_x;
+        row.m_mx = row.m_x * row.m_v;
+        row.m_hasV = row.m_hasX = row.m_hasMx = 1;
+        earth.push_back(row);
+    }
+    if (earth.size() == 2) {
+        earth[0].m_name = modeltexts::rowEarthPressureUpper();
+        earth[1].m_name = modeltexts::rowEarthPressureLower();
+    } else if (earth.size() == 1) {
+        earth[0].m_name = modeltexts::rowEarthPressure();
+    }
+    return earth;
+}
+
+} // namespace
+
+std::vector<CTotal> CMarloCalc::CaseLoadRows(int kind, const CCondition &cond, const CTotal &bodyRow,
+                                             CCaseData &cd) const
+{
+    const double kh = m_in.m_intensity.m_kh;
+    std::vector<CTotal> rows;
+    auto withInertia = [&](CTotal row) {
+        if (cond.m_inertia != 0)
+            row.m_hasH = row.m_hasY = row.m_hasMy = 1;
+        rows.push_back(row);
+    };
+    // 1-2. Weights.
+    if (cond.m_bodyWeight != 0)
+        withInertia(bodyRow);
+    if (cond.m_soilWeight != 0) {
+        const CSoilWeight &sw = cd.m_soilWeight;
+        const bool front = m_in.m_calcCondition.m_frontInertia != 0;
+        withInertia(weightRow(modeltexts::rowSoilWeight(), sw, kh, front ? sw.m_weight : sw.m_inertiaWeight));
+    }
+    // 3. Earth pressure.
+    if (cond.m_earthPressure != 0) {
+        const std::vector<CTotal> earth = earthPressureRows(m_in, kind, cd);
+        rows.insert(rows.end(), earth.begin(), earth.end());
+    }
+    // 4. Water pressure, back and front.
+    if (cond.m_waterPressure != 0) {
+        const CWaterPressure &wp = cd.m_waterPressure;
+        rows.push_back(
+            horizontalRow(modeltexts::rowBackWater(), wp.m_backForce, wp.m_backArm, wp.m_backForce * wp.m_backArm));
+        rows.push_back(horizontalRow(modeltexts::rowFrontWater(), -wp.m_frontForce, wp.m_frontArm,
+                                     -(wp.m_frontForce * wp.m_frontArm)));
+        cd.m_waterPressure.m_used = 1;
+    }
+    // 5. Uplift.
+    if (cond.m_uplift != 0) {
+        const CUpLift &u = cd.m_upLift;
+        rows.push_back(verticalRow(modeltexts::rowUplift(), -u.m_force, u.m_arm, -(u.m_force * u.m_arm)));
+        cd.m_upLift.m_used = 1;
+    }
+    // 6. Surcharge, the sum of the case's loads.
+    if (cond.AnySurcharge(studycases::bounded(m_in.m_loadCount[kind]))) {
+        const CCalcOverLoad &total = cd.m_overLoad[3];
+        rows.push_back(verticalRow(modeltexts::rowSurcharge(), total.m_load, total.m_arm, total.m_moment));
+    }
+    return rows;
+}
+
 void CMarloCalc::CalcLoadTables()
 {
-    const CShape &s = m_in.m_shape;
     const double kh = m_in.m_intensity.m_kh;
     const CBodyWeight &body = m_out.m_bodyWeight;
-    const bool verticalForce = m_in.m_calcCondition.m_verticalPressure != 0;
+    const CTotal bodyRow = weightRow(modeltexts::rowBodyWeight(), body, kh, body.m_weight);
+    const CAllow &al = m_in.m_allow;
+    for (const Slot c : used(m_in.m_caseCount)) {
+        CCaseData &cd = m_out.m_caseData[c.entry];
+        // 7. The table with its sum row.
+        loadrows::build(cd.m_total, cd.m_totalCount, CaseLoadRows(c.kind, m_in.m_condition[c.entry], bodyRow, cd), 1);
 
-    CTotal bodyRow;
-    bodyRow.m_name = modeltexts::rowBodyWeight();
-    bodyRow.m_v = body.m_weight;
-    bodyRow.m_x = body.m_centroid.m_x;
-    bodyRow.m_mx = body.m_mx;
-    bodyRow.m_h = kh * body.m_weight;
-    bodyRow.m_y = body.m_centroid.m_y;
-    bodyRow.m_my = kh * body.m_my;
-    bodyRow.m_hasV = bodyRow.m_hasX = bodyRow.m_hasMx = 1;
-
-    for (int kind = 0; kind < 2; ++kind) {
-        const int method = kind == 0 ? m_in.m_soilData.m_normalMethod : m_in.m_soilData.m_seismicMethod;
-        for (int i = 0; i < caseCount(m_in, kind); ++i) {
-            const int index = 3 * kind + i;
-            const CCondition &cond = m_in.m_condition[index];
-            CCaseData &cd = m_out.m_caseData[index];
-            const CSoilWeight &sw = cd.m_soilWeight;
-
-            CTotal soilRow;
-            soilRow.m_name = modeltexts::rowSoilWeight();
-            soilRow.m_v = sw.m_weight;
-            soilRow.m_x = sw.m_centroid.m_x;
-            soilRow.m_mx = sw.m_mx;
-            soilRow.m_h = kh * (m_in.m_calcCondition.m_frontInertia != 0 ? sw.m_weight : sw.m_inertiaWeight);
-            soilRow.m_y = sw.m_centroid.m_y;
-            soilRow.m_my = kh * sw.m_my;
-            soilRow.m_hasV = soilRow.m_hasX = soilRow.m_hasMx = 1;
-
-            CTotal backRow;
-            backRow.m_name = modeltexts::rowBackWater();
-            backRow.m_h = cd.m_waterPressure.m_backForce;
-            backRow.m_y = cd.m_waterPressure.m_backArm;
-            backRow.m_my = backRow.m_h * backRow.m_y;
-            backRow.m_hasH = backRow.m_hasY = backRow.m_hasMy = 1;
-
-            CTotal frontRow;
-            frontRow.m_name = modeltexts::rowFrontWater();
-            frontRow.m_h = -cd.m_waterPressure.m_frontForce;
-            frontRow.m_y = cd.m_waterPressure.m_frontArm;
-            frontRow.m_my = -(cd.m_waterPressure.m_frontForce * cd.m_waterPressure.m_frontArm);
-            frontRow.m_hasH = frontRow.m_hasY = frontRow.m_hasMy = 1;
-
-            CTotal upliftRow;
-            upliftRow.m_name = modeltexts::rowUplift();
-            upliftRow.m_v = -cd.m_upLift.m_force;
-            upliftRow.m_x = cd.m_upLift.m_arm;
-            upliftRow.m_mx = -(cd.m_upLift.m_force * cd.m_upLift.m_arm);
-            upliftRow.m_hasV = upliftRow.m_hasX = upliftRow.m_hasMx = 1;
-
-            std::vector<CTotal> rows;
-            auto withInertia = [&](CTotal row) {
-                if (cond.m_inertia != 0)
-                    row.m_hasH = row.m_hasY = row.m_hasMy = 1;
-                rows.push_back(row);
-            };
-            if (cond.m_bodyWeight != 0)
-                withInertia(bodyRow);
-            if (cond.m_soilWeight != 0)
-                withInertia(soilRow);
-            if (cond.m_earthPressure != 0) {
-                const CSoilPressure &sp = cd.m_soilPressure[0];
-                auto earthRow = [&](double force, double height, double angle, bool vertical) {
-                    CTotal row;
-                    row.m_h = force * std::cos(angle * kPi / 180);
-                    row.m_y = height;
-                    row.m_my = row.m_y * row.m_h;
-                    row.m_hasH = row.m_hasY = row.m_hasMy = 1;
-                    if (vertical) {
-                        row.m_v = force * std::sin(angle * kPi / 180);
-                        row.m_x = s.m_B;
-                        row.m_mx = s.m_B * row.m_v;
-                        row.m_hasV = row.m_hasX = row.m_hasMx = 1;
-                    }
-                    return row;
-                };
-                const bool twoRows = cd.m_waterPressure.m_backDepth != 0;
-                std::vector<CTotal> earth;
-                if (method == 0) {
-                    if (kind == 0 && sp.m_rest) {
-                        const CSoilStrength &st = sp.m_rest->m_strength;
-                        earth.push_back(earthRow(st.m_upperForce, st.m_upperPoint.m_y, 0, false));
-                        if (twoRows)
-                            earth.push_back(earthRow(st.m_lowerForce, st.m_lowerPoint.m_y, 0, false));
-                    } else if (kind == 1 && sp.m_restE) {
-                        const CRestSoilE &r = *sp.m_restE;
-                        earth.push_back(earthRow(r.m_upperForce, r.m_upperPoint.m_y, 0, false));
-                        if (twoRows)
-                            earth.push_back(earthRow(r.m_lowerForce, r.m_lowerPoint.m_y, 0, false));
-                    }
-                } else if (method == 1) {
-                    const CCoulombSoil *c = kind == 0 ? sp.m_coulomb.get() : sp.m_activeE.get();
-                    if (c) {
-                        const double angle = c->m_delta + c->m_alpha;
-                        const CSoilStrength &st = c->m_strength;
-                        earth.push_back(earthRow(st.m_upperForce, st.m_upperPoint.m_y, angle, verticalForce));
-                        if (twoRows)
-                            earth.push_back(earthRow(st.m_lowerForce, st.m_lowerPoint.m_y, angle, verticalForce));
-                    }
-                } else if (method == 2 && sp.m_tryWedge) {
-                    const CTryWedge &w = *sp.m_tryWedge;
-                    CTotal row;
-                    row.m_h = w.m_ph;
-                    row.m_v = w.m_pv;
-                    row.m_x = w.m_actionPoint.m_x;
-                    row.m_y = w.m_actionPoint.m_y;
-                    row.m_mx = row.m_x * row.m_v;
-                    row.m_my = row.m_y * row.m_h;
-                    row.m_hasH = row.m_hasY = row.m_hasMy = 1;
-                    row.m_hasV = row.m_hasX = row.m_hasMx = 1;
-                    earth.push_back(row);
-                }
-                if (earth.size() == 2) {
-                    earth[0].m_name = modeltexts::rowEarthPressureUpper();
-                    earth[1].m_name = modeltexts::rowEarthPressureLower();
-                } else if (earth.size() == 1) {
-                    earth[0].m_name = modeltexts::rowEarthPressure();
-                }
-                rows.insert(rows.end(), earth.begin(), earth.end());
-            }
-            if (cond.m_waterPressure != 0) {
-                rows.push_back(backRow);
-                rows.push_back(frontRow);
-                cd.m_waterPressure.m_used = 1;
-            }
-            if (cond.m_uplift != 0) {
-                rows.push_back(upliftRow);
-                cd.m_upLift.m_used = 1;
-            }
-            if (cond.AnySurcharge(loadCount(m_in, kind))) {
-                CTotal row;
-                row.m_name = modeltexts::rowSurcharge();
-                row.m_v = cd.m_overLoad[3].m_load;
-                row.m_x = cd.m_overLoad[3].m_arm;
-                row.m_mx = cd.m_overLoad[3].m_moment;
-                row.m_hasV = row.m_hasX = row.m_hasMx = 1;
-                rows.push_back(row);
-            }
-
-            cd.m_total.reset();
-            cd.m_totalCount = 0;
-            if (!rows.empty()) {
-                const int n = static_cast<int>(rows.size()) + 1;
-                cd.m_total = std::make_unique<CTotal[]>(n);
-                for (size_t r = 0; r < rows.size(); ++r)
-                    cd.m_total[r] = rows[r];
-                cd.m_totalCount = n;
-                CTotal::SumRows(cd.m_total.get(), n, 1);
-            }
-
-            const CAllow &al = m_in.m_allow;
-            cd.m_stable.m_eccentricityDivisor = kind == 0 ? al.m_nNormal : al.m_nSeismic;
-            cd.m_stable.m_fsa = kind == 0 ? al.m_fsNormal : al.m_fsSeismic;
-            cd.m_stable.m_qa = kind == 0 ? al.m_qaNormal : al.m_qaSeismic;
-            cd.m_reaction.m_gateLoad = kind == 0 ? m_in.m_boxShape.m_gateLoadNormal : m_in.m_boxShape.m_gateLoadSeismic;
-            // A case without any load row has no sum row to judge: its results stay cleared.
-            if (cd.m_totalCount > 0)
-                CalcStability(cd);
-        }
+        const bool normal = c.kind == Normal;
+        cd.m_stable.m_eccentricityDivisor = normal ? al.m_nNormal : al.m_nSeismic;
+        cd.m_stable.m_fsa = normal ? al.m_fsNormal : al.m_fsSeismic;
+        cd.m_stable.m_qa = normal ? al.m_qaNormal : al.m_qaSeismic;
+        cd.m_reaction.m_gateLoad = normal ? m_in.m_boxShape.m_gateLoadNormal : m_in.m_boxShape.m_gateLoadSeismic;
+        // A case without any load row has no sum row to judge: its results stay cleared.
+        if (cd.m_totalCount > 0)
+            CalcStability(cd);
     }
 }
 
@@ -1914,7 +1903,8 @@ void CMarloCalc::CalcStability(CCaseData &caseData)
     st.m_tanPhiB = m_in.m_soilData.m_tanPhiB;
     st.m_cB = m_in.m_soilData.m_cB;
     st.m_slidingBase = m_in.m_allow.m_slidingBase;
-    st.m_effectiveWidth = st.m_slidingBase == 0 ? B : B - 2 * std::fabs(st.m_e);
+    const bool wholeWidth = st.m_slidingBase == static_cast<int>(CAllow::SlidingBase::WholeWidth);
+    st.m_effectiveWidth = wholeWidth ? B : B - 2 * std::fabs(st.m_e);
     st.m_sumH = sumH;
     st.m_sumV = sumV;
     st.m_fs = sumH != 0 ? (sumV * st.m_tanPhiB + st.m_cB * st.m_effectiveWidth) / sumH : kNoSlidingForceFs;
@@ -1928,9 +1918,9 @@ void CMarloCalc::CalcStability(CCaseData &caseData)
     c.m_horizontal = 2 * sumH * s.m_L2;
     c.m_moment = 2 * sumV * s.m_L2 * st.m_e;
 
-    if (m_in.m_subgradeReaction.m_method == 0)
+    if (m_in.m_subgradeReaction.ReactionMethod() == CSubgradeReaction::Method::Calculated)
         CalcBearing(st);
-    else if (m_in.m_subgradeReaction.m_method == 2)
+    else if (m_in.m_subgradeReaction.ReactionMethod() == CSubgradeReaction::Method::WithBox)
         CalcBoxReaction(caseData);
 }
 
@@ -1941,7 +1931,7 @@ void CMarloCalc::CalcBearing(CStable &stable)
     const double V = stable.m_sumV;
     stable.m_moment = V * stable.m_e;
     if (e < B / 6) {
-        stable.m_distribution = 1;
+        stable.SetDistribution(CStable::Distribution::Trapezoid);
         stable.m_loadWidth = B;
         stable.m_qMax = V / B + 6 * std::fabs(stable.m_moment) / (B * B);
         stable.m_qMin = V / B - 6 * std::fabs(stable.m_moment) / (B * B);
@@ -1949,14 +1939,15 @@ void CMarloCalc::CalcBearing(CStable &stable)
     }
     const double x = 3 * (B / 2 - e);
     if (stable.m_d > 0 && x > 0) {
-        stable.m_distribution = stable.m_d < B / 2 ? 3 : 2;
+        stable.SetDistribution(stable.m_d < B / 2 ? CStable::Distribution::TriangleTowardToe
+                                                  : CStable::Distribution::TriangleTowardHeel);
         stable.m_qMin = 0;
         stable.m_loadWidth = x;
         stable.m_qMax = 2 * V / x;
         return;
     }
     // The resultant at or beyond an edge of the base: no bearing width.
-    stable.m_distribution = 4;
+    stable.SetDistribution(CStable::Distribution::OutsideToe);
     stable.m_qMin = stable.m_qMax = stable.m_loadWidth = 0;
 }
 
@@ -1983,9 +1974,9 @@ void CMarloCalc::CalcBoxReaction(CCaseData &caseData)
     r.m_baseWidth = B;
 
     double area = 0;
-    if (bx.m_type == 1)
+    if (bx.SectionType() == CBoxShape::Section::Circle)
         area = bx.m_f * bx.m_g - kPi * bx.m_r * bx.m_r;
-    else if (bx.m_type == 0)
+    else if (bx.SectionType() == CBoxShape::Section::Rectangle)
         area = bx.m_f * bx.m_g - bx.m_f1 * bx.m_g1 + bx.m_hT * bx.m_hT + bx.m_hL * bx.m_hL;
     r.m_boxWeight = area * B * wt.m_gammaC;
 
@@ -2028,9 +2019,9 @@ void CMarloCalc::CalcBoxReaction(CCaseData &caseData)
             blocks.back().m_unitWeight = wt.m_gammaS;
             blocks.back().SetTriangle(a, b, c, d, 3);
         };
-        if (f.m_type == 1) {
+        if (f.FillType() == Fill::Slope) {
             tri(X0, Hf, B, H1);
-        } else if (f.m_type == 2 && H1 < Hf) {
+        } else if (f.FillType() == Fill::ThreePart && H1 < Hf) {
             const double xs1 = X0 + f.m_x1, xe1 = xs1 + f.m_x2, xs2 = xe1 + f.m_x3, xe2 = xs2 + f.m_x4;
             const double T1 = H1 + f.m_y1, T2 = T1 + f.m_y2;
             if (Hf < T1 || xe1 == B) {

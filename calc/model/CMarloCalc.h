@@ -24,6 +24,7 @@ class CRestSoil;
 class CRestSoilE;
 class CSoilStrength;
 class CSoilWeight;
+class CTotal;
 class CStable;
 class CTryWedge;
 class CUpLift;
@@ -158,6 +159,9 @@ public:
     void CalcBoxReaction(CCaseData &caseData);
 
 private:
+    // The load rows of one case, in table order, each when the case's switch
+    // is on; marks the water and uplift records used.
+    std::vector<CTotal> CaseLoadRows(int kind, const CCondition &cond, const CTotal &bodyRow, CCaseData &cd) const;
     // Face geometry shared by the converted surcharges.
     void ConvertLoads(CConvertedSoil &converted, int kind, int caseIndex, double faceX, double right);
     void ConvertThreePart(CConvertedSoil &converted, int face, int kind, int caseIndex);

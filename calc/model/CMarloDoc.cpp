@@ -6,6 +6,7 @@
 #include "calc/model/CLoadContext.h"
 #include "calc/model/MarloCommands.h"
 #include "calc/model/ModelTexts.h"
+#include "calc/model/StudyCases.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
 
@@ -34,10 +35,24 @@ void showMessage(const std::string &text, platform::MsgIcon icon)
     platform::messageSink().show(text, modeltexts::caption(), platform::MsgButtons::Ok, icon);
 }
 
-// Counts handed back by a dialog stay within the three entries of a kind.
-int entriesOf(int count)
+// Takes back a dialog's counts per kind and its entries up to them (those
+// beyond are not taken back), calling changed() for every value that differs.
+template <class T, class Changed>
+void takeBack(const int (&counts)[2], const T (&entries)[6], int (&targetCounts)[2], T (&target)[6],
+              Changed changed)
 {
-    return std::clamp(count, 0, 3);
+    for (int kind = 0; kind < studycases::kKinds; ++kind) {
+        if (counts[kind] != targetCounts[kind]) {
+            targetCounts[kind] = counts[kind];
+            changed();
+        }
+        for (const studycases::Slot s : studycases::used(counts, kind)) {
+            if (entries[s.entry] != target[s.entry]) {
+                target[s.entry] = entries[s.entry];
+                changed();
+            }
+        }
+    }
 }
 
 }
@@ -248,20 +263,7 @@ void CMarloDoc::OnInputOverload()
         overLoad[i] = m_inputData.m_overLoad[i];
     if (!m_dialogRunner->RunOverloadDialog(unitString, loadCount, overLoad))
         return;
-    for (int kind = 0; kind < 2; ++kind) {
-        if (loadCount[kind] != m_inputData.m_loadCount[kind]) {
-            m_inputData.m_loadCount[kind] = loadCount[kind];
-            SetModifiedFlag(true);
-        }
-        // Loads beyond the count are not taken back.
-        for (int i = 0; i < entriesOf(loadCount[kind]); ++i) {
-            const int k = kind * 3 + i;
-            if (overLoad[k] != m_inputData.m_overLoad[k]) {
-                m_inputData.m_overLoad[k] = overLoad[k];
-                SetModifiedFlag(true);
-            }
-        }
-    }
+    takeBack(loadCount, overLoad, m_inputData.m_loadCount, m_inputData.m_overLoad, [this] { SetModifiedFlag(true); });
 }
 
 void CMarloDoc::OnInputWater()
@@ -331,22 +333,9 @@ void CMarloDoc::OnInputCase()
     int caseCount[2] = {m_inputData.m_caseCount[0], m_inputData.m_caseCount[1]};
     // Only the cases up to the counts are handed over; the others keep their defaults.
     CCondition condition[6];
-    for (int kind = 0; kind < 2; ++kind)
-        for (int i = 0; i < entriesOf(caseCount[kind]); ++i)
-            condition[kind * 3 + i] = m_inputData.m_condition[kind * 3 + i];
+    for (const studycases::Slot s : studycases::used(caseCount))
+        condition[s.entry] = m_inputData.m_condition[s.entry];
     if (!m_dialogRunner->RunCaseDialog(loadCount, caseCount, condition))
         return;
-    for (int kind = 0; kind < 2; ++kind) {
-        if (caseCount[kind] != m_inputData.m_caseCount[kind]) {
-            m_inputData.m_caseCount[kind] = caseCount[kind];
-            SetModifiedFlag(true);
-        }
-        for (int i = 0; i < entriesOf(caseCount[kind]); ++i) {
-            const int k = kind * 3 + i;
-            if (condition[k] != m_inputData.m_condition[k]) {
-                m_inputData.m_condition[k] = condition[k];
-                SetModifiedFlag(true);
-            }
-        }
-    }
+    takeBack(caseCount, condition, m_inputData.m_caseCount, m_inputData.m_condition, [this] { SetModifiedFlag(true); });
 }

@@ -1,5 +1,7 @@
 #include "calc/model/CScaling.h"
 
+#include "platform/util/Numbers.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -51,15 +53,9 @@ int CScaling::AddPolyline(CDoublePoint *points, int n, bool del)
 
 namespace {
 
-// Drops the fraction, toward zero; saturates where a degenerate figure gives
-// values no int can hold (NaN becomes 0).
-int truncToInt(double v)
-{
-    constexpr double limit = 1.0e9;
-    if (std::isnan(v))
-        return 0;
-    return static_cast<int>(std::clamp(v, -limit, limit));
-}
+// Device points are held within this where a degenerate figure gives values
+// no int can hold.
+constexpr double kPointLimit = 1.0e9;
 
 }
 
@@ -93,8 +89,8 @@ void CScaling::Fit()
     m_scale = std::min(W / dX, H / dY);
     if (!std::isfinite(m_scale)) // a figure of one point has no scale
         m_scale = 0.0;
-    int sw = truncToInt(m_scale * dX + 0.5);
-    int sh = truncToInt(m_scale * dY + 0.5);
+    int sw = platform::util::truncToInt(m_scale * dX + 0.5, kPointLimit);
+    int sh = platform::util::truncToInt(m_scale * dY + 0.5, kPointLimit);
 
     bool keepY = (m_flags & KeepYDirection) != 0;
     m_origin = CDoublePoint(minX, keepY ? minY : maxY);
@@ -131,8 +127,8 @@ void CScaling::Fit()
         m_points[i] = new POINT[m_counts[i] > 0 ? m_counts[i] : 1];
         for (int k = 0; k < m_counts[i]; ++k) {
             const CDoublePoint &p = m_polylines[i][k];
-            m_points[i][k].x = truncToInt((p.m_x - m_origin.m_x) * m_scale + 0.5) + m_offsetX;
-            m_points[i][k].y = s * truncToInt((p.m_y - m_origin.m_y) * m_scale + 0.5) + m_offsetY;
+            m_points[i][k].x = platform::util::truncToInt((p.m_x - m_origin.m_x) * m_scale + 0.5, kPointLimit) + m_offsetX;
+            m_points[i][k].y = s * platform::util::truncToInt((p.m_y - m_origin.m_y) * m_scale + 0.5, kPointLimit) + m_offsetY;
         }
     }
 }

@@ -1,8 +1,9 @@
 #include "calc/model/HeelSection.h"
 
 #include "calc/model/CBodyWeight.h"
-#include "calc/model/LookupSlabCoefficient.h"
 #include "calc/model/MemberRows.h"
+#include "calc/model/SlabSection.h"
+#include "calc/model/StudyCases.h"
 
 #include <algorithm>
 #include <cmath>
@@ -60,65 +61,23 @@ void cutTriangle(const CBlock &t, double xh, std::vector<CBlock> &out)
     }
 }
 
-void reactionOnHeel(const CInputData &input, int kind, const CCaseData &caseData, CHeel &h)
+void reactionOnHeel(const CInputData &input, int kind, const CCaseData &caseData, const SlabDims &dims, CHeel &h)
 {
-    const double B = input.m_shape.m_B;
-    const double b5 = input.m_shape.m_b5;
-    const CSubgradeReaction &reaction = input.m_subgradeReaction;
-    const CStable &stable = caseData.m_stable;
+    const double B = dims.B;
+    const double b5 = dims.b;
     const double x = h.m_loadedWidth;
-    double q1 = 0, q2 = 0, q3 = 0, Q = 0;
-    int type;
-    if (reaction.m_method == 2) {
-        type = 6;
-        const double q = caseData.m_reaction.m_reaction;
-        q1 = q2 = q3 = q;
-        Q = q * b5;
-    } else if (reaction.m_method == 1) {
-        type = 5;
-        q1 = kind == Seismic ? reaction.m_toeSeismic : reaction.m_toeNormal;
-        q2 = kind == Seismic ? reaction.m_heelSeismic : reaction.m_heelNormal;
-    } else {
-        const double d = stable.m_d;
+    SlabReaction r;
+    if (!givenReaction(input, kind, caseData, b5, r)) {
+        const double d = caseData.m_stable.m_d;
         if (d < B / 3)
-            type = x > B - b5 ? 1 : 4;
+            r.type = x > B - b5 ? Reaction::FromOtherEnd : Reaction::None;
         else if (d <= 2 * B / 3)
-            type = 0;
+            r.type = Reaction::Trapezoid;
         else
-            type = x > b5 ? 2 : 3;
-        switch (type) {
-        case 0:
-            // The larger edge pressure lies at the toe end while d <= B/2.
-            q1 = d <= B / 2 ? stable.m_qMax : stable.m_qMin;
-            q2 = d <= B / 2 ? stable.m_qMin : stable.m_qMax;
-            break;
-        case 1:
-            q1 = stable.m_qMax;
-            q3 = q1 * (x - B + b5) / x;
-            Q = q3 * (x - B + b5) / 2;
-            break;
-        case 2:
-            q2 = stable.m_qMax;
-            q3 = q2 * (x - b5) / x;
-            Q = (q3 + q2) * b5 / 2;
-            break;
-        case 3:
-            q2 = stable.m_qMax;
-            Q = q2 * x / 2;
-            break;
-        default:
-            break;
-        }
+            r.type = x > b5 ? Reaction::FromEndWider : Reaction::WithinSlab;
+        calculatedReaction(SlabSide::Heel, caseData.m_stable, dims, r);
     }
-    if (type == 0 || type == 5) {
-        q3 = (q1 * b5 + q2 * (B - b5)) / B;
-        Q = (q3 + q2) * b5 / 2;
-    }
-    h.m_reactionType = type;
-    h.m_reactionToe = q1;
-    h.m_reactionHeel = q2;
-    h.m_reactionRoot = q3;
-    h.m_reactionForce = Q;
+    storeReaction(SlabSide::Heel, r, dims, h);
 }
 
 // Loads on the heel that both sections share.
@@ -144,8 +103,7 @@ HeelLoads heelLoads(const CInputData &input, int kind, const CCondition &conditi
         CBodyWeight::SumBlocks(kept.data(), static_cast<int>(kept.size()), loads.soilWeight, centroid, mx, my);
         loads.soilCentroid = centroid.m_x;
     }
-    const int method = kind == Seismic ? input.m_soilData.m_seismicMethod : input.m_soilData.m_normalMethod;
-    if (condition.m_earthPressure != 0 && method == 1) {
+    if (condition.m_earthPressure != 0 && input.m_soilData.MethodOf(kind) == CSoilData::EarthMethod::Coulomb) {
         const CSoilPressure &face = caseData.m_soilPressure[0];
         const CCoulombSoil *r = kind == Seismic ? static_cast<const CCoulombSoil *>(face.m_activeE.get())
                                                 : face.m_coulomb.get();
@@ -155,13 +113,11 @@ HeelLoads heelLoads(const CInputData &input, int kind, const CCondition &conditi
                 (r->m_strength.m_upperForce + r->m_strength.m_lowerForce) * std::sin(r->m_delta * pi() / 180);
         }
     }
-    int loadCount = input.m_loadCount[kind == Seismic ? 1 : 0];
-    loadCount = std::clamp(loadCount, 0, 3);
     const double b4 = shape.m_b4;
     const double end = shape.m_b4 + shape.m_b5;
-    for (int k = 0; k < loadCount; ++k) {
-        const COverLoad &load = input.m_overLoad[kind * 3 + k];
-        if (condition.m_surcharge[k] == 0 || !(load.m_position < end))
+    for (const studycases::Slot l : studycases::used(input.m_loadCount, kind)) {
+        const COverLoad &load = input.m_overLoad[l.entry];
+        if (condition.m_surcharge[l.index] == 0 || !(load.m_position < end))
             continue;
         const double s = std::max(load.m_position, b4);
         const double e = std::min(load.m_position + load.m_width, end);
@@ -172,67 +128,33 @@ HeelLoads heelLoads(const CInputData &input, int kind, const CCondition &conditi
     return loads;
 }
 
-void geometry(const CInputData &input, CHeel &h)
+void geometry(const SlabDims &dims, CHeel &h)
 {
-    h.m_heelLength = input.m_shape.m_b5;
-    h.m_baseWidth = input.m_shape.m_B;
-    h.m_overhang = input.m_shape.m_L2;
-    h.m_thickness = input.m_shape.m_C;
-    h.m_concreteWeight = input.m_weight.m_gammaC;
-    h.m_waterWeight = input.m_weight.m_gammaW;
-}
-
-// Bars by the sign of the moment: the top bars while the heel bends
-// downward, the bottom bars (with M and S reported positive) otherwise.
-void finishSection(CHeel &h, double M, double S, const CRodData &bottom, const CRodData &top,
-                   const CInputData &input, int kind)
-{
-    if (M < 0) {
-        M = -M;
-        S = -S;
-        h.m_rodData = bottom;
-    } else {
-        h.m_rodData = top;
-    }
-    h.m_stress.m_unitSystem = 0;
-    h.m_stress.m_position = 0;
-    calcStress(h.m_stress, M, S, input.m_shape.m_C, h.m_rodData, input, kind);
+    h.m_heelLength = dims.b;
+    slabGeometry(dims, h);
 }
 
 void boxRootSection(const CInputData &input, int kind, const CCondition &condition, const CCaseData &caseData,
                     const HeelLoads &loads, CHeel &h)
 {
-    const double B = input.m_shape.m_B;
-    const double b5 = input.m_shape.m_b5;
-    const double C = input.m_shape.m_C;
-    const double l2 = input.m_shape.m_L2;
-    const double gammaC = input.m_weight.m_gammaC;
-    const double gammaW = input.m_weight.m_gammaW;
+    const SlabDims dims = slabDims(input, SlabSide::Heel);
+    const double b5 = dims.b, C = dims.C, l2 = dims.l2, gammaC = dims.gammaC;
 
     h.Clear();
-    h.m_section = 1;
-    geometry(input, h);
+    h.SetSection(SlabRecord::Section::BodyRoot);
+    geometry(dims, h);
     h.m_shearPosition = input.m_calcCondition.m_shearPosition;
-    h.m_shearDistance = h.m_shearPosition == 1 ? l2 - C / 2 : l2;
+    const bool halfThickness = input.m_calcCondition.ShearAt() == CCalcCondition::ShearSection::HalfThickness;
+    h.m_shearDistance = halfThickness ? l2 - C / 2 : l2;
     const double l2s = h.m_shearDistance;
     h.m_weightMoment = l2 * l2 * gammaC * C / 2;
     h.m_weightShear = C * l2s * gammaC;
     h.m_loadedWidth = caseData.m_stable.m_loadWidth;
 
-    reactionOnHeel(input, kind, caseData, h);
-    h.m_reactionLoad = h.m_reactionForce / b5;
-    h.m_reactionMoment = h.m_reactionLoad * l2 * l2 / 2;
-    h.m_reactionShear = h.m_reactionLoad * l2s;
+    reactionOnHeel(input, kind, caseData, dims, h);
+    spreadOverOverhang(h.m_reactionForce, dims, l2s, h.m_reactionLoad, h.m_reactionMoment, h.m_reactionShear);
 
-    const double hw1 = caseData.m_waterPressure.m_backDepth;
-    const double hw2 = caseData.m_waterPressure.m_frontDepth;
-    h.m_backDepth = hw1;
-    h.m_frontDepth = hw2;
-    h.m_upliftRoot = gammaW * (hw1 * (B - b5) + hw2 * b5) / B;
-    h.m_upliftForce = (h.m_upliftRoot + hw1 * gammaW) * b5 / 2;
-    h.m_upliftLoad = h.m_upliftForce / b5;
-    h.m_upliftMoment = h.m_upliftLoad * l2 * l2 / 2;
-    h.m_upliftShear = h.m_upliftLoad * l2s;
+    boxRootUplift(SlabSide::Heel, caseData, dims, l2s, h);
 
     // Each load of the heel spread uniformly over b5, on the overhang l2.
     auto spread = [&](const std::string &name, double load) {
@@ -258,21 +180,17 @@ void boxRootSection(const CInputData &input, int kind, const CCondition &conditi
     storeRows(h.m_total, h.m_totalCount, rows);
 
     const CTotal &sum = h.m_total[h.m_totalCount - 1];
-    finishSection(h, sum.m_mx, sum.m_v, input.m_rodData[3], input.m_rodData[5], input, kind);
+    finishSlabSection(SlabSide::Heel, h, sum.m_mx, sum.m_v, input.m_rodData[3], input.m_rodData[5], input, kind);
 }
 
 void wallRootSection(const CInputData &input, int kind, const CCondition &condition, const CCaseData &caseData,
                      const HeelLoads &loads, const CHeel &root, CHeel &h)
 {
-    const double B = input.m_shape.m_B;
-    const double b5 = input.m_shape.m_b5;
-    const double C = input.m_shape.m_C;
-    const double l2 = input.m_shape.m_L2;
-    const double gammaC = input.m_weight.m_gammaC;
-    const double gammaW = input.m_weight.m_gammaW;
+    const SlabDims dims = slabDims(input, SlabSide::Heel);
+    const double B = dims.B, b5 = dims.b, C = dims.C, gammaC = dims.gammaC;
 
     h.Clear();
-    geometry(input, h);
+    geometry(dims, h);
     h.m_weightMoment = b5 * b5 * gammaC * C / 2;
     h.m_weightShear = C * gammaC * b5;
 
@@ -281,40 +199,12 @@ void wallRootSection(const CInputData &input, int kind, const CCondition &condit
     h.m_reactionHeel = root.m_reactionHeel;
     h.m_loadedWidth = root.m_loadedWidth;
     h.m_reactionForce = root.m_reactionForce;
-    const double q2 = h.m_reactionHeel;
-    const double q3 = h.m_reactionRoot;
-    const double x = h.m_loadedWidth;
-    switch (h.m_reactionType) {
-    case 0:
-    case 2:
-    case 5:
-        h.m_reactionArm = armOrZero((2 * q2 + q3) * b5, 3 * (q2 + q3));
-        break;
-    case 1:
-        h.m_reactionArm = (x - B + b5) / 3;
-        break;
-    case 3:
-        h.m_reactionArm = b5 - x / 3;
-        break;
-    case 6:
-        h.m_reactionArm = b5 / 2;
-        break;
-    default:
-        break;
-    }
+    h.m_reactionArm = wallRootReactionArm(SlabSide::Heel, reactionOf(SlabSide::Heel, h.m_reactionType),
+                                          h.m_reactionHeel, h.m_reactionRoot, h.m_loadedWidth, 0, dims);
     h.m_reactionMoment = h.m_reactionForce * h.m_reactionArm;
     h.m_reactionShear = h.m_reactionForce;
 
-    const double hw1 = caseData.m_waterPressure.m_backDepth;
-    const double hw2 = caseData.m_waterPressure.m_frontDepth;
-    h.m_backDepth = hw1;
-    h.m_upliftRoot = root.m_upliftRoot;
-    h.m_upliftForce = root.m_upliftForce;
-    const double u3 = h.m_upliftRoot;
-    if (hw1 + hw2 > 0)
-        h.m_upliftArm = armOrZero((2 * hw1 * gammaW + u3) * b5, 3 * (hw1 * gammaW + u3));
-    h.m_upliftMoment = h.m_upliftForce * h.m_upliftArm;
-    h.m_upliftShear = h.m_upliftForce;
+    wallRootUplift(SlabSide::Heel, caseData, root, dims, h);
 
     const double xh = B - b5;
     std::vector<CTotal> rows;
@@ -342,27 +232,8 @@ void wallRootSection(const CInputData &input, int kind, const CCondition &condit
     storeRows(h.m_total, h.m_totalCount, rows);
     const CTotal &sum = h.m_total[h.m_totalCount - 1];
 
-    h.m_cantileverMoment = sum.m_mx;
-    h.m_equivalentLoad = 2 * sum.m_mx / (b5 * b5);
-    h.m_sideRatio = std::max(l2, b5) / std::min(l2, b5);
-    double M = sum.m_mx;
-    if (h.m_sideRatio <= 4.0 && input.m_calcCondition.m_heelMethod == 1) {
-        h.m_section = 3;
-        if (l2 < b5) {
-            h.m_shortSide = l2;
-            h.m_longSide = b5;
-            h.m_coefficient = LookupSlabCoefficient(h.m_sideRatio, false);
-        } else {
-            h.m_shortSide = b5;
-            h.m_longSide = l2;
-            h.m_coefficient = LookupSlabCoefficient(h.m_sideRatio, true);
-        }
-        h.m_plateMoment = h.m_coefficient * h.m_shortSide * h.m_shortSide * h.m_equivalentLoad;
-        M = h.m_plateMoment;
-    } else {
-        h.m_section = 2;
-    }
-    finishSection(h, M, sum.m_v, input.m_rodData[2], input.m_rodData[4], input, kind);
+    const double M = wallRootMoment(sum, dims, input.m_calcCondition.HeelModel(), h);
+    finishSlabSection(SlabSide::Heel, h, M, sum.m_v, input.m_rodData[2], input.m_rodData[4], input, kind);
 }
 
 }
@@ -406,11 +277,8 @@ void CalcHeelCase(const CInputData &input, int kind, const CCondition &condition
 
 void CalcHeelSection(const CInputData &input, CCalcData &calcData)
 {
-    for (int kind = Normal; kind <= Seismic; ++kind)
-        for (int i = 0; i < caseCount(input, kind); ++i) {
-            const int entry = kind * 3 + i;
-            CalcHeelCase(input, kind, input.m_condition[entry], calcData.m_caseData[entry]);
-        }
+    for (const studycases::Slot c : studycases::used(input.m_caseCount))
+        CalcHeelCase(input, c.kind, input.m_condition[c.entry], calcData.m_caseData[c.entry]);
 }
 
 }

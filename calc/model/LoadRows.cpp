@@ -19,6 +19,20 @@ void copy(std::unique_ptr<CTotal[]> &target, int &targetCount, const std::unique
         target[i] = source[i];
 }
 
+void build(std::unique_ptr<CTotal[]> &target, int &count, const std::vector<CTotal> &rows, int arm)
+{
+    target.reset();
+    count = 0;
+    if (rows.empty())
+        return;
+    const int n = static_cast<int>(rows.size()) + 1;
+    target = std::make_unique<CTotal[]>(n);
+    for (int i = 0; i < n - 1; ++i)
+        target[i] = rows[i];
+    CTotal::SumRows(target.get(), n, arm);
+    count = n;
+}
+
 bool equal(const std::unique_ptr<CTotal[]> &a, int aCount, const std::unique_ptr<CTotal[]> &b, int bCount)
 {
     if (aCount != bCount)

@@ -6,12 +6,16 @@
 #include "platform/archive/Archive.h"
 
 #include <memory>
+#include <vector>
 
 namespace loadrows {
 
 // Replaces target by a copy of count rows of source; null when count < 1.
 void copy(std::unique_ptr<CTotal[]> &target, int &targetCount, const std::unique_ptr<CTotal[]> &source,
           int sourceCount);
+// Replaces target by the rows and a sum row (CTotal::SumRows with the arm
+// flag); no rows leave it null with count 0.
+void build(std::unique_ptr<CTotal[]> &target, int &count, const std::vector<CTotal> &rows, int arm);
 // Equal counts and equal rows in order.
 bool equal(const std::unique_ptr<CTotal[]> &a, int aCount, const std::unique_ptr<CTotal[]> &b, int bCount);
 // The count, then the rows.

@@ -1,5 +1,6 @@
 #include "calc/model/MemberRows.h"
 
+#include "calc/model/LoadRows.h"
 #include "platform/sjis/Sjis.h"
 
 #include <cmath>
@@ -30,24 +31,9 @@ double pi()
     return 4 * std::atan(1.0);
 }
 
-int caseCount(const CInputData &input, int kind)
-{
-    int n = input.m_caseCount[kind == Seismic ? 1 : 0];
-    return n < 0 ? 0 : (n > 3 ? 3 : n);
-}
-
 void storeRows(std::unique_ptr<CTotal[]> &table, int &count, const std::vector<CTotal> &rows)
 {
-    table.reset();
-    count = 0;
-    if (rows.empty())
-        return;
-    const int n = static_cast<int>(rows.size()) + 1;
-    table = std::make_unique<CTotal[]>(n);
-    for (int i = 0; i < n - 1; ++i)
-        table[i] = rows[i];
-    CTotal::SumRows(table.get(), n, 0);
-    count = n;
+    loadrows::build(table, count, rows, 0);
 }
 
 void calcStress(CCalcStress &stress, double moment, double shear, double depth, const CRodData &rods,
@@ -99,6 +85,19 @@ CTotal verticalRow(const std::string &name, double v, double x, double mx)
     CTotal row = verticalRow(name, v, mx);
     row.m_x = x;
     row.m_hasX = 1;
+    return row;
+}
+
+CTotal horizontalRow(const std::string &name, double h, double y, double my)
+{
+    CTotal row;
+    row.m_name = name;
+    row.m_h = h;
+    row.m_y = y;
+    row.m_my = my;
+    row.m_hasH = 1;
+    row.m_hasY = 1;
+    row.m_hasMy = 1;
     return row;
 }
 

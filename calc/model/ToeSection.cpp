@@ -1,9 +1,9 @@
 #include "calc/model/ToeSection.h"
 
-#include "calc/model/LookupSlabCoefficient.h"
 #include "calc/model/MemberRows.h"
+#include "calc/model/SlabSection.h"
+#include "calc/model/StudyCases.h"
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,135 +12,60 @@ namespace members {
 namespace {
 
 // Subgrade reaction on the toe, as the box-root section determines it.
-void reactionOnToe(const CInputData &input, int kind, const CCaseData &caseData, CFront &f)
+void reactionOnToe(const CInputData &input, int kind, const CCaseData &caseData, const SlabDims &dims, CFront &f)
 {
-    const double B = input.m_shape.m_B;
-    const double b1 = input.m_shape.m_b1;
-    const CSubgradeReaction &reaction = input.m_subgradeReaction;
+    const double B = dims.B;
+    const double b1 = dims.b;
     const CStable &stable = caseData.m_stable;
-    double q1 = 0, q2 = 0, q3 = 0, Q = 0;
-    int type;
-    if (reaction.m_method == 2) {
-        type = 6;
-        const double q = caseData.m_reaction.m_reaction;
-        q1 = q2 = q3 = q;
-        Q = q * b1;
-    } else if (reaction.m_method == 1) {
-        type = 5;
-        q1 = kind == Seismic ? reaction.m_toeSeismic : reaction.m_toeNormal;
-        q2 = kind == Seismic ? reaction.m_heelSeismic : reaction.m_heelNormal;
-    } else {
+    SlabReaction r;
+    if (!givenReaction(input, kind, caseData, b1, r)) {
         const double d = stable.m_d;
         const double x = stable.m_loadWidth;
         if (d <= 0 || B <= d)
-            type = 3;
+            r.type = Reaction::None;
         else if (std::fabs(stable.m_e) < B / 6)
-            type = 0;
+            r.type = Reaction::Trapezoid;
         else if (d <= B / 3)
-            type = x <= b1 ? 4 : 1;
+            r.type = x <= b1 ? Reaction::WithinSlab : Reaction::FromEndWider;
         else
-            type = B - b1 < x ? 2 : 3;
-        switch (type) {
-        case 0:
-            // The larger edge pressure lies at the toe end while d <= B/2.
-            q1 = d <= B / 2 ? stable.m_qMax : stable.m_qMin;
-            q2 = d <= B / 2 ? stable.m_qMin : stable.m_qMax;
-            break;
-        case 1:
-            q1 = stable.m_qMax;
-            q3 = q1 * (x - b1) / x;
-            Q = (q1 + q3) * b1 / 2;
-            break;
-        case 2:
-            q2 = stable.m_qMax;
-            q3 = q2 * (x - B + b1) / x;
-            Q = q3 * (x - B + b1) / 2;
-            break;
-        case 4:
-            q1 = stable.m_qMax;
-            Q = q1 * x / 2;
-            break;
-        default:
-            break;
-        }
-        if (type == 1 || type == 2 || type == 4)
+            r.type = B - b1 < x ? Reaction::FromOtherEnd : Reaction::None;
+        calculatedReaction(SlabSide::Toe, stable, dims, r);
+        if (r.type != Reaction::Trapezoid && r.type != Reaction::None)
             f.m_loadedWidth = x;
     }
-    if (type == 0 || type == 5) {
-        q3 = (q1 * (B - b1) + q2 * b1) / B;
-        Q = (q1 + q3) * b1 / 2;
-    }
-    f.m_reactionType = type;
-    f.m_reactionToe = q1;
-    f.m_reactionHeel = q2;
-    f.m_reactionRoot = q3;
-    f.m_reactionForce = Q;
+    storeReaction(SlabSide::Toe, r, dims, f);
 }
 
-void geometry(const CInputData &input, CFront &f)
+void geometry(const SlabDims &dims, CFront &f)
 {
-    f.m_toeLength = input.m_shape.m_b1;
-    f.m_baseWidth = input.m_shape.m_B;
-    f.m_overhang = input.m_shape.m_L2;
-    f.m_thickness = input.m_shape.m_C;
-    f.m_concreteWeight = input.m_weight.m_gammaC;
-    f.m_waterWeight = input.m_weight.m_gammaW;
-}
-
-// Bars by the sign of the moment: the bottom bars while the toe bends
-// upward, the top bars (with M and S reported positive) otherwise.
-void finishSection(CFront &f, double M, double S, const CRodData &bottom, const CRodData &top,
-                   const CInputData &input, int kind)
-{
-    if (M < 0) {
-        M = -M;
-        S = -S;
-        f.m_rodData = top;
-    } else {
-        f.m_rodData = bottom;
-    }
-    f.m_stress.m_unitSystem = 0;
-    f.m_stress.m_position = 0;
-    calcStress(f.m_stress, M, S, input.m_shape.m_C, f.m_rodData, input, kind);
+    f.m_toeLength = dims.b;
+    slabGeometry(dims, f);
 }
 
 void boxRootSection(const CInputData &input, int kind, const CCondition &condition, const CCaseData &caseData,
                     CFront &f)
 {
-    const double B = input.m_shape.m_B;
-    const double b1 = input.m_shape.m_b1;
-    const double C = input.m_shape.m_C;
-    const double l2 = input.m_shape.m_L2;
-    const double gammaC = input.m_weight.m_gammaC;
-    const double gammaW = input.m_weight.m_gammaW;
+    const SlabDims dims = slabDims(input, SlabSide::Toe);
+    const double C = dims.C, l2 = dims.l2, gammaC = dims.gammaC;
 
     f.Clear();
-    f.m_section = 1;
-    geometry(input, f);
+    f.SetSection(SlabRecord::Section::BodyRoot);
+    geometry(dims, f);
     f.m_shearPosition = input.m_calcCondition.m_shearPosition;
-    if (f.m_shearPosition == 0)
+    // Another choice leaves l2' at 0.
+    if (input.m_calcCondition.ShearAt() == CCalcCondition::ShearSection::AtRoot)
         f.m_shearDistance = l2;
-    else if (f.m_shearPosition == 1)
+    else if (input.m_calcCondition.ShearAt() == CCalcCondition::ShearSection::HalfThickness)
         f.m_shearDistance = l2 - C / 2;
     const double l2s = f.m_shearDistance;
 
     f.m_weightMoment = l2 * l2 * gammaC * C / 2;
     f.m_weightShear = l2s * gammaC * C;
 
-    reactionOnToe(input, kind, caseData, f);
-    f.m_reactionLoad = f.m_reactionForce / b1;
-    f.m_reactionMoment = f.m_reactionLoad * l2 * l2 / 2;
-    f.m_reactionShear = f.m_reactionLoad * l2s;
+    reactionOnToe(input, kind, caseData, dims, f);
+    spreadOverOverhang(f.m_reactionForce, dims, l2s, f.m_reactionLoad, f.m_reactionMoment, f.m_reactionShear);
 
-    const double hw1 = caseData.m_waterPressure.m_backDepth;
-    const double hw2 = caseData.m_waterPressure.m_frontDepth;
-    f.m_backDepth = hw1;
-    f.m_frontDepth = hw2;
-    f.m_upliftRoot = gammaW * (hw2 * (B - b1) + hw1 * b1) / B;
-    f.m_upliftForce = (hw2 * gammaW + f.m_upliftRoot) * b1 / 2;
-    f.m_upliftLoad = f.m_upliftForce / b1;
-    f.m_upliftMoment = f.m_upliftLoad * l2 * l2 / 2;
-    f.m_upliftShear = f.m_upliftLoad * l2s;
+    boxRootUplift(SlabSide::Toe, caseData, dims, l2s, f);
 
     std::vector<CTotal> rows;
     f.m_hasWeight = condition.m_bodyWeight != 0 ? 1 : 0;
@@ -153,63 +78,38 @@ void boxRootSection(const CInputData &input, int kind, const CCondition &conditi
     storeRows(f.m_total, f.m_totalCount, rows);
 
     const CTotal &sum = f.m_total[f.m_totalCount - 1];
-    finishSection(f, sum.m_mx, sum.m_v, input.m_rodData[3], input.m_rodData[5], input, kind);
+    finishSlabSection(SlabSide::Toe, f, sum.m_mx, sum.m_v, input.m_rodData[3], input.m_rodData[5], input, kind);
 }
 
 void wallRootSection(const CInputData &input, int kind, const CCondition &condition, const CCaseData &caseData,
                      const CFront &root, CFront &f)
 {
-    const double b1 = input.m_shape.m_b1;
-    const double C = input.m_shape.m_C;
-    const double l2 = input.m_shape.m_L2;
-    const double gammaC = input.m_weight.m_gammaC;
-    const double gammaW = input.m_weight.m_gammaW;
+    const SlabDims dims = slabDims(input, SlabSide::Toe);
+    const double b1 = dims.b, C = dims.C, gammaC = dims.gammaC;
 
     f.Clear();
-    geometry(input, f);
+    geometry(dims, f);
     f.m_weightMoment = b1 * b1 * C * gammaC / 2;
     f.m_weightShear = C * gammaC * b1;
 
-    const int type = root.m_reactionType;
-    f.m_reactionType = type;
+    const Reaction type = reactionOf(SlabSide::Toe, root.m_reactionType);
+    f.m_reactionType = root.m_reactionType;
     f.m_reactionRoot = root.m_reactionRoot;
-    const double q3 = f.m_reactionRoot;
-    switch (type) {
-    case 0:
-    case 1:
-    case 5:
+    if (type == Reaction::Trapezoid || type == Reaction::FromEndWider || type == Reaction::Entered) {
         f.m_reactionToe = root.m_reactionToe;
         f.m_reactionHeel = root.m_reactionHeel;
-        f.m_reactionArm = armOrZero((2 * f.m_reactionToe + q3) * b1, 3 * (f.m_reactionToe + q3));
-        break;
-    case 2:
+    } else if (type == Reaction::FromOtherEnd) {
         f.m_loadedWidth = root.m_loadedWidth;
-        f.m_reactionArm = (f.m_loadedWidth - f.m_baseWidth + b1) / 3;
-        break;
-    case 4:
-        f.m_reactionArm = b1 - caseData.m_stable.m_d;
-        break;
-    case 6:
+    } else if (type == Reaction::Box) {
         f.m_reactionToe = f.m_reactionHeel = root.m_reactionRoot;
-        f.m_reactionArm = b1 / 2;
-        break;
-    default:
-        break;
     }
+    f.m_reactionArm = wallRootReactionArm(SlabSide::Toe, type, f.m_reactionToe, f.m_reactionRoot, f.m_loadedWidth,
+                                          caseData.m_stable.m_d, dims);
     f.m_reactionForce = root.m_reactionForce;
     f.m_reactionMoment = f.m_reactionForce * f.m_reactionArm;
     f.m_reactionShear = f.m_reactionForce;
 
-    const double hw1 = caseData.m_waterPressure.m_backDepth;
-    const double hw2 = caseData.m_waterPressure.m_frontDepth;
-    f.m_frontDepth = hw2;
-    f.m_upliftRoot = root.m_upliftRoot;
-    f.m_upliftForce = root.m_upliftForce;
-    const double u3 = f.m_upliftRoot;
-    if (hw1 + hw2 > 0)
-        f.m_upliftArm = armOrZero((2 * hw2 * gammaW + u3) * b1, 3 * (hw2 * gammaW + u3));
-    f.m_upliftMoment = f.m_upliftForce * f.m_upliftArm;
-    f.m_upliftShear = f.m_upliftForce;
+    wallRootUplift(SlabSide::Toe, caseData, root, dims, f);
 
     std::vector<CTotal> rows;
     f.m_hasWeight = condition.m_bodyWeight != 0 ? 1 : 0;
@@ -222,27 +122,8 @@ void wallRootSection(const CInputData &input, int kind, const CCondition &condit
     storeRows(f.m_total, f.m_totalCount, rows);
     const CTotal &sum = f.m_total[f.m_totalCount - 1];
 
-    f.m_cantileverMoment = sum.m_mx;
-    f.m_equivalentLoad = 2 * sum.m_mx / (b1 * b1);
-    f.m_sideRatio = std::max(l2, b1) / std::min(l2, b1);
-    double M = sum.m_mx;
-    if (f.m_sideRatio <= 4.0 && input.m_calcCondition.m_toeMethod == 1) {
-        f.m_section = 3;
-        if (l2 < b1) {
-            f.m_shortSide = l2;
-            f.m_longSide = b1;
-            f.m_coefficient = LookupSlabCoefficient(f.m_sideRatio, false);
-        } else {
-            f.m_shortSide = b1;
-            f.m_longSide = l2;
-            f.m_coefficient = LookupSlabCoefficient(f.m_sideRatio, true);
-        }
-        f.m_plateMoment = f.m_coefficient * f.m_shortSide * f.m_shortSide * f.m_equivalentLoad;
-        M = f.m_plateMoment;
-    } else {
-        f.m_section = 2;
-    }
-    finishSection(f, M, sum.m_v, input.m_rodData[2], input.m_rodData[4], input, kind);
+    const double M = wallRootMoment(sum, dims, input.m_calcCondition.ToeModel(), f);
+    finishSlabSection(SlabSide::Toe, f, M, sum.m_v, input.m_rodData[2], input.m_rodData[4], input, kind);
 }
 
 }
@@ -261,11 +142,8 @@ void CalcToeCase(const CInputData &input, int kind, const CCondition &condition,
 
 void CalcToeSection(const CInputData &input, CCalcData &calcData)
 {
-    for (int kind = Normal; kind <= Seismic; ++kind)
-        for (int i = 0; i < caseCount(input, kind); ++i) {
-            const int entry = kind * 3 + i;
-            CalcToeCase(input, kind, input.m_condition[entry], calcData.m_caseData[entry]);
-        }
+    for (const studycases::Slot c : studycases::used(input.m_caseCount))
+        CalcToeCase(input, c.kind, input.m_condition[c.entry], calcData.m_caseData[c.entry]);
 }
 
 }

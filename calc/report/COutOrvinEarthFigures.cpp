@@ -122,6 +122,321 @@ void DrawAngle(CDxfOut &dxf, const Point &foot, double angle)
     dxf.Text(foot.x + 65, foot.y, J(u8"ω"), 0x10, 0);
 }
 
+
+// The dimension lines of the converted-soil figure, from the fitted points:
+// the names of the figure's points (L0 the failure-line top, L2 the face top,
+// S0 ... Sn the surface, A0 ... and B0 ... the corners of the first two soil
+// blocks, P4 to P7 of the wall outline, F the back face's top), three rows of
+// lines (bottom, right, top) and the lines of each face by the case code.
+class ConvertedSoilDimensions
+{
+public:
+    ConvertedSoilDimensions(CDxfOut &dxfOut, const CScaling &fitted, const CShape &shape, const CSoilShape &soilShape,
+                            const CConvertedSoil &converted, const std::vector<int> &blockSlots)
+        : dxf(dxfOut), scaling(fitted), sh(shape), fill(soilShape), cv(converted), slots(blockSlots),
+          blocks(cv.m_soilBlock ? std::max(cv.m_soilBlockCount, 0) : 0), virtualFace(cv.m_faceTop.m_x >= sh.m_B),
+          o(scaling.m_points[0]), s(scaling.m_points[1]), ns(scaling.m_counts[1]), Sn(s[ns - 1]),
+          L0(scaling.m_points[2][0]), L2(virtualFace ? scaling.m_points[2][2] : scaling.m_points[2][1]),
+          base{Sn.x, o[7].y}, P4(o[4]), P5(o[5]), P6(o[6]), P7(o[7]), Fp(sh.m_b4 != 0 ? P4 : P5),
+          size2(blocks > 0 ? cv.m_soilBlock[0].m_size[1] : 0), size2B(blocks > 1 ? cv.m_soilBlock[1].m_size[1] : 0),
+          b45(sh.m_b4 + sh.m_b5), reach(cv.m_width), faceZ(cv.m_faceTop.m_y), x0(sh.m_b1 + sh.m_b2 + sh.m_b3)
+    {
+    }
+
+    void Draw()
+    {
+        if (fill.m_type < 0 || fill.m_type > 2)
+            return;
+        if (virtualFace)
+            VirtualFace();
+        else
+            WallFace();
+    }
+
+private:
+    // The case code: the surface segment of the failure-line top plus ten
+    // times that of the face top; fill type 0 has its one level segment.
+    int Code() const { return fill.m_type == 2 ? cv.m_wedgeZone + 10 * cv.m_faceZone : fill.m_type == 0 ? 11 : -1; }
+
+    void VirtualFace()
+    {
+        const int code = Code();
+        if (sh.m_b4 != 0)
+            Bottom(b45, P4, P7);
+        else
+            Bottom(sh.m_b5, P5, P7);
+        if (fill.m_type == 1) {
+            Bottom(reach, P7, A(1));
+            Right(faceZ, base, A(1));
+            Right(size2, A(1), A(0));
+            Top(cv.m_wedgeTop.m_x - cv.m_faceTop.m_x, A(2), A(0), 0x10);
+            return;
+        }
+        if (code / 10 == 1)
+            VirtualFaceTopOnFirstLevel(code);
+        else
+            VirtualFaceTopHigher(code);
+    }
+
+    // Codes 11 to 15: the face top on the first level stretch.
+    void VirtualFaceTopOnFirstLevel(int code)
+    {
+        switch (code) {
+        case 11:
+            Bottom(reach, P7, L0);
+            Right(sh.m_H1, base, S(1));
+            break;
+        case 12:
+            Bottom(reach, P7, A(1));
+            Bottom(ax(0) - ax(1), A(1), A(0), 0x1020);
+            Right(sh.m_H1, base, A(1));
+            Right(size2, A(1), A(0));
+            Top(fill.m_x1 - b45, L2, S(1), 0x10);
+            Top(ax(0) - ax(2), S(1), A(0), 0x10);
+            break;
+        case 13:
+            Bottom(reach, P7, A(2));
+            Bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
+            Right(sh.m_H1, base, A(2));
+            Right(az(1) - az(2), A(2), Sn);
+            Top(fill.m_x1 - b45, L2, S(1), 0x10);
+            Top(fill.m_x2, S(1), S(2), 0x20);
+            Top(ax(1) - ax(0), S(2), A(1), 0x10);
+            break;
+        case 14:
+            Bottom(reach, P7, A(2));
+            Bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
+            Bottom(bx(0) - bx(1), B(1), B(0), 0x1020);
+            Right(sh.m_H1, base, A(2));
+            Right(fill.m_y1, A(2), A(1));
+            Right(size2B, B(1), B(0), 0x4020);
+            Top(fill.m_x1 - b45, L2, S(1), 0x10);
+            Top(fill.m_x2, S(1), S(2), 0x20);
+            Top(fill.m_x3, S(2), S(3), 0x10);
+            Top(bx(0) - bx(2), S(3), B(0), 0x20);
+            break;
+        case 15:
+            Bottom(reach, P7, A(2));
+            Bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
+            Bottom(bx(1) - bx(2), B(2), B(1), 0x1010);
+            Right(sh.m_H1, base, A(2));
+            Right(fill.m_y1, A(2), A(1));
+            Right(fill.m_y2, B(2), Sn, 0x4020);
+            Top(fill.m_x1 - b45, L2, S(1), 0x10);
+            Top(fill.m_x2, S(1), S(2), 0x20);
+            Top(fill.m_x3, S(2), S(3), 0x10);
+            Top(fill.m_x4, S(3), S(4), 0x20);
+            Top(bx(1) - bx(0), S(4), B(1), 0x10);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void VirtualFaceTopHigher(int code)
+    {
+        switch (code) {
+        case 22:
+        case 44:
+            Bottom(reach, P7, A(1));
+            Bottom(ax(0) - ax(1), A(1), A(0), code == 22 ? 0x1020 : 0x1010);
+            Right(faceZ, base, A(1));
+            Right(az(0) - az(1), A(1), A(0));
+            break;
+        case 23:
+            Bottom(reach, P7, A(2));
+            Bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
+            Right(faceZ, base, A(2));
+            Right(az(1) - az(2), A(2), S(3));
+            Top(ax(0) - ax(3), L2, S(2), 0x10);
+            Top(ax(1) - ax(0), S(2), A(1), 0x20);
+            break;
+        case 24:
+            Bottom(reach, P7, A(2));
+            Bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
+            Bottom(bx(0) - bx(1), B(1), B(0), 0x1010);
+            Right(faceZ, base, A(2));
+            Right(az(1) - az(2), A(2), A(1));
+            Right(bz(0) - az(1), B(1), B(0), 0x4020);
+            Top(ax(0) - ax(3), A(3), A(0), 0x10);
+            Top(fill.m_x3, S(2), S(3), 0x20);
+            Top(bx(0) - bx(2), B(2), B(0), 0x10);
+            break;
+        case 25:
+            Bottom(reach, P7, A(2));
+            Bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
+            Bottom(bx(1) - bx(2), B(2), B(1), 0x1010);
+            Right(faceZ, base, A(2));
+            Right(az(1) - az(2), A(2), A(1));
+            Right(fill.m_y2, B(2), Sn, 0x4020);
+            Top(ax(0) - ax(3), A(3), S(2), 0x10);
+            Top(fill.m_x3, S(2), S(3), 0x20);
+            Top(fill.m_x4, S(3), S(4), 0x10);
+            Top(bx(1) - bx(0), S(4), B(1), 0x20);
+            break;
+        case 33:
+        case 55:
+            Bottom(reach, P7, L0);
+            Right(faceZ, base, S(code == 33 ? 3 : 5));
+            break;
+        case 34:
+            Bottom(reach, P7, A(1));
+            Bottom(ax(0) - ax(1), A(1), A(0), 0x1010);
+            Right(faceZ, base, A(1));
+            Right(az(0) - az(1), A(1), A(0));
+            Top(ax(2) - cv.m_faceTop.m_x, L2, S(3), 0x10);
+            Top(ax(0) - ax(2), S(3), A(0), 0x20);
+            break;
+        case 35:
+            Bottom(reach, P7, A(2));
+            Bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
+            Right(faceZ, base, A(2));
+            Right(fill.m_y2, A(2), Sn);
+            Top(ax(3) - cv.m_faceTop.m_x, L2, S(3), 0x10);
+            Top(fill.m_x4, S(3), S(4), 0x20);
+            Top(ax(1) - ax(0), S(4), L0, 0x10);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void WallFace()
+    {
+        const int code = Code();
+        if (fill.m_type == 1) {
+            Bottom(reach, Fp, A(1));
+            Right(sh.m_H2, P6, A(1));
+            Right(size2, A(1), A(0));
+            Top(ax(0) - x0, A(2), A(0), 0x10);
+            return;
+        }
+        switch (code) {
+        case 11:
+            Bottom(reach, Fp, L0);
+            Right(sh.m_H2, P6, S(1));
+            break;
+        case 12:
+            Bottom(reach, Fp, A(1));
+            Bottom(ax(0) - ax(1), A(1), A(0), 0x1010);
+            Right(sh.m_H2, P6, A(1));
+            Right(az(0) - az(1), A(1), A(0));
+            if (fill.m_x1 > 0)
+                TopNext(fill.m_x1, S(0), S(1));
+            TopNext(ax(0) - ax(2), S(1), L0);
+            break;
+        case 13:
+            Bottom(reach, Fp, A(2));
+            Bottom(ax(1) - ax(2), A(2), L0, 0x1010);
+            Right(sh.m_H2, P6, A(2));
+            Right(fill.m_y1, A(2), S(3));
+            if (fill.m_x1 > 0)
+                TopNext(fill.m_x1, S(0), S(1));
+            if (fill.m_x2 > 0)
+                TopNext(fill.m_x2, S(1), S(2));
+            TopNext(ax(1) - ax(0), S(2), L0);
+            break;
+        case 14:
+        case 15:
+            Bottom(reach, Fp, A(2));
+            Bottom(ax(1) - ax(2), A(2), A(1), 0x1010);
+            if (code == 14)
+                Bottom(bx(0) - bx(1), L0, B(1), 0x1020);
+            else
+                Bottom(bx(1) - bx(2), B(2), L0, 0x1020);
+            Right(sh.m_H2, P6, A(2));
+            Right(fill.m_y1, A(2), A(1));
+            if (code == 14)
+                Right(bz(0) - bz(1), B(1), L0, 0x4020);
+            else
+                Right(fill.m_y2, B(2), S(5), 0x4020);
+            if (fill.m_x1 > 0)
+                TopNext(fill.m_x1, S(0), S(1));
+            if (fill.m_x2 > 0)
+                TopNext(fill.m_x2, S(1), S(2));
+            if (fill.m_x3 > 0)
+                TopNext(fill.m_x3, S(2), S(3));
+            if (code == 14) {
+                TopNext(bx(0) - bx(2), S(3), L0);
+            } else {
+                TopNext(fill.m_x4, S(3), S(4));
+                TopNext(bx(1) - bx(0), S(4), L0);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Named points; nothing when a name lies beyond what the figure holds.
+    std::optional<Point> S(int i) const
+    {
+        if (i < ns)
+            return s[i];
+        return std::nullopt;
+    }
+    std::optional<Point> Corner(int block, int i) const
+    {
+        if (block >= static_cast<int>(slots.size()) || slots[block] < 0 || i >= scaling.m_counts[slots[block]])
+            return std::nullopt;
+        return scaling.m_points[slots[block]][i];
+    }
+    std::optional<Point> A(int i) const { return Corner(0, i); }
+    std::optional<Point> B(int i) const { return Corner(1, i); }
+    // Model coordinates of the first two blocks' corners, for the values.
+    CDoublePoint Model(int block, int i) const
+    {
+        if (block < blocks && i < 4)
+            return cv.m_soilBlock[block].m_corner[i];
+        return CDoublePoint(0, 0);
+    }
+    double ax(int i) const { return Model(0, i).m_x; }
+    double az(int i) const { return Model(0, i).m_y; }
+    double bx(int i) const { return Model(1, i).m_x; }
+    double bz(int i) const { return Model(1, i).m_y; }
+
+    void Dim(int flags, double value, std::optional<Point> a, std::optional<Point> b, Point at)
+    {
+        if (a && b)
+            dxf.Dimension(flags, 0, Label(value), a->x, a->y, b->x, b->y, at.x, at.y);
+    }
+    void Bottom(double v, std::optional<Point> a, std::optional<Point> b, int flags = 0x1010)
+    {
+        Dim(flags, v, a, b, {0, P7.y - 100});
+    }
+    void Right(double v, std::optional<Point> a, std::optional<Point> b, int flags = 0x4010)
+    {
+        Dim(flags, v, a, b, {Sn.x + 100, 0});
+    }
+    void Top(double v, std::optional<Point> a, std::optional<Point> b, int flags)
+    {
+        Dim(flags, v, a, b, {0, Sn.y + 100});
+    }
+    // Top lines of the wall face alternate their text side.
+    void TopNext(double v, std::optional<Point> a, std::optional<Point> b)
+    {
+        if (!a || !b)
+            return;
+        Top(v, a, b, topFlags);
+        topFlags = topFlags == 0x10 ? 0x20 : 0x10;
+    }
+
+    CDxfOut &dxf;
+    const CScaling &scaling;
+    const CShape &sh;
+    const CSoilShape &fill;
+    const CConvertedSoil &cv;
+    const std::vector<int> &slots;
+    const int blocks;
+    const bool virtualFace;
+    const Point *o;
+    const Point *s;
+    const int ns;
+    const Point Sn, L0, L2, base, P4, P5, P6, P7, Fp;
+    const double size2, size2B, b45, reach, faceZ, x0;
+    int topFlags = 0x10;
+};
+
 }
 
 std::string COutOrvin::DrawConvertedSoilFigure(const std::string &folder, const std::string &fileName,
@@ -130,6 +445,7 @@ std::string COutOrvin::DrawConvertedSoilFigure(const std::string &folder, const 
     const CShape &sh = m_inputData.m_shape;
     const CSoilShape &fill = m_inputData.m_soilShape;
     return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
+        // The outline, the surface, the failure line and the soil blocks.
         CScaling scaling;
         StartWallFigure(dxf, scaling, 1000, {70, 150, 1200, 850});
         AddModel(scaling, SurfaceTo(sh, fill, cv.m_wedgeTop.m_x + 1, cv.m_wedgeTop.m_y));
@@ -162,262 +478,7 @@ std::string COutOrvin::DrawConvertedSoilFigure(const std::string &folder, const 
         }
         DrawAngle(dxf, line[1], cv.m_angle);
 
-        //----- dimension lines
-
-        const Point *o = scaling.m_points[0];
-        const Point *s = scaling.m_points[1];
-        const int ns = scaling.m_counts[1];
-        const Point Sn = s[ns - 1];
-        // Named points; nothing when a name lies beyond what the figure holds.
-        auto S = [&](int i) -> std::optional<Point> {
-            if (i < ns)
-                return s[i];
-            return std::nullopt;
-        };
-        auto corner = [&](int block, int i) -> std::optional<Point> {
-            if (block >= static_cast<int>(slots.size()) || slots[block] < 0 || i >= scaling.m_counts[slots[block]])
-                return std::nullopt;
-            return scaling.m_points[slots[block]][i];
-        };
-        auto A = [&](int i) { return corner(0, i); };
-        auto B = [&](int i) { return corner(1, i); };
-        auto model = [&](int block, int i) -> CDoublePoint {
-            if (block < blocks && i < 4)
-                return cv.m_soilBlock[block].m_corner[i];
-            return CDoublePoint(0, 0);
-        };
-        auto ax = [&](int i) { return model(0, i).m_x; };
-        auto az = [&](int i) { return model(0, i).m_y; };
-        auto bx = [&](int i) { return model(1, i).m_x; };
-        auto bz = [&](int i) { return model(1, i).m_y; };
-        const double size2 = blocks > 0 ? cv.m_soilBlock[0].m_size[1] : 0;
-        const double size2B = blocks > 1 ? cv.m_soilBlock[1].m_size[1] : 0;
-        const Point L0 = line[0];
-        const Point L2 = virtualFace ? line[2] : line[1];
-        const Point base = {Sn.x, o[7].y};
-        const Point P4 = o[4], P5 = o[5], P6 = o[6], P7 = o[7];
-        const Point Fp = sh.m_b4 != 0 ? P4 : P5;
-        const double b45 = sh.m_b4 + sh.m_b5;
-        const double reach = cv.m_width;
-        const double faceZ = cv.m_faceTop.m_y;
-        const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
-
-        auto dim = [&](int flags, double value, std::optional<Point> a, std::optional<Point> b, Point at) {
-            if (a && b)
-                dxf.Dimension(flags, 0, Label(value), a->x, a->y, b->x, b->y, at.x, at.y);
-        };
-        const Point bottomAt = {0, P7.y - 100};
-        const Point rightAt = {Sn.x + 100, 0};
-        const Point topAt = {0, Sn.y + 100};
-        auto bottom = [&](double v, std::optional<Point> a, std::optional<Point> b, int flags = 0x1010) {
-            dim(flags, v, a, b, bottomAt);
-        };
-        auto right = [&](double v, std::optional<Point> a, std::optional<Point> b, int flags = 0x4010) {
-            dim(flags, v, a, b, rightAt);
-        };
-        auto top = [&](double v, std::optional<Point> a, std::optional<Point> b, int flags) {
-            dim(flags, v, a, b, topAt);
-        };
-        // Top lines of the wall face alternate their text side.
-        int topFlags = 0x10;
-        auto topNext = [&](double v, std::optional<Point> a, std::optional<Point> b) {
-            if (!a || !b)
-                return;
-            top(v, a, b, topFlags);
-            topFlags = topFlags == 0x10 ? 0x20 : 0x10;
-        };
-
-        if (fill.m_type < 0 || fill.m_type > 2)
-            return;
-        const int code = fill.m_type == 2 ? cv.m_wedgeZone + 10 * cv.m_faceZone : fill.m_type == 0 ? 11 : -1;
-        if (virtualFace) {
-            if (sh.m_b4 != 0)
-                bottom(b45, P4, P7);
-            else
-                bottom(sh.m_b5, P5, P7);
-            if (fill.m_type == 1) {
-                bottom(reach, P7, A(1));
-                right(faceZ, base, A(1));
-                right(size2, A(1), A(0));
-                top(cv.m_wedgeTop.m_x - cv.m_faceTop.m_x, A(2), A(0), 0x10);
-                return;
-            }
-            switch (code) {
-            case 11:
-                bottom(reach, P7, L0);
-                right(sh.m_H1, base, S(1));
-                break;
-            case 12:
-                bottom(reach, P7, A(1));
-                bottom(ax(0) - ax(1), A(1), A(0), 0x1020);
-                right(sh.m_H1, base, A(1));
-                right(size2, A(1), A(0));
-                top(fill.m_x1 - b45, L2, S(1), 0x10);
-                top(ax(0) - ax(2), S(1), A(0), 0x10);
-                break;
-            case 13:
-                bottom(reach, P7, A(2));
-                bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
-                right(sh.m_H1, base, A(2));
-                right(az(1) - az(2), A(2), Sn);
-                top(fill.m_x1 - b45, L2, S(1), 0x10);
-                top(fill.m_x2, S(1), S(2), 0x20);
-                top(ax(1) - ax(0), S(2), A(1), 0x10);
-                break;
-            case 14:
-                bottom(reach, P7, A(2));
-                bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
-                bottom(bx(0) - bx(1), B(1), B(0), 0x1020);
-                right(sh.m_H1, base, A(2));
-                right(fill.m_y1, A(2), A(1));
-                right(size2B, B(1), B(0), 0x4020);
-                top(fill.m_x1 - b45, L2, S(1), 0x10);
-                top(fill.m_x2, S(1), S(2), 0x20);
-                top(fill.m_x3, S(2), S(3), 0x10);
-                top(bx(0) - bx(2), S(3), B(0), 0x20);
-                break;
-            case 15:
-                bottom(reach, P7, A(2));
-                bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
-                bottom(bx(1) - bx(2), B(2), B(1), 0x1010);
-                right(sh.m_H1, base, A(2));
-                right(fill.m_y1, A(2), A(1));
-                right(fill.m_y2, B(2), Sn, 0x4020);
-                top(fill.m_x1 - b45, L2, S(1), 0x10);
-                top(fill.m_x2, S(1), S(2), 0x20);
-                top(fill.m_x3, S(2), S(3), 0x10);
-                top(fill.m_x4, S(3), S(4), 0x20);
-                top(bx(1) - bx(0), S(4), B(1), 0x10);
-                break;
-            case 22:
-            case 44:
-                bottom(reach, P7, A(1));
-                bottom(ax(0) - ax(1), A(1), A(0), code == 22 ? 0x1020 : 0x1010);
-                right(faceZ, base, A(1));
-                right(az(0) - az(1), A(1), A(0));
-                break;
-            case 23:
-                bottom(reach, P7, A(2));
-                bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
-                right(faceZ, base, A(2));
-                right(az(1) - az(2), A(2), S(3));
-                top(ax(0) - ax(3), L2, S(2), 0x10);
-                top(ax(1) - ax(0), S(2), A(1), 0x20);
-                break;
-            case 24:
-                bottom(reach, P7, A(2));
-                bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
-                bottom(bx(0) - bx(1), B(1), B(0), 0x1010);
-                right(faceZ, base, A(2));
-                right(az(1) - az(2), A(2), A(1));
-                right(bz(0) - az(1), B(1), B(0), 0x4020);
-                top(ax(0) - ax(3), A(3), A(0), 0x10);
-                top(fill.m_x3, S(2), S(3), 0x20);
-                top(bx(0) - bx(2), B(2), B(0), 0x10);
-                break;
-            case 25:
-                bottom(reach, P7, A(2));
-                bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
-                bottom(bx(1) - bx(2), B(2), B(1), 0x1010);
-                right(faceZ, base, A(2));
-                right(az(1) - az(2), A(2), A(1));
-                right(fill.m_y2, B(2), Sn, 0x4020);
-                top(ax(0) - ax(3), A(3), S(2), 0x10);
-                top(fill.m_x3, S(2), S(3), 0x20);
-                top(fill.m_x4, S(3), S(4), 0x10);
-                top(bx(1) - bx(0), S(4), B(1), 0x20);
-                break;
-            case 33:
-            case 55:
-                bottom(reach, P7, L0);
-                right(faceZ, base, S(code == 33 ? 3 : 5));
-                break;
-            case 34:
-                bottom(reach, P7, A(1));
-                bottom(ax(0) - ax(1), A(1), A(0), 0x1010);
-                right(faceZ, base, A(1));
-                right(az(0) - az(1), A(1), A(0));
-                top(ax(2) - cv.m_faceTop.m_x, L2, S(3), 0x10);
-                top(ax(0) - ax(2), S(3), A(0), 0x20);
-                break;
-            case 35:
-                bottom(reach, P7, A(2));
-                bottom(ax(1) - ax(2), A(2), A(1), 0x1020);
-                right(faceZ, base, A(2));
-                right(fill.m_y2, A(2), Sn);
-                top(ax(3) - cv.m_faceTop.m_x, L2, S(3), 0x10);
-                top(fill.m_x4, S(3), S(4), 0x20);
-                top(ax(1) - ax(0), S(4), L0, 0x10);
-                break;
-            default:
-                break;
-            }
-            return;
-        }
-
-        // Wall face.
-        if (fill.m_type == 1) {
-            bottom(reach, Fp, A(1));
-            right(sh.m_H2, P6, A(1));
-            right(size2, A(1), A(0));
-            top(ax(0) - x0, A(2), A(0), 0x10);
-            return;
-        }
-        switch (code) {
-        case 11:
-            bottom(reach, Fp, L0);
-            right(sh.m_H2, P6, S(1));
-            break;
-        case 12:
-            bottom(reach, Fp, A(1));
-            bottom(ax(0) - ax(1), A(1), A(0), 0x1010);
-            right(sh.m_H2, P6, A(1));
-            right(az(0) - az(1), A(1), A(0));
-            if (fill.m_x1 > 0)
-                topNext(fill.m_x1, S(0), S(1));
-            topNext(ax(0) - ax(2), S(1), L0);
-            break;
-        case 13:
-            bottom(reach, Fp, A(2));
-            bottom(ax(1) - ax(2), A(2), L0, 0x1010);
-            right(sh.m_H2, P6, A(2));
-            right(fill.m_y1, A(2), S(3));
-            if (fill.m_x1 > 0)
-                topNext(fill.m_x1, S(0), S(1));
-            if (fill.m_x2 > 0)
-                topNext(fill.m_x2, S(1), S(2));
-            topNext(ax(1) - ax(0), S(2), L0);
-            break;
-        case 14:
-        case 15:
-            bottom(reach, Fp, A(2));
-            bottom(ax(1) - ax(2), A(2), A(1), 0x1010);
-            if (code == 14)
-                bottom(bx(0) - bx(1), L0, B(1), 0x1020);
-            else
-                bottom(bx(1) - bx(2), B(2), L0, 0x1020);
-            right(sh.m_H2, P6, A(2));
-            right(fill.m_y1, A(2), A(1));
-            if (code == 14)
-                right(bz(0) - bz(1), B(1), L0, 0x4020);
-            else
-                right(fill.m_y2, B(2), S(5), 0x4020);
-            if (fill.m_x1 > 0)
-                topNext(fill.m_x1, S(0), S(1));
-            if (fill.m_x2 > 0)
-                topNext(fill.m_x2, S(1), S(2));
-            if (fill.m_x3 > 0)
-                topNext(fill.m_x3, S(2), S(3));
-            if (code == 14) {
-                topNext(bx(0) - bx(2), S(3), L0);
-            } else {
-                topNext(fill.m_x4, S(3), S(4));
-                topNext(bx(1) - bx(0), S(4), L0);
-            }
-            break;
-        default:
-            break;
-        }
+        ConvertedSoilDimensions(dxf, scaling, sh, fill, cv, slots).Draw();
     });
 }
 

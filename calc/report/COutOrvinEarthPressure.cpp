@@ -3,6 +3,7 @@
 // surcharge, trial wedge, seismic pressure at rest).
 #include "calc/report/COutOrvin.h"
 
+#include "calc/report/ReportPrint.h"
 #include "calc/report/ReportText.h"
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 using reporttext::Fill;
 using reporttext::J;
+using reportprint::TrimLeft;
 
 namespace {
 
@@ -34,12 +36,6 @@ const char8_t *const kBetaLine = u8"地表面と水平面とのなす角        
 const char8_t *const kAlphaVirtual = u8"仮想背面と鉛直面とのなす角                            α@_{ }   = %4.1f°";
 const char8_t *const kAlphaWall = u8"たて壁背面と鉛直面とのなす角                          α@_{ }   = %4.1f°";
 const char8_t *const kPhiLine = u8"背面土砂の内部摩擦角                                  φ@_{ }   = %4.1f°";
-
-std::string TrimLeft(const std::string &text)
-{
-    const size_t pos = text.find_first_not_of(' ');
-    return pos == std::string::npos ? std::string() : text.substr(pos);
-}
 
 }
 

@@ -30,10 +30,48 @@ std::string RebarSentence(const CRodData &rod)
     return Print(J(u8"鉄筋はD%2d ctc%3d の配置とする。"), {rod.m_diameter, rod.m_spacing});
 }
 
+// Where a slab section lies (the model's section number).
+enum class SlabSection { BoxRoot, WallRoot, WallRootPlate, Other };
+
+SlabSection SlabSectionOf(int section)
+{
+    constexpr SlabSection kSections[3] = {SlabSection::BoxRoot, SlabSection::WallRoot, SlabSection::WallRootPlate};
+    return section >= 1 && section <= 3 ? kSections[section - 1] : SlabSection::Other;
+}
+
+// Where the shear of a box-root section is taken (the model's shear position).
+enum class ShearSection { Root, HalfDepth, Other };
+
+// How the subgrade reaction acts on a slab, seen from the slab: the model
+// numbers the two triangles and the empty slab differently for toe and heel.
+enum class Reaction {
+    Trapezoid,    // toe and heel 0
+    NearTriangle, // from this slab's end, wider than the slab: toe 1, heel 2
+    FarTriangle,  // from the other end, reaching this slab: toe 2, heel 1
+    None,         // no pressure under the slab: toe 3, heel 4
+    Within,       // from this slab's end, within the slab: toe 4, heel 3
+    Input,        // entered intensities: 5
+    Box,          // uniform reaction with the culvert section: 6
+    Other,        // any other number (a damaged file)
+};
+
+Reaction ReactionOf(int type, bool heel)
+{
+    using R = Reaction;
+    constexpr Reaction kToe[7] = {R::Trapezoid, R::NearTriangle, R::FarTriangle, R::None, R::Within, R::Input, R::Box};
+    constexpr Reaction kHeel[7] = {R::Trapezoid, R::FarTriangle, R::NearTriangle, R::Within, R::None, R::Input, R::Box};
+    if (type < 0 || type > 6)
+        return Reaction::Other;
+    return (heel ? kHeel : kToe)[type];
+}
+
 // The values of a toe or heel section under the names the section's texts use.
 struct Slab {
     bool heel;
-    int section, shearPosition, type, hasWeight, hasUplift;
+    SlabSection section;
+    ShearSection shear;
+    Reaction reaction;
+    int hasWeight, hasUplift;
     double b, B, C, l2, l2s, gammaC, gammaW, Mw, Sw;
     double q1, q2, q3, q4, Q, x, l3, Mq, Sq;
     double Hw1, Hw2, u3, u4, U, l4, Mu, Su;
@@ -48,9 +86,11 @@ template <class Section> Slab SlabOf(const Section &s, bool heel, double length)
 {
     Slab v;
     v.heel = heel;
-    v.section = s.m_section;
-    v.shearPosition = s.m_shearPosition;
-    v.type = s.m_reactionType;
+    v.section = SlabSectionOf(s.m_section);
+    v.shear = s.m_shearPosition == 0   ? ShearSection::Root
+              : s.m_shearPosition == 1 ? ShearSection::HalfDepth
+                                       : ShearSection::Other;
+    v.reaction = ReactionOf(s.m_reactionType, heel);
     v.hasWeight = s.m_hasWeight;
     v.hasUplift = s.m_hasUplift;
     v.b = length;
@@ -350,8 +390,8 @@ void COutOrvin::WriteStressTable(const CCalcStress &s)
 
 namespace {
 
-// Writes one toe or heel section; returns true when the section ends with
-// the coefficient chart's place (section 3).
+// The parts of one toe or heel section, each written only where the section
+// shows it.
 class SlabWriter
 {
 public:
@@ -360,20 +400,26 @@ public:
     void Heading(int scope)
     {
         const std::string bars = RebarSentence(*v.rod);
-        if (v.section == 1) {
+        switch (v.section) {
+        case SlabSection::BoxRoot:
             if (scope == 1)
                 m_file.WriteText(8, J(u8"(1) 樋門本体付け根"));
             Text(bars);
-            if (v.shearPosition == 1)
+            if (v.shear == ShearSection::HalfDepth)
                 Text(J(u8"せん断力は付け根からC/2(Cは底版の厚さ)離れた位置で求める。"));
-        } else if (v.section == 2) {
+            break;
+        case SlabSection::WallRoot:
             m_file.WriteText(8, J(u8"(2) たて壁付け根"));
             Text(J(u8"水平方向の") + bars);
-        } else if (v.section == 3) {
+            break;
+        case SlabSection::WallRootPlate:
             m_file.WriteText(8, J(u8"(2) たて壁付け根"));
             Text(J(u8"片持梁として求めた曲げモーメントと同値の曲げモーメントが生じるような"));
             Text(J(u8"等分布荷重に換算し，2辺固定の版として曲げ応力の照査を行う。"));
             Text(J(u8"水平方向の") + bars);
+            break;
+        case SlabSection::Other:
+            break;
         }
     }
 
@@ -383,7 +429,7 @@ public:
             return;
         Blank();
         Text(J(v.heel ? u8"かかと版の自重による曲げモーメントおよびせん断力" : u8"つま先版の自重による曲げモーメントおよびせん断力"));
-        const std::string momentForm = Print(v.section == 1 ? J(u8"M_{w} = C･l_{2}･γ_{c}･@frac{l_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
+        const std::string momentForm = Print(v.section == SlabSection::BoxRoot ? J(u8"M_{w} = C･l_{2}･γ_{c}･@frac{l_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
                                              : v.heel      ? J(u8"M_{w} = C･b_{2}･γ_{c}･@frac{b_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
                                                            : J(u8"M_{w} = C･b_{1}･γ_{c}･@frac{b_{1}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s"),
                                              {u.m_format[10], u.m_format[0], u.m_unitEq[0]});
@@ -391,11 +437,11 @@ public:
         auto shearLine = [&](const char8_t *form, double length) {
             Equation(Print(Print(J(form), {shearPut[0], shearPut[1], shearPut[2]}), {v.C, length, v.gammaC, v.Sw}));
         };
-        if (v.section == 1) {
+        if (v.section == SlabSection::BoxRoot) {
             Equation(Print(momentForm, {v.C, v.l2, v.gammaC, v.l2, v.Mw}));
-            if (v.shearPosition == 0)
+            if (v.shear == ShearSection::Root)
                 shearLine(u8"S_{w} = C･l_{2}･γ_{c} = %%.3f×%%.3f×%s = %s %s", v.l2);
-            else if (v.shearPosition == 1)
+            else if (v.shear == ShearSection::HalfDepth)
                 shearLine(u8"S_{w} = C･l_{2}'･γ_{c} = %%.3f×%%.3f×%s = %s %s", v.l2s);
         } else {
             Equation(Print(momentForm, {v.C, v.b, v.gammaC, v.b, v.Mw}));
@@ -406,11 +452,11 @@ public:
         Blank();
         Text(J(u8"ここに、"));
         Explain(Print(J(u8"底版の厚さ                                      C@_{ }       = %.3f m"), {v.C}));
-        if (v.section == 1) {
+        if (v.section == SlabSection::BoxRoot) {
             Explain(Print(J(v.heel ? u8"かかと版の張り出し長                            l@_{2}       = %.3f m"
                                    : u8"つま先版の張り出し長                            l@_{2}       = %.3f m"),
                           {v.l2}));
-            if (v.shearPosition == 1)
+            if (v.shear == ShearSection::HalfDepth)
                 Explain(Print(J(u8"せん断力の照査位置(=l@_{2}-C/2)@_{ }                     l@_{2}'      = %.3f m"), {v.l2s}));
         } else {
             Explain(Print(J(v.heel ? u8"かかと版の張り出し長                            b@_{2}       = %.3f m"
@@ -424,11 +470,10 @@ public:
 
     void ReactionAtBox()
     {
-        if (v.section != 1)
+        if (v.section != SlabSection::BoxRoot)
             return;
-        const int none = v.heel ? 4 : 3;
-        if (v.type == none) {
-            Text(J(v.heel ? u8"かかと版には地盤反力は作用しない。" : u8"つま先版には地盤反力は作用しない。"));
+        if (v.reaction == Reaction::None) {
+            Text(J(Side(u8"つま先版には地盤反力は作用しない。", u8"かかと版には地盤反力は作用しない。")));
             Equation(Print(Print("M_{q} = %s %s", {u.m_format[0], u.m_unitEq[0]}), {0.0}));
             Equation(Print(Print("S_{q} = %s %s", {u.m_format[12], u.m_unitEq[9]}), {0.0}));
             // The heel adds its blank line; the toe shows nothing more.
@@ -436,28 +481,29 @@ public:
                 Blank();
             return;
         }
-        if (v.type != 6) {
-            Text(J(v.heel ? u8"かかと版にかかる地盤反力を等分布荷重に換算する。" : u8"つま先版にかかる地盤反力を等分布荷重に換算する。"));
-            v.heel ? HeelConversion() : ToeConversion();
-            Equation(Print(Print(J(v.heel ? u8"q_{4} = @frac{Q}{b_{2}} = @frac{%s}{%%.3f} = %s %s"
-                                          : u8"q_{4} = @frac{Q}{b_{1}} = @frac{%s}{%%.3f} = %s %s"),
+        if (v.reaction != Reaction::Box) {
+            Text(J(Side(u8"つま先版にかかる地盤反力を等分布荷重に換算する。",
+                        u8"かかと版にかかる地盤反力を等分布荷重に換算する。")));
+            Conversion();
+            Equation(Print(Print(J(Side(u8"q_{4} = @frac{Q}{b_{1}} = @frac{%s}{%%.3f} = %s %s",
+                                        u8"q_{4} = @frac{Q}{b_{2}} = @frac{%s}{%%.3f} = %s %s")),
                                  {u.m_format[11], u.m_format[9], u.m_unitEq[7]}),
                            {v.Q, v.b, v.q4}));
             Blank();
             Text(J(u8"ここに、"));
             ConversionExplanation();
-            const bool q3 = v.heel ? v.type != 3 : v.type != 4;
-            if (q3)
-                Explain(J(v.heel ? u8"かかと版たて壁付け根での地盤反力度              q@_{3}"
-                                 : u8"つま先版たて壁付け根での地盤反力度              q@_{3}"));
+            if (v.reaction != Reaction::Within)
+                Explain(J(Side(u8"つま先版たて壁付け根での地盤反力度              q@_{3}",
+                               u8"かかと版たて壁付け根での地盤反力度              q@_{3}")));
             Explain(J(u8"換算された等分布荷重強度                        q@_{4}"));
-            Explain(J(v.heel ? u8"かかと版にかかる地盤反力                        Q" : u8"つま先版にかかる地盤反力                        Q"));
+            Explain(J(Side(u8"つま先版にかかる地盤反力                        Q",
+                           u8"かかと版にかかる地盤反力                        Q")));
             if (v.heel)
                 Blank();
         }
         // The moments and shears of the reaction.
         const std::string s = ShearSymbol();
-        if (v.type == 6) {
+        if (v.reaction == Reaction::Box) {
             Text(J(u8"地盤反力による曲げモーメントおよびせん断力"));
             Equation(Print(Print(J(u8"M_{q} = q･l_{2}･@frac{l_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"),
                                  {u.m_format[9], u.m_format[0], u.m_unitEq[0]}),
@@ -486,37 +532,36 @@ public:
 
     void ReactionAtWall()
     {
-        if (v.section != 2 && v.section != 3)
-            return;
-        if (v.type == (v.heel ? 4 : 3))
+        if (!AtWallRoot() || v.reaction == Reaction::None)
             return;
         const std::string &f9 = u.m_format[9];
+        const bool box = v.reaction == Reaction::Box;
+        // The trapezoid's shape: the reaction rises towards this slab's end.
+        const bool trapezoid = v.reaction == Reaction::Trapezoid || v.reaction == Reaction::NearTriangle
+                               || v.reaction == Reaction::Input;
         Text(J(u8"地盤反力による曲げモーメントおよびせん断力"));
-        if (!v.heel) {
-            if (v.type == 0 || v.type == 1 || v.type == 5)
-                Equation(Print(Print(J(u8"l_{3} = @frac{q_{3}+2q_{1}}{3(q_{1}+q_{3})}b_{1} = @frac{%s+2×%s}{3×(%s+%s)}×%%.3f = %%.3f m"),
-                                     {f9, f9, f9, f9}),
-                               {v.q3, v.q1, v.q1, v.q3, v.b, v.l3}));
-            else if (v.type == 2)
-                Equation(Print(J(u8"l_{3} = @frac{x-B+b_{1}}{3} = @frac{%.3f-%.3f+%.3f}{3} = %.3f m"), {v.x, v.B, v.b, v.l3}));
-        } else {
-            if (v.type == 0 || v.type == 2 || v.type == 5)
-                Equation(Print(Print(J(u8"l_{3} = @frac{2q_{2}+q_{3}}{3(q_{2}+q_{3})}b_{2} = @frac{2×%s+%s}{3×(%s+%s)}×%%.3f = %%.3f m"),
-                                     {f9, f9, f9, f9}),
-                               {v.q2, v.q3, v.q2, v.q3, v.b, v.l3}));
-            else if (v.type == 1)
-                Equation(Print(J(u8"l_{3} = @frac{x-B+b_{2}}{3} = @frac{%.3f-%.3f+%.3f}{3} = %.3f m"), {v.x, v.B, v.b, v.l3}));
-            else if (v.type == 3)
-                Equation(Print(J(u8"l_{3} = b_{2}-@frac{x}{3} = %.3f-@frac{%.3f}{3} = %.3f m"), {v.b, v.x, v.l3}));
-        }
-        if (v.type == 6) {
-            // The toe shows the reaction at its end, the heel at the wall root.
-            const double q = v.heel ? v.q3 : v.q1;
-            Equation(Print(Print(J(v.heel ? u8"M_{q} = q･b_{2}･@frac{b_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"
-                                          : u8"M_{q} = q･b_{1}･@frac{b_{1}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"),
+        if (trapezoid && !v.heel)
+            Equation(Print(Print(J(u8"l_{3} = @frac{q_{3}+2q_{1}}{3(q_{1}+q_{3})}b_{1} = @frac{%s+2×%s}{3×(%s+%s)}×%%.3f = %%.3f m"),
+                                 {f9, f9, f9, f9}),
+                           {v.q3, v.q1, v.q1, v.q3, v.b, v.l3}));
+        else if (trapezoid)
+            Equation(Print(Print(J(u8"l_{3} = @frac{2q_{2}+q_{3}}{3(q_{2}+q_{3})}b_{2} = @frac{2×%s+%s}{3×(%s+%s)}×%%.3f = %%.3f m"),
+                                 {f9, f9, f9, f9}),
+                           {v.q2, v.q3, v.q2, v.q3, v.b, v.l3}));
+        else if (v.reaction == Reaction::FarTriangle)
+            Equation(Print(J(Side(u8"l_{3} = @frac{x-B+b_{1}}{3} = @frac{%.3f-%.3f+%.3f}{3} = %.3f m",
+                                  u8"l_{3} = @frac{x-B+b_{2}}{3} = @frac{%.3f-%.3f+%.3f}{3} = %.3f m")),
+                           {v.x, v.B, v.b, v.l3}));
+        else if (v.reaction == Reaction::Within && v.heel)
+            Equation(Print(J(u8"l_{3} = b_{2}-@frac{x}{3} = %.3f-@frac{%.3f}{3} = %.3f m"), {v.b, v.x, v.l3}));
+        // The toe shows the box's uniform reaction at its end, the heel at the wall root.
+        const double q = v.heel ? v.q3 : v.q1;
+        if (box) {
+            Equation(Print(Print(J(Side(u8"M_{q} = q･b_{1}･@frac{b_{1}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s",
+                                        u8"M_{q} = q･b_{2}･@frac{b_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s")),
                                  {f9, u.m_format[0], u.m_unitEq[0]}),
                            {q, v.b, v.b, v.Mq}));
-            Equation(Print(Print(J(v.heel ? u8"S_{q} = q･b_{2} = %s×%%.3f = %s %s" : u8"S_{q} = q･b_{1} = %s×%%.3f = %s %s"),
+            Equation(Print(Print(J(Side(u8"S_{q} = q･b_{1} = %s×%%.3f = %s %s", u8"S_{q} = q･b_{2} = %s×%%.3f = %s %s")),
                                  {f9, u.m_format[12], u.m_unitEq[9]}),
                            {q, v.b, v.Sq}));
         } else {
@@ -527,40 +572,26 @@ public:
         }
         Blank();
         Text(J(u8"ここに、"));
-        const std::string qLine = Print(Print(J(u8"底版に作用する地盤反力度                        q@_{ }      = %s   %s"), {f9, u.m_unit[7]}),
-                                        {v.heel ? v.q3 : v.q1});
-        const std::string forceLine =
-            Print(Print(J(v.heel ? u8"かかと版に作用する地盤反力                      Q@_{ }      =  %s   %s"
-                                 : u8"つま先版に作用する地盤反力                      Q@_{ }      =  %s   %s"),
-                        {u.m_format[11], u.m_unit[8]}),
-                  {v.Q});
-        if (!v.heel) {
-            if (v.type == 0 || v.type == 1 || v.type == 5) {
-                Explain(PressureLine(u8"つま先版先端での地盤反力度                      q@_{1}      = %s   %s", v.q1));
-                Explain(PressureLine(u8"つま先版たて壁付け根での地盤反力度              q@_{3}      = %s   %s", v.q3));
-                Explain(forceLine);
-            } else if (v.type == 2) {
-                Explain(WidthLine());
-                Explain(forceLine);
-            } else if (v.type == 4) {
-                Explain(forceLine);
-            } else if (v.type == 6) {
-                Explain(qLine);
-            }
-            return;
-        }
-        if (v.type == 1 || v.type == 3) {
+        if (trapezoid) {
+            Explain(NearEndLine());
+            Explain(PressureLine(Side(u8"つま先版たて壁付け根での地盤反力度              q@_{3}      = %s   %s",
+                                      u8"かかと版たて壁付け根での地盤反力度              q@_{3}      = %s   %s"),
+                                 v.q3));
+        } else if (v.reaction == Reaction::FarTriangle || (v.reaction == Reaction::Within && v.heel)) {
             Explain(WidthLine());
-        } else if (v.type == 6) {
-            Explain(qLine);
-        } else if (v.type == 0 || v.type == 2 || v.type == 5) {
-            Explain(PressureLine(u8"かかと版先端での地盤反力度                      q@_{2}      = %s   %s", v.q2));
-            Explain(PressureLine(u8"かかと版たて壁付け根での地盤反力度              q@_{3}      = %s   %s", v.q3));
+        } else if (box) {
+            Explain(Print(Print(J(u8"底版に作用する地盤反力度                        q@_{ }      = %s   %s"), {f9, u.m_unit[7]}), {q}));
         }
-        if (v.type != 6) {
-            Explain(forceLine);
+        // The toe lists nothing more for a type it does not know; the heel lists Q and l3.
+        if (!box && (v.heel || v.reaction != Reaction::Other))
+            Explain(Print(Print(J(Side(u8"つま先版に作用する地盤反力                      Q@_{ }      =  %s   %s",
+                                       u8"かかと版に作用する地盤反力                      Q@_{ }      =  %s   %s")),
+                                {u.m_format[11], u.m_unit[8]}),
+                          {v.Q}));
+        if (!v.heel)
+            return;
+        if (!box)
             Explain(Print(J(u8"地盤反力の作用位置                              l@_{3}      =  %.3f   m"), {v.l3}));
-        }
         Blank();
     }
 
@@ -578,7 +609,7 @@ public:
                                  : u8"水の単位体積重量                                γ@_{w }    =  %s   %s"),
                         {f10, u.m_unit[6]}),
                   {v.gammaW});
-        if (v.section == 1) {
+        if (v.section == SlabSection::BoxRoot) {
             m_file.WriteRaw(v.heel ? "@f;RemainLine=24;" : "@f;RemainLine=26;");
             if (v.heel) {
                 Text(J(u8"かかと版にかかる揚圧力を等分布荷重に換算する。"));
@@ -628,7 +659,7 @@ public:
                            {v.u4, v.l2s, v.Su}));
             return;
         }
-        if (v.section != 2 && v.section != 3)
+        if (!AtWallRoot())
             return;
         Text(J(u8"揚圧力による曲げモーメント及びせん断力"));
         const double depth = v.heel ? v.Hw1 : v.Hw2;
@@ -659,7 +690,7 @@ public:
 
     void Plate()
     {
-        if (v.section != 3)
+        if (v.section != SlabSection::WallRootPlate)
             return;
         m_file.WriteRaw("@f;RemainLine=20;");
         Text(J(u8"換算等分布荷重"));
@@ -701,12 +732,16 @@ public:
     }
 
 private:
+    // The toe's or the heel's form of a text.
+    const char8_t *Side(const char8_t *toe, const char8_t *heel) const { return v.heel ? heel : toe; }
+    bool AtWallRoot() const { return v.section == SlabSection::WallRoot || v.section == SlabSection::WallRootPlate; }
+
     void Text(const std::string &line) { m_file.WriteText(10, line); }
     void Explain(const std::string &line) { m_file.WriteText(14, line); }
     void Equation(const std::string &line) { m_file.WriteEquation(14, line); }
     void Blank() { m_file.WriteBlankLines(1); }
 
-    std::string ShearSymbol() const { return v.section == 1 && v.shearPosition == 1 ? "l_{2}'" : "l_{2}"; }
+    std::string ShearSymbol() const { return v.section == SlabSection::BoxRoot && v.shear == ShearSection::HalfDepth ? "l_{2}'" : "l_{2}"; }
 
     std::string PressureLine(const char8_t *label, double value) const
     {
@@ -734,142 +769,99 @@ private:
     {
         return PressureLine(u8"かかと版先端での地盤反力度                      q@_{2}      = %s   %s", v.q2);
     }
+    // The reaction at this slab's own end: q1 for the toe, q2 for the heel.
+    std::string NearEndLine() const { return v.heel ? HeelEndLine() : ToeEndLine(); }
 
-    void ToeConversion()
+    // The equations that convert the reaction on the slab into Q, by the reaction.
+    void Conversion()
     {
         const std::string &f9 = u.m_format[9];
-        auto forceOf05 = [&] {
-            Equation(Print(Print(J(u8"Q_{ } = @frac{(q_{1}+q_{3})b_{1}}{2} = @frac{(%s+%s)×%%.3f}{2} = %s %s"),
+        const double qNear = v.heel ? v.q2 : v.q1;
+        const double qFar = v.heel ? v.q1 : v.q2;
+        auto rootResult = [&] { Equation(Print(Print(" _{ } = %s %s", {f9, u.m_unitEq[7]}), {v.q3})); };
+        auto trapezoidForce = [&] {
+            Equation(Print(Print(J(Side(u8"Q_{ } = @frac{(q_{1}+q_{3})b_{1}}{2} = @frac{(%s+%s)×%%.3f}{2} = %s %s",
+                                        u8"Q_{ } = @frac{(q_{2}+q_{3})b_{2}}{2} = @frac{(%s+%s)×%%.3f}{2} = %s %s")),
                                  {f9, f9, u.m_format[11], u.m_unitEq[8]}),
-                           {v.q1, v.q3, v.b, v.Q}));
+                           {qNear, v.q3, v.b, v.Q}));
         };
-        switch (v.type) {
-        case 0:
-        case 5:
-            Equation(Print(Print(J(u8"q_{3} = @frac{q_{1}(B-b_{1})+q_{2}･b_{1}}{B} = @frac{%s×(%%.3f-%%.3f)+%s×%%.3f}{%%.3f}"),
-                                 {f9, f9}),
-                           {v.q1, v.B, v.b, v.q2, v.b, v.B}));
-            Equation(Print(Print(" _{ } = %s %s", {f9, u.m_unitEq[7]}), {v.q3}));
-            forceOf05();
+        switch (v.reaction) {
+        case Reaction::Trapezoid:
+        case Reaction::Input:
+            if (v.heel)
+                Equation(Print(Print(J(u8"q_{3} = @frac{q_{1}･b_{2}+q_{2}(B-b_{2})}{B} = @frac{%s×%%.3f+%s×(%%.3f-%%.3f)}{%%.3f}"),
+                                     {f9, f9}),
+                               {v.q1, v.b, v.q2, v.B, v.b, v.B}));
+            else
+                Equation(Print(Print(J(u8"q_{3} = @frac{q_{1}(B-b_{1})+q_{2}･b_{1}}{B} = @frac{%s×(%%.3f-%%.3f)+%s×%%.3f}{%%.3f}"),
+                                     {f9, f9}),
+                               {v.q1, v.B, v.b, v.q2, v.b, v.B}));
+            rootResult();
+            trapezoidForce();
             break;
-        case 1:
-            Equation(Print(Print(J(u8"q_{3} = @frac{q_{1}･(x-b_{1})}{x} = @frac{%s×(%%.3f-%%.3f)}{%%.3f} = %s %s"),
+        case Reaction::NearTriangle:
+            Equation(Print(Print(J(Side(u8"q_{3} = @frac{q_{1}･(x-b_{1})}{x} = @frac{%s×(%%.3f-%%.3f)}{%%.3f} = %s %s",
+                                        u8"q_{3} = @frac{q_{2}･(x-b_{2})}{x} = @frac{%s×(%%.3f-%%.3f)}{%%.3f} = %s %s")),
                                  {f9, f9, u.m_unitEq[7]}),
-                           {v.q1, v.x, v.b, v.x, v.q3}));
-            forceOf05();
+                           {qNear, v.x, v.b, v.x, v.q3}));
+            trapezoidForce();
             break;
-        case 2:
-            Equation(Print(Print(J(u8"q_{3} = @frac{q_{2}(x-B+b_{1})}{x} = @frac{%s×(%%.3f-%%.3f+%%.3f)}{%%.3f}"), {f9}),
-                           {v.q2, v.x, v.B, v.b, v.x}));
-            Equation(Print(Print(" _{ } = %s %s", {f9, u.m_unitEq[7]}), {v.q3}));
-            Equation(Print(Print(J(u8"Q_{ } = @frac{q_{3}(x-B+b_{1})}{2} = @frac{%s×(%%.3f-%%.3f+%%.3f)}{2}"), {f9}),
+        case Reaction::FarTriangle:
+            Equation(Print(Print(J(Side(u8"q_{3} = @frac{q_{2}(x-B+b_{1})}{x} = @frac{%s×(%%.3f-%%.3f+%%.3f)}{%%.3f}",
+                                        u8"q_{3} = @frac{q_{1}(x-B+b_{2})}{x} = @frac{%s×(%%.3f-%%.3f+%%.3f)}{%%.3f}")),
+                                 {f9}),
+                           {qFar, v.x, v.B, v.b, v.x}));
+            rootResult();
+            Equation(Print(Print(J(Side(u8"Q_{ } = @frac{q_{3}(x-B+b_{1})}{2} = @frac{%s×(%%.3f-%%.3f+%%.3f)}{2}",
+                                        u8"Q_{ } = @frac{q_{3}(x-B+b_{2})}{2} = @frac{%s×(%%.3f-%%.3f+%%.3f)}{2}")),
+                                 {f9}),
                            {v.q3, v.x, v.B, v.b}));
             Equation(Print(Print(" _{ } = %s %s", {u.m_format[11], u.m_unitEq[8]}), {v.Q}));
             break;
-        case 4:
-            Equation(Print(Print(J(u8"Q_{ } = @frac{q_{1}x}{2} = @frac{%s×%%.3f}{2} = %s %s"),
+        case Reaction::Within:
+            Equation(Print(Print(J(Side(u8"Q_{ } = @frac{q_{1}x}{2} = @frac{%s×%%.3f}{2} = %s %s",
+                                        u8"Q_{ } = @frac{q_{2}x}{2} = @frac{%s×%%.3f}{2} = %s %s")),
                                  {f9, u.m_format[11], u.m_unitEq[8]}),
-                           {v.q1, v.x, v.Q}));
+                           {qNear, v.x, v.Q}));
             break;
-        default:
+        case Reaction::None:
+        case Reaction::Box:
+        case Reaction::Other:
             break;
         }
     }
 
-    void HeelConversion()
-    {
-        const std::string &f9 = u.m_format[9];
-        auto forceOf05 = [&] {
-            Equation(Print(Print(J(u8"Q_{ } = @frac{(q_{2}+q_{3})b_{2}}{2} = @frac{(%s+%s)×%%.3f}{2} = %s %s"),
-                                 {f9, f9, u.m_format[11], u.m_unitEq[8]}),
-                           {v.q2, v.q3, v.b, v.Q}));
-        };
-        switch (v.type) {
-        case 0:
-        case 5:
-            Equation(Print(Print(J(u8"q_{3} = @frac{q_{1}･b_{2}+q_{2}(B-b_{2})}{B} = @frac{%s×%%.3f+%s×(%%.3f-%%.3f)}{%%.3f}"),
-                                 {f9, f9}),
-                           {v.q1, v.b, v.q2, v.B, v.b, v.B}));
-            Equation(Print(Print(" _{ } = %s %s", {f9, u.m_unitEq[7]}), {v.q3}));
-            forceOf05();
-            break;
-        case 1:
-            Equation(Print(Print(J(u8"q_{3} = @frac{q_{1}(x-B+b_{2})}{x} = @frac{%s×(%%.3f-%%.3f+%%.3f)}{%%.3f}"), {f9}),
-                           {v.q1, v.x, v.B, v.b, v.x}));
-            Equation(Print(Print(" _{ } = %s %s", {f9, u.m_unitEq[7]}), {v.q3}));
-            Equation(Print(Print(J(u8"Q_{ } = @frac{q_{3}(x-B+b_{2})}{2} = @frac{%s×(%%.3f-%%.3f+%%.3f)}{2}"), {f9}),
-                           {v.q3, v.x, v.B, v.b}));
-            Equation(Print(Print(" _{ } = %s %s", {u.m_format[11], u.m_unitEq[8]}), {v.Q}));
-            break;
-        case 2:
-            Equation(Print(Print(J(u8"q_{3} = @frac{q_{2}･(x-b_{2})}{x} = @frac{%s×(%%.3f-%%.3f)}{%%.3f} = %s %s"),
-                                 {f9, f9, u.m_unitEq[7]}),
-                           {v.q2, v.x, v.b, v.x, v.q3}));
-            forceOf05();
-            break;
-        case 3:
-            Equation(Print(Print(J(u8"Q_{ } = @frac{q_{2}x}{2} = @frac{%s×%%.3f}{2} = %s %s"),
-                                 {f9, u.m_format[11], u.m_unitEq[8]}),
-                           {v.q2, v.x, v.Q}));
-            break;
-        default:
-            break;
-        }
-    }
-
-    // The explanation lines of the conversion at the box root, by the type.
+    // The explanation lines of the conversion at the box root, by the reaction.
     void ConversionExplanation()
     {
-        if (!v.heel) {
-            switch (v.type) {
-            case 0:
-            case 5:
-                Explain(BaseLine());
-                Explain(LengthLine());
-                Explain(ToeEndLine());
-                Explain(HeelEndLine());
-                break;
-            case 1:
-                Explain(LengthLine());
-                Explain(ToeEndLine());
-                Explain(WidthLine());
-                break;
-            case 2:
-                Explain(BaseLine());
-                Explain(LengthLine());
-                Explain(HeelEndLine());
-                Explain(WidthLine());
-                break;
-            case 4:
-                Explain(ToeEndLine());
-                Explain(WidthLine());
-                break;
-            default:
-                break;
-            }
-            return;
-        }
-        switch (v.type) {
-        case 0:
-        case 5:
+        switch (v.reaction) {
+        case Reaction::Trapezoid:
+        case Reaction::Input:
             Explain(BaseLine());
             Explain(LengthLine());
             Explain(ToeEndLine());
             Explain(HeelEndLine());
             break;
-        case 1:
+        case Reaction::NearTriangle:
+            Explain(LengthLine());
+            Explain(NearEndLine());
+            Explain(WidthLine());
+            break;
+        case Reaction::FarTriangle:
             Explain(BaseLine());
             Explain(LengthLine());
-            Explain(ToeEndLine());
+            Explain(v.heel ? ToeEndLine() : HeelEndLine());
             Explain(WidthLine());
             break;
-        case 2:
-        case 3:
-            Explain(LengthLine());
-            Explain(HeelEndLine());
+        case Reaction::Within:
+            if (v.heel)
+                Explain(LengthLine());
+            Explain(NearEndLine());
             Explain(WidthLine());
             break;
-        default:
+        case Reaction::None:
+        case Reaction::Box:
+        case Reaction::Other:
             break;
         }
     }
@@ -879,49 +871,45 @@ private:
     const Slab &v;
 };
 
+// The steps of one toe or heel section. The chart follows the first plate
+// section: after a toe section between two page breaks, after a heel
+// section after one (the case loop places the breaks between heel sections).
+void WriteSlabSection(COutOrvin &out, const Slab &v, int scope)
+{
+    COrvinFile &file = out.m_file;
+    SlabWriter w(file, out.m_unitString, v);
+    w.Heading(scope);
+    w.SelfWeight();
+    w.ReactionAtBox();
+    w.ReactionAtWall();
+    w.Uplift();
+    file.WriteBlankLines(1);
+    out.WriteMemberLoadTable(v.totalCount, v.total);
+    file.WriteBlankLines(1);
+    w.Plate();
+    out.WriteStressBlock(*v.stress);
+    if (!v.heel)
+        file.WritePageBreak(1);
+    if (v.section == SlabSection::WallRootPlate && !out.m_chartShown) {
+        if (v.heel)
+            file.WritePageBreak(1);
+        file.WriteImage("Graph.bmp", 160, 200, 0, 0, 6);
+        if (!v.heel)
+            file.WritePageBreak(1);
+        out.m_chartShown = true;
+    }
+}
+
 }
 
 void COutOrvin::WriteToeSection(const CFront &toe, int scope)
 {
-    const Slab v = SlabOf(toe, false, toe.m_toeLength);
-    SlabWriter w(m_file, m_unitString, v);
-    w.Heading(scope);
-    w.SelfWeight();
-    w.ReactionAtBox();
-    w.ReactionAtWall();
-    w.Uplift();
-    m_file.WriteBlankLines(1);
-    WriteMemberLoadTable(toe.m_totalCount, toe.m_total.get());
-    m_file.WriteBlankLines(1);
-    w.Plate();
-    WriteStressBlock(toe.m_stress);
-    m_file.WritePageBreak(1);
-    if (toe.m_section == 3 && !m_chartShown) {
-        m_file.WriteImage("Graph.bmp", 160, 200, 0, 0, 6);
-        m_file.WritePageBreak(1);
-        m_chartShown = true;
-    }
+    WriteSlabSection(*this, SlabOf(toe, false, toe.m_toeLength), scope);
 }
 
 void COutOrvin::WriteHeelSection(const CHeel &heel, int scope)
 {
-    const Slab v = SlabOf(heel, true, heel.m_heelLength);
-    SlabWriter w(m_file, m_unitString, v);
-    w.Heading(scope);
-    w.SelfWeight();
-    w.ReactionAtBox();
-    w.ReactionAtWall();
-    w.Uplift();
-    m_file.WriteBlankLines(1);
-    WriteMemberLoadTable(heel.m_totalCount, heel.m_total.get());
-    m_file.WriteBlankLines(1);
-    w.Plate();
-    WriteStressBlock(heel.m_stress);
-    if (heel.m_section == 3 && !m_chartShown) {
-        m_file.WritePageBreak(1);
-        m_file.WriteImage("Graph.bmp", 160, 200, 0, 0, 6);
-        m_chartShown = true;
-    }
+    WriteSlabSection(*this, SlabOf(heel, true, heel.m_heelLength), scope);
 }
 
 //----- stress summary

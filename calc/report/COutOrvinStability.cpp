@@ -117,29 +117,30 @@ void COutOrvin::WriteSliding(const CStable &stable)
         Print(J(u8"底版幅                                          B@_{ }       =  %5.3f m"), {stable.m_baseWidth});
     const std::string friction =
         Print(J(u8"基礎底面と地盤との間の摩擦係数                  tanφ@_{B}   =  %4.2f"), {stable.m_tanPhiB});
-    if (stable.m_slidingBase == 1) {
+    // Base 1 takes the effective width B' = B-2|e|, base 0 the whole width B.
+    const int base = stable.m_slidingBase;
+    if (base != 0 && base != 1) {
+        m_file.WriteBlankLines(1);
+        return;
+    }
+    const bool effective = base == 1;
+    if (effective) {
         m_file.WriteText(6, J(u8"有効載荷幅"));
         m_file.WriteEquation(10, Print(J(u8"B' = B-2|e| = %5.3f-2×%5.3f = %5.3f m"),
                                        {stable.m_baseWidth, std::fabs(stable.m_e), stable.m_effectiveWidth}));
         m_file.WriteText(6, J(u8"ここに、"));
         m_file.WriteText(10, baseWidth);
-        m_file.WriteEquation(10, J(u8"F_{s} = @frac{C_{B}･B'+ΣV_{i}･tanφ_{B}}{ΣH_{i}}"));
-        m_file.WriteEquation(10, Print(formula, {stable.m_cB, stable.m_effectiveWidth, stable.m_sumV, stable.m_tanPhiB,
-                                                 stable.m_sumH}));
-        m_file.WriteEquation(10, result);
-        m_file.WriteText(6, J(u8"ここに、"));
-        m_file.WriteText(10, adhesion);
-        m_file.WriteText(10, friction);
-    } else if (stable.m_slidingBase == 0) {
-        m_file.WriteEquation(10, J(u8"F_{s} = @frac{C_{B}･B+ΣV_{i}･tanφ_{B}}{ΣH_{i}}"));
-        m_file.WriteEquation(10, Print(formula, {stable.m_cB, stable.m_baseWidth, stable.m_sumV, stable.m_tanPhiB,
-                                                 stable.m_sumH}));
-        m_file.WriteEquation(10, result);
-        m_file.WriteText(6, J(u8"ここに、"));
-        m_file.WriteText(10, adhesion);
-        m_file.WriteText(10, baseWidth);
-        m_file.WriteText(10, friction);
     }
+    m_file.WriteEquation(10, effective ? J(u8"F_{s} = @frac{C_{B}･B'+ΣV_{i}･tanφ_{B}}{ΣH_{i}}")
+                                       : J(u8"F_{s} = @frac{C_{B}･B+ΣV_{i}･tanφ_{B}}{ΣH_{i}}"));
+    m_file.WriteEquation(10, Print(formula, {stable.m_cB, effective ? stable.m_effectiveWidth : stable.m_baseWidth,
+                                             stable.m_sumV, stable.m_tanPhiB, stable.m_sumH}));
+    m_file.WriteEquation(10, result);
+    m_file.WriteText(6, J(u8"ここに、"));
+    m_file.WriteText(10, adhesion);
+    if (!effective)
+        m_file.WriteText(10, baseWidth);
+    m_file.WriteText(10, friction);
     m_file.WriteBlankLines(1);
 }
 
@@ -294,174 +295,223 @@ void COutOrvin::WriteStabilitySummary()
 
 //----- the subgrade reaction with the culvert section
 
+namespace {
+
+// The steps of the box subgrade-reaction section; texts at margin 6,
+// equations and explanation lines at margin 10.
+class BoxReactionWriter
+{
+public:
+    BoxReactionWriter(COrvinFile &file, const CUnitString &units, const CCalcReaction &reaction)
+        : m_file(file), u(units), r(reaction)
+    {
+    }
+
+    // The box section's weight by the box type.
+    void BoxLoad()
+    {
+        const std::string concrete = Print(Print(J(u8"コンクリートの単位体積重量                      γ@_{c}  = %s %s"),
+                                                 {u.m_format[10], u.m_unit[6]}),
+                                           {r.m_concreteWeight});
+        const char8_t *width = u8"函体幅                                          f@_{ }   = %5.3f m";
+        const char8_t *height = u8"函体高                                          g@_{ }   = %5.3f m";
+        const char8_t *base = u8"底版幅                                          B@_{ }   = %5.3f m";
+        if (r.m_boxType == 0) {
+            m_file.WriteEquation(10, J(u8"W = (f･g-f_{1}･g_{1}+h_{T}^{2}+h_{L}^{2})･B･γ_{c}"));
+            const std::string form =
+                Print(J(u8"  = (%%.3f×%%.3f-%%.3f×%%.3f+%%.3f^{2}+%%.3f^{2})×%%.3f×%s"), {u.m_format[10]});
+            m_file.WriteEquation(10, Print(form, {r.m_boxWidth, r.m_boxHeight, r.m_hollowWidth, r.m_hollowHeight,
+                                                  r.m_haunchTop, r.m_haunchBottom, r.m_baseWidth, r.m_concreteWeight}));
+            m_file.WriteEquation(10, ResultLine(r.m_boxWeight));
+            m_file.WriteText(6, J(u8"ここに、"));
+            LengthLine(width, r.m_boxWidth);
+            LengthLine(height, r.m_boxHeight);
+            LengthLine(u8"中空部幅                                        f@_{1}   = %5.3f m", r.m_hollowWidth);
+            LengthLine(u8"中空部高                                        g@_{1}   = %5.3f m", r.m_hollowHeight);
+            LengthLine(u8"上部ハンチ高                                    h@_{T}   = %5.3f m", r.m_haunchTop);
+            LengthLine(u8"下部ハンチ高                                    h@_{L}   = %5.3f m", r.m_haunchBottom);
+            LengthLine(base, r.m_baseWidth);
+            m_file.WriteText(10, concrete);
+        } else if (r.m_boxType == 1) {
+            m_file.WriteEquation(10, J(u8"W = (f･g-π･r^{2})･B･γ_{c}"));
+            // The weight is computed with π, so π stands in the formula too.
+            const std::string form = Print(J(u8"  = (%%.3f×%%.3f-π×%%.3f^{2})×%%.3f×%s"), {u.m_format[10]});
+            m_file.WriteEquation(
+                10, Print(form, {r.m_boxWidth, r.m_boxHeight, r.m_hollowRadius, r.m_baseWidth, r.m_concreteWeight}));
+            m_file.WriteEquation(10, ResultLine(r.m_boxWeight));
+            m_file.WriteText(6, J(u8"ここに、"));
+            LengthLine(width, r.m_boxWidth);
+            LengthLine(height, r.m_boxHeight);
+            LengthLine(u8"中空部半径                                      r@_{ }   = %5.3f m", r.m_hollowRadius);
+            LengthLine(base, r.m_baseWidth);
+            m_file.WriteText(10, concrete);
+        }
+    }
+
+    // The retaining wall standing on the box, when it weighs anything.
+    void RetainingWall()
+    {
+        if (r.m_wallWeight > 0) {
+            m_file.WriteText(6, J(u8"土留壁"));
+            if (r.m_wallTopWidth != r.m_wallBottomWidth) {
+                m_file.WriteEquation(10, J(u8"W = 0.5×(B_{T}+B_{L})･h_{0}･f･γ_{c}"));
+                m_file.WriteEquation(10, Print(Print(J(u8"  = 0.5×(%%.3f+%%.3f)×%%.3f×%%.3f×%s"), {u.m_format[10]}),
+                                               {r.m_wallTopWidth, r.m_wallBottomWidth, r.m_wallHeight, r.m_boxWidth,
+                                                r.m_concreteWeight}));
+            } else {
+                m_file.WriteEquation(10, J(u8"W = B_{0}･h_{0}･f･γ_{c}"));
+                m_file.WriteEquation(10, Print(Print(J(u8"  = %%.3f×%%.3f×%%.3f×%s"), {u.m_format[10]}),
+                                               {r.m_wallTopWidth, r.m_wallHeight, r.m_boxWidth, r.m_concreteWeight}));
+            }
+            m_file.WriteEquation(10, ResultLine(r.m_wallWeight));
+            m_file.WriteText(6, J(u8"ここに、"));
+            if (r.m_wallTopWidth != r.m_wallBottomWidth) {
+                LengthLine(u8"土留壁上部幅                                    B@_{T}   = %5.3f m", r.m_wallTopWidth);
+                LengthLine(u8"土留壁下部幅                                    B@_{L}   = %5.3f m", r.m_wallBottomWidth);
+            } else {
+                LengthLine(u8"土留壁幅                                        B@_{0}   = %5.3f m", r.m_wallTopWidth);
+            }
+            LengthLine(u8"土留壁高                                        h@_{0}   = %5.3f m", r.m_wallHeight);
+            m_file.WriteBlankLines(1);
+        }
+    }
+
+    // The table of the soil above the box, when it weighs anything.
+    void SoilAbove()
+    {
+        const CSoilWeight &soil = r.m_soil;
+        if (soil.m_weight > 0) {
+            const int n = soil.m_blocks ? std::max(soil.m_count, 0) : 0;
+            m_file.WriteText(6, J(u8"土砂自重(函体上部)"));
+            const int widths[2] = {50, 10};
+            m_file.BeginTable(widths, 2, n + 2);
+            m_file.DrawVerticalRule(1, -1, -1);
+            for (int row = 1; row < n + 2; ++row)
+                m_file.DrawHorizontalRule(row, -1, -1);
+            m_file.SetCell(0, 0, J(u8"算式"), 1, -1, -1);
+            m_file.SetCell(1, 0, Print(J(u8"重量(%s)"), {u.m_unit[9]}), 1, -1, -1);
+            for (int k = 0; k < n; ++k) {
+                const CBlock &b = soil.m_blocks[k];
+                std::string formula;
+                if (b.m_type == CBlock::Rectangle)
+                    formula = Print(Print(J(u8" %%5.3f       ×%%5.3f     ×%%5.3f×%s"), {u.m_format[10]}),
+                                    {b.m_size[0], b.m_size[1], r.m_boxWidth, b.m_unitWeight});
+                else if (b.m_type == CBlock::Triangle)
+                    formula = Print(Print(J(u8" %%5.3f       ×%%5.3f×0.5×%%5.3f×%s"), {u.m_format[10]}),
+                                    {b.m_size[0], b.m_size[1], r.m_boxWidth, b.m_unitWeight});
+                else if (b.m_type == CBlock::Trapezoid)
+                    formula = Print(Print(J(u8"(%%5.3f+%%5.3f)×%%5.3f×0.5×%%5.3f×%s"), {u.m_format[10]}),
+                                    {b.m_size[0], b.m_size[1], b.m_size[2], r.m_boxWidth, b.m_unitWeight});
+                m_file.SetCell(0, 1 + k, formula, 0, -1, -1);
+                m_file.SetCell(1, 1 + k, Print(u.m_format[12], {b.m_weight}), 2, -1, -1);
+            }
+            m_file.SetCell(0, n + 1, J(u8"合計"), 1, -1, -1);
+            m_file.SetCell(1, n + 1, Print(u.m_format[12], {soil.m_weight}), 2, -1, -1);
+            m_file.WriteTable(6);
+        }
+    }
+
+    // The gate-column load, the overhang load and the uplift.
+    void PointLoads()
+    {
+        const std::string loadLine = Print("N = %s %s", {u.m_format[12], u.m_unit[9]});
+        if (r.m_gateLoad > 0) {
+            m_file.WriteText(6, J(u8"門柱荷重"));
+            m_file.WriteEquation(10, Print(loadLine, {r.m_gateLoad}));
+            m_file.WriteBlankLines(1);
+        }
+        m_file.WriteText(6, J(u8"胸壁部荷重"));
+        m_file.WriteEquation(10, Print(loadLine, {r.m_wallPartLoad}));
+        m_file.WriteBlankLines(1);
+        if (r.m_upliftLoad > 0) {
+            m_file.WriteText(6, J(u8"揚圧力"));
+            m_file.WriteEquation(10, J(u8"N = -f･B･H_{w1}･γ_{w}"));
+            m_file.WriteEquation(10, Print(Print(J(u8"  = -%%.3f×%%.3f×%%.3f×%s"), {u.m_format[10]}),
+                                           {r.m_boxWidth, r.m_baseWidth, r.m_backDepth, r.m_waterWeight}));
+            m_file.WriteEquation(10, ResultLine(-r.m_upliftLoad));
+            m_file.WriteBlankLines(1);
+        }
+    }
+
+    // "ii) 荷重集計": the table of the loads and their sum.
+    void LoadSummary()
+    {
+        m_file.WriteText(6, J(u8"ii) 荷重集計"));
+        struct Row {
+            const char8_t *name;
+            double load;
+        };
+        std::vector<Row> rows{{u8"函体部荷重", r.m_boxWeight}};
+        if (r.m_wallWeight > 0)
+            rows.push_back({u8"土留壁", r.m_wallWeight});
+        if (r.m_soil.m_weight > 0)
+            rows.push_back({u8"土砂重量", r.m_soil.m_weight});
+        if (r.m_gateLoad > 0)
+            rows.push_back({u8"門柱荷重", r.m_gateLoad});
+        rows.push_back({u8"胸壁部荷重", r.m_wallPartLoad});
+        if (r.m_upliftLoad > 0)
+            rows.push_back({u8"揚圧力", -r.m_upliftLoad});
+        rows.push_back({u8"合計", r.m_sumLoad});
+        const int widths[2] = {26, 14};
+        const int count = static_cast<int>(rows.size()) + 1;
+        m_file.BeginTable(widths, 2, count);
+        m_file.DrawVerticalRule(1, -1, -1);
+        for (int row = 1; row < count; ++row)
+            m_file.DrawHorizontalRule(row, -1, -1);
+        m_file.SetCell(1, 0, Print(J(u8"荷重(%s)"), {u.m_unit[9]}), 1, -1, -1);
+        for (size_t k = 0; k < rows.size(); ++k) {
+            m_file.SetCell(0, static_cast<int>(k) + 1, J(rows[k].name), 1, -1, -1);
+            m_file.SetCell(1, static_cast<int>(k) + 1, Print(u.m_format[12], {rows[k].load}), 2, -1, -1);
+        }
+        m_file.WriteTable(10);
+        m_file.WriteBlankLines(1);
+    }
+
+    // "iii) 地盤反力の算出": the base area and the uniform reaction.
+    void Reaction()
+    {
+        m_file.WriteText(6, J(u8"iii) 地盤反力の算出"));
+        m_file.WriteText(6, J(u8"底面積"));
+        m_file.WriteEquation(10, J(u8"A = (2×l_{2}+f)×B"));
+        m_file.WriteEquation(10, Print(J(u8"  = (2×%.3f+%.3f)×%.3f"), {r.m_l2, r.m_boxWidth, r.m_baseWidth}));
+        m_file.WriteEquation(10, Print("  = %.3f m^{2}", {r.m_area}));
+        m_file.WriteBlankLines(1);
+        m_file.WriteText(6, J(u8"地盤反力"));
+        m_file.WriteEquation(10, "q = @frac{" + J(u8"ΣW") + "}{A}");
+        m_file.WriteEquation(10, Print(Print("  = @frac{%s}{%%.3f}", {u.m_format[12]}), {r.m_sumLoad, r.m_area}));
+        m_file.WriteEquation(10, Print(Print("  = %s %s", {u.m_format[9], u.m_unitEq[7]}), {r.m_reaction}));
+    }
+
+private:
+    std::string ResultLine(double load) const { return Print(Print("  = %s %s", {u.m_format[12], u.m_unit[9]}), {load}); }
+    void LengthLine(const char8_t *label, double value) { m_file.WriteText(10, Print(J(label), {value})); }
+
+    COrvinFile &m_file;
+    const CUnitString &u;
+    const CCalcReaction &r;
+};
+
+}
+
 void COutOrvin::WriteBoxReaction(const CCalcReaction &r)
 {
-    const CUnitString &u = m_unitString;
-    auto resultLine = [&](double load) { return Print(Print("  = %s %s", {u.m_format[12], u.m_unit[9]}), {load}); };
-    auto lengthLine = [&](const char8_t *label, double value) { m_file.WriteText(10, Print(J(label), {value})); };
-    const std::string concrete = Print(Print(J(u8"コンクリートの単位体積重量                      γ@_{c}  = %s %s"),
-                                             {u.m_format[10], u.m_unit[6]}),
-                                       {r.m_concreteWeight});
-
+    BoxReactionWriter w(m_file, m_unitString, r);
     m_file.WriteText(6, J(u8"地盤反力の算出は、胸壁部全体(函体部を含む)全荷重を胸壁全体底面積で除した等分布荷重として"
                           u8"算出を行う。"));
     m_file.WriteBlankLines(1);
     m_file.WriteText(6, J(u8"i) 荷重算出"));
     m_file.WriteText(6, J(u8"函体部荷重(簡便的に胸壁底版長を函体部長さとする)"));
-    const char8_t *width = u8"函体幅                                          f@_{ }   = %5.3f m";
-    const char8_t *height = u8"函体高                                          g@_{ }   = %5.3f m";
-    const char8_t *base = u8"底版幅                                          B@_{ }   = %5.3f m";
-    if (r.m_boxType == 0) {
-        m_file.WriteEquation(10, J(u8"W = (f･g-f_{1}･g_{1}+h_{T}^{2}+h_{L}^{2})･B･γ_{c}"));
-        const std::string form =
-            Print(J(u8"  = (%%.3f×%%.3f-%%.3f×%%.3f+%%.3f^{2}+%%.3f^{2})×%%.3f×%s"), {u.m_format[10]});
-        m_file.WriteEquation(10, reportprint::Print(form, {r.m_boxWidth, r.m_boxHeight, r.m_hollowWidth, r.m_hollowHeight,
-                                                            r.m_haunchTop, r.m_haunchBottom, r.m_baseWidth,
-                                                            r.m_concreteWeight}));
-        m_file.WriteEquation(10, resultLine(r.m_boxWeight));
-        m_file.WriteText(6, J(u8"ここに、"));
-        lengthLine(width, r.m_boxWidth);
-        lengthLine(height, r.m_boxHeight);
-        lengthLine(u8"中空部幅                                        f@_{1}   = %5.3f m", r.m_hollowWidth);
-        lengthLine(u8"中空部高                                        g@_{1}   = %5.3f m", r.m_hollowHeight);
-        lengthLine(u8"上部ハンチ高                                    h@_{T}   = %5.3f m", r.m_haunchTop);
-        lengthLine(u8"下部ハンチ高                                    h@_{L}   = %5.3f m", r.m_haunchBottom);
-        lengthLine(base, r.m_baseWidth);
-        m_file.WriteText(10, concrete);
-    } else if (r.m_boxType == 1) {
-        m_file.WriteEquation(10, J(u8"W = (f･g-π･r^{2})･B･γ_{c}"));
-        // The weight is computed with π, so π stands in the formula too.
-        const std::string form = Print(J(u8"  = (%%.3f×%%.3f-π×%%.3f^{2})×%%.3f×%s"), {u.m_format[10]});
-        m_file.WriteEquation(
-            10, Print(form, {r.m_boxWidth, r.m_boxHeight, r.m_hollowRadius, r.m_baseWidth, r.m_concreteWeight}));
-        m_file.WriteEquation(10, resultLine(r.m_boxWeight));
-        m_file.WriteText(6, J(u8"ここに、"));
-        lengthLine(width, r.m_boxWidth);
-        lengthLine(height, r.m_boxHeight);
-        lengthLine(u8"中空部半径                                      r@_{ }   = %5.3f m", r.m_hollowRadius);
-        lengthLine(base, r.m_baseWidth);
-        m_file.WriteText(10, concrete);
-    }
-
+    w.BoxLoad();
     m_file.WriteBlankLines(1);
     DrawBoxFigure(m_file.GetFolder(), "ZuChap3_5_1.dxf");
     m_file.WriteFigure("ZuChap3_5_1.dxf", 12, 10, 6);
     m_file.WriteBlankLines(1);
-
-    if (r.m_wallWeight > 0) {
-        m_file.WriteText(6, J(u8"土留壁"));
-        if (r.m_wallTopWidth != r.m_wallBottomWidth) {
-            m_file.WriteEquation(10, J(u8"W = 0.5×(B_{T}+B_{L})･h_{0}･f･γ_{c}"));
-            m_file.WriteEquation(10, Print(Print(J(u8"  = 0.5×(%%.3f+%%.3f)×%%.3f×%%.3f×%s"), {u.m_format[10]}),
-                                           {r.m_wallTopWidth, r.m_wallBottomWidth, r.m_wallHeight, r.m_boxWidth,
-                                            r.m_concreteWeight}));
-        } else {
-            m_file.WriteEquation(10, J(u8"W = B_{0}･h_{0}･f･γ_{c}"));
-            m_file.WriteEquation(10, Print(Print(J(u8"  = %%.3f×%%.3f×%%.3f×%s"), {u.m_format[10]}),
-                                           {r.m_wallTopWidth, r.m_wallHeight, r.m_boxWidth, r.m_concreteWeight}));
-        }
-        m_file.WriteEquation(10, resultLine(r.m_wallWeight));
-        m_file.WriteText(6, J(u8"ここに、"));
-        if (r.m_wallTopWidth != r.m_wallBottomWidth) {
-            lengthLine(u8"土留壁上部幅                                    B@_{T}   = %5.3f m", r.m_wallTopWidth);
-            lengthLine(u8"土留壁下部幅                                    B@_{L}   = %5.3f m", r.m_wallBottomWidth);
-        } else {
-            lengthLine(u8"土留壁幅                                        B@_{0}   = %5.3f m", r.m_wallTopWidth);
-        }
-        lengthLine(u8"土留壁高                                        h@_{0}   = %5.3f m", r.m_wallHeight);
-        m_file.WriteBlankLines(1);
-    }
-
-    const CSoilWeight &soil = r.m_soil;
-    if (soil.m_weight > 0) {
-        const int n = soil.m_blocks ? std::max(soil.m_count, 0) : 0;
-        m_file.WriteText(6, J(u8"土砂自重(函体上部)"));
-        const int widths[2] = {50, 10};
-        m_file.BeginTable(widths, 2, n + 2);
-        m_file.DrawVerticalRule(1, -1, -1);
-        for (int row = 1; row < n + 2; ++row)
-            m_file.DrawHorizontalRule(row, -1, -1);
-        m_file.SetCell(0, 0, J(u8"算式"), 1, -1, -1);
-        m_file.SetCell(1, 0, Print(J(u8"重量(%s)"), {u.m_unit[9]}), 1, -1, -1);
-        for (int k = 0; k < n; ++k) {
-            const CBlock &b = soil.m_blocks[k];
-            std::string formula;
-            if (b.m_type == CBlock::Rectangle)
-                formula = Print(Print(J(u8" %%5.3f       ×%%5.3f     ×%%5.3f×%s"), {u.m_format[10]}),
-                                {b.m_size[0], b.m_size[1], r.m_boxWidth, b.m_unitWeight});
-            else if (b.m_type == CBlock::Triangle)
-                formula = Print(Print(J(u8" %%5.3f       ×%%5.3f×0.5×%%5.3f×%s"), {u.m_format[10]}),
-                                {b.m_size[0], b.m_size[1], r.m_boxWidth, b.m_unitWeight});
-            else if (b.m_type == CBlock::Trapezoid)
-                formula = Print(Print(J(u8"(%%5.3f+%%5.3f)×%%5.3f×0.5×%%5.3f×%s"), {u.m_format[10]}),
-                                {b.m_size[0], b.m_size[1], b.m_size[2], r.m_boxWidth, b.m_unitWeight});
-            m_file.SetCell(0, 1 + k, formula, 0, -1, -1);
-            m_file.SetCell(1, 1 + k, Print(u.m_format[12], {b.m_weight}), 2, -1, -1);
-        }
-        m_file.SetCell(0, n + 1, J(u8"合計"), 1, -1, -1);
-        m_file.SetCell(1, n + 1, Print(u.m_format[12], {soil.m_weight}), 2, -1, -1);
-        m_file.WriteTable(6);
-    }
+    w.RetainingWall();
+    w.SoilAbove();
     m_file.WritePageBreak(1);
-
-    const std::string loadLine = Print("N = %s %s", {u.m_format[12], u.m_unit[9]});
-    if (r.m_gateLoad > 0) {
-        m_file.WriteText(6, J(u8"門柱荷重"));
-        m_file.WriteEquation(10, Print(loadLine, {r.m_gateLoad}));
-        m_file.WriteBlankLines(1);
-    }
-    m_file.WriteText(6, J(u8"胸壁部荷重"));
-    m_file.WriteEquation(10, Print(loadLine, {r.m_wallPartLoad}));
-    m_file.WriteBlankLines(1);
-    if (r.m_upliftLoad > 0) {
-        m_file.WriteText(6, J(u8"揚圧力"));
-        m_file.WriteEquation(10, J(u8"N = -f･B･H_{w1}･γ_{w}"));
-        m_file.WriteEquation(10, Print(Print(J(u8"  = -%%.3f×%%.3f×%%.3f×%s"), {u.m_format[10]}),
-                                       {r.m_boxWidth, r.m_baseWidth, r.m_backDepth, r.m_waterWeight}));
-        m_file.WriteEquation(10, resultLine(-r.m_upliftLoad));
-        m_file.WriteBlankLines(1);
-    }
-
-    m_file.WriteText(6, J(u8"ii) 荷重集計"));
-    struct Row {
-        const char8_t *name;
-        double load;
-    };
-    std::vector<Row> rows{{u8"函体部荷重", r.m_boxWeight}};
-    if (r.m_wallWeight > 0)
-        rows.push_back({u8"土留壁", r.m_wallWeight});
-    if (soil.m_weight > 0)
-        rows.push_back({u8"土砂重量", soil.m_weight});
-    if (r.m_gateLoad > 0)
-        rows.push_back({u8"門柱荷重", r.m_gateLoad});
-    rows.push_back({u8"胸壁部荷重", r.m_wallPartLoad});
-    if (r.m_upliftLoad > 0)
-        rows.push_back({u8"揚圧力", -r.m_upliftLoad});
-    rows.push_back({u8"合計", r.m_sumLoad});
-    const int widths[2] = {26, 14};
-    const int count = static_cast<int>(rows.size()) + 1;
-    m_file.BeginTable(widths, 2, count);
-    m_file.DrawVerticalRule(1, -1, -1);
-    for (int row = 1; row < count; ++row)
-        m_file.DrawHorizontalRule(row, -1, -1);
-    m_file.SetCell(1, 0, Print(J(u8"荷重(%s)"), {u.m_unit[9]}), 1, -1, -1);
-    for (size_t k = 0; k < rows.size(); ++k) {
-        m_file.SetCell(0, static_cast<int>(k) + 1, J(rows[k].name), 1, -1, -1);
-        m_file.SetCell(1, static_cast<int>(k) + 1, Print(u.m_format[12], {rows[k].load}), 2, -1, -1);
-    }
-    m_file.WriteTable(10);
-    m_file.WriteBlankLines(1);
-
-    m_file.WriteText(6, J(u8"iii) 地盤反力の算出"));
-    m_file.WriteText(6, J(u8"底面積"));
-    m_file.WriteEquation(10, J(u8"A = (2×l_{2}+f)×B"));
-    m_file.WriteEquation(10, Print(J(u8"  = (2×%.3f+%.3f)×%.3f"), {r.m_l2, r.m_boxWidth, r.m_baseWidth}));
-    m_file.WriteEquation(10, Print("  = %.3f m^{2}", {r.m_area}));
-    m_file.WriteBlankLines(1);
-    m_file.WriteText(6, J(u8"地盤反力"));
-    m_file.WriteEquation(10, "q = @frac{" + J(u8"ΣW") + "}{A}");
-    m_file.WriteEquation(10, Print(Print("  = @frac{%s}{%%.3f}", {u.m_format[12]}), {r.m_sumLoad, r.m_area}));
-    m_file.WriteEquation(10, Print(Print("  = %s %s", {u.m_format[9], u.m_unitEq[7]}), {r.m_reaction}));
+    w.PointLoads();
+    w.LoadSummary();
+    w.Reaction();
 }
 
 std::string COutOrvin::DrawBoxFigure(const std::string &folder, const std::string &fileName)

@@ -14,35 +14,63 @@ namespace {
 
 using F = COrvinFile;
 
+// What a study case shows in one of these sections.
+enum class CaseLoad { NoWater, NotConsidered, Table };
+
+// Calls each(group, i, index) for the study cases in report order: the
+// normal cases, then the seismic ones.
+template <class Each> void ForEachCase(const CInputData &in, Each each)
+{
+    for (int group = 0; group < 2; ++group)
+        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i)
+            each(group, i, group * 3 + i);
+}
+
+// The water load of each case (the switch named by considered): no water
+// level, the load switched off, or its table.
+auto WaterLoad(const CInputData &in, int CCondition::*considered)
+{
+    return [&in, considered](int, int index) {
+        const CCondition &c = in.m_condition[index];
+        if (c.m_waterCase <= 0)
+            return CaseLoad::NoWater;
+        return c.*considered != 0 ? CaseLoad::Table : CaseLoad::NotConsidered;
+    };
+}
+
+template <class LoadOf> bool AnyTable(const CInputData &in, LoadOf loadOf)
+{
+    bool any = false;
+    ForEachCase(in, [&](int group, int, int index) { any = any || loadOf(group, index) == CaseLoad::Table; });
+    return any;
+}
+
+// Under each case's heading its table, or the sentence why it has none.
+template <class LoadOf, class Table>
+void WriteCaseTables(COutOrvin &out, LoadOf loadOf, const char8_t *notConsidered, Table table)
+{
+    ForEachCase(out.m_inputData, [&](int group, int i, int index) {
+        out.m_file.WriteTitle(3, out.CaseTitle(group, i));
+        const CaseLoad load = loadOf(group, index);
+        if (load == CaseLoad::Table) {
+            table(out.m_calcData.m_caseData[index]);
+            return;
+        }
+        out.m_file.WriteText(12, J(load == CaseLoad::NoWater ? u8"水位を考慮しない" : notConsidered));
+        out.m_file.WriteBlankLines(1);
+    });
+}
+
 }
 
 void COutOrvin::WriteWaterPressure()
 {
-    const CInputData &in = m_inputData;
-    auto uses = [&](const CCondition &c) { return c.m_waterCase > 0 && c.m_waterPressure != 0; };
-    bool any = false;
-    for (int group = 0; group < 2; ++group)
-        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i)
-            any = any || uses(in.m_condition[group * 3 + i]);
-    if (!any)
+    const auto load = WaterLoad(m_inputData, &CCondition::m_waterPressure);
+    if (!AnyTable(m_inputData, load))
         return;
-
     m_file.WriteTitle(2, J(u8"水圧の計算"));
-    for (int group = 0; group < 2; ++group) {
-        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i) {
-            const CCondition &c = in.m_condition[group * 3 + i];
-            m_file.WriteTitle(3, CaseTitle(group, i));
-            if (c.m_waterCase <= 0) {
-                m_file.WriteText(12, J(u8"水位を考慮しない"));
-                m_file.WriteBlankLines(1);
-            } else if (c.m_waterPressure != 0) {
-                WriteWaterPressureTable(m_calcData.m_caseData[group * 3 + i].m_waterPressure);
-            } else {
-                m_file.WriteText(12, J(u8"水圧を考慮しない"));
-                m_file.WriteBlankLines(1);
-            }
-        }
-    }
+    WriteCaseTables(*this, load, u8"水圧を考慮しない",
+                    [&](const CCaseData &data) { WriteWaterPressureTable(data.m_waterPressure); });
     m_file.WritePageBreak(1);
 }
 
@@ -79,36 +107,16 @@ void COutOrvin::WriteWaterPressureTable(const CWaterPressure &w)
 
 void COutOrvin::WriteUplift()
 {
-    const CInputData &in = m_inputData;
-    auto uses = [&](const CCondition &c) { return c.m_waterCase > 0 && c.m_uplift != 0; };
-    bool any = false;
-    for (int group = 0; group < 2; ++group)
-        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i)
-            any = any || uses(in.m_condition[group * 3 + i]);
-    if (!any)
+    const auto load = WaterLoad(m_inputData, &CCondition::m_uplift);
+    if (!AnyTable(m_inputData, load))
         return;
-
     m_file.WriteTitle(2, J(u8"揚圧力の計算"));
     DrawUpliftFigure(m_file.GetFolder(), "ZuChap2_5.dxf");
     m_file.WriteFigure("ZuChap2_5.dxf", 17, 10, 6);
     m_file.WriteBlankLines(1);
-    m_file.WriteText(11, Fill(J(u8"底版幅                                    B   = %5.3f m"), {in.m_shape.m_B}));
+    m_file.WriteText(11, Fill(J(u8"底版幅                                    B   = %5.3f m"), {m_inputData.m_shape.m_B}));
     m_file.WriteBlankLines(1);
-    for (int group = 0; group < 2; ++group) {
-        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i) {
-            const CCondition &c = in.m_condition[group * 3 + i];
-            m_file.WriteTitle(3, CaseTitle(group, i));
-            if (c.m_waterCase <= 0) {
-                m_file.WriteText(12, J(u8"水位を考慮しない"));
-                m_file.WriteBlankLines(1);
-            } else if (c.m_uplift != 0) {
-                WriteUpliftTable(m_calcData.m_caseData[group * 3 + i].m_upLift);
-            } else {
-                m_file.WriteText(12, J(u8"揚圧力を考慮しない"));
-                m_file.WriteBlankLines(1);
-            }
-        }
-    }
+    WriteCaseTables(*this, load, u8"揚圧力を考慮しない", [&](const CCaseData &data) { WriteUpliftTable(data.m_upLift); });
     m_file.WritePageBreak(1);
 }
 
@@ -177,33 +185,18 @@ std::string COutOrvin::DrawUpliftFigure(const std::string &folder, const std::st
 void COutOrvin::WriteSurcharge()
 {
     const CInputData &in = m_inputData;
-    auto carries = [&](int group, int i) {
-        const CCondition &c = in.m_condition[group * 3 + i];
+    auto load = [&](int group, int index) {
+        const CCondition &c = in.m_condition[index];
         const int n = std::clamp(in.m_loadCount[group], 0, 3);
         for (int k = 0; k < n; ++k)
             if (c.m_surcharge[k] != 0)
-                return true;
-        return false;
+                return CaseLoad::Table;
+        return CaseLoad::NotConsidered;
     };
-    bool any = false;
-    for (int group = 0; group < 2; ++group)
-        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i)
-            any = any || carries(group, i);
-    if (!any)
+    if (!AnyTable(in, load))
         return;
-
     m_file.WriteTitle(2, J(u8"載荷重の計算"));
-    for (int group = 0; group < 2; ++group) {
-        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i) {
-            m_file.WriteTitle(3, CaseTitle(group, i));
-            if (carries(group, i)) {
-                WriteSurchargeTable(m_calcData.m_caseData[group * 3 + i].m_overLoad);
-            } else {
-                m_file.WriteText(12, J(u8"載荷重を考慮しない"));
-                m_file.WriteBlankLines(1);
-            }
-        }
-    }
+    WriteCaseTables(*this, load, u8"載荷重を考慮しない", [&](const CCaseData &data) { WriteSurchargeTable(data.m_overLoad); });
     m_file.WritePageBreak(1);
 }
 

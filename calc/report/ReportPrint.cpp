@@ -2,6 +2,7 @@
 
 #include "calc/report/COrvinFile.h"
 #include "platform/sjis/Sjis.h"
+#include "platform/util/Text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,8 +125,7 @@ std::string J(const char8_t *utf8)
 
 std::string TrimLeft(const std::string &text)
 {
-    const size_t first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first);
+    return std::string(platform::util::trimLeft(text, " "));
 }
 
 }

@@ -22,6 +22,7 @@
 #include "calc/ui/CTimerStatus.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
+#include "platform/util/Text.h"
 
 namespace {
 
@@ -45,14 +46,6 @@ public:
 private:
     locale_t m_previous;
 };
-
-std::string trimLeadingBlanks(const std::string &text)
-{
-    size_t first = 0;
-    while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
-        ++first;
-    return text.substr(first);
-}
 
 QColor toQColor(ColorRef c)
 {
@@ -183,7 +176,7 @@ void CEnterNum::SetInt(int value, const std::string &format, int minimum, int ma
     m_decimals = 0;
     m_intMin = minimum;
     m_intMax = maximum;
-    m_text = trimLeadingBlanks(FormatInt(m_format, value));
+    m_text = std::string(platform::util::trimLeft(FormatInt(m_format, value), platform::util::kSpaceTab));
     ShowStored();
 }
 
@@ -207,7 +200,7 @@ void CEnterNum::SetDouble(double value, const std::string &format, double minimu
     }
     m_dblMin = minimum;
     m_dblMax = maximum;
-    m_text = trimLeadingBlanks(FormatDouble(m_format, value));
+    m_text = std::string(platform::util::trimLeft(FormatDouble(m_format, value), platform::util::kSpaceTab));
     ShowStored();
 }
 
@@ -219,7 +212,7 @@ void CEnterNum::Setup(int value, const std::string &format, int minimum, int max
 
 void CEnterNum::SetText(const std::string &text, bool show)
 {
-    const std::string trimmed = trimLeadingBlanks(text);
+    const std::string trimmed(platform::util::trimLeft(text, platform::util::kSpaceTab));
     if (trimmed == m_text)
         return;
     m_text = trimmed;
@@ -236,7 +229,7 @@ void CEnterNum::SetIntValue(int value, bool show)
 
 void CEnterNum::SetIntValue(int value)
 {
-    m_text = trimLeadingBlanks(FormatInt(m_format, value));
+    m_text = std::string(platform::util::trimLeft(FormatInt(m_format, value), platform::util::kSpaceTab));
     UpdateColors();
 }
 
@@ -541,7 +534,7 @@ void CEnterNum::Reformat()
         formatted = FormatDouble(m_format, ToDouble(m_text));
     else
         return;
-    m_text = trimLeadingBlanks(formatted);
+    m_text = std::string(platform::util::trimLeft(formatted, platform::util::kSpaceTab));
     ShowStored();
 }
 

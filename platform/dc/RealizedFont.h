@@ -82,6 +82,8 @@ private:
     double m_lineWidth = 1;
     int m_fakeBold = 0;
     bool m_fakeItalic = false;
+    QFont m_smallLatin; // the face's small-size Latin glyphs, when it has them
+    bool m_hasSmallLatin = false;
     // Advances and glyphs of the characters asked for so far, by code in
     // pages of 256 made on first use.
     struct CharPage {

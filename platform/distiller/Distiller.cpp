@@ -451,12 +451,6 @@ bool appendUpdate(std::string &bytes, QPDF &pdf, std::vector<QPDFObjectHandle> o
     return true;
 }
 
-std::string folderOf(const std::string &path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
-}
-
 }
 
 bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::string &output,
@@ -520,7 +514,7 @@ bool applyPdfMarks(const std::string &input, const PdfMarks &marks, const std::s
         }
         const void *data = appended ? static_cast<const void *>(bytes.data()) : buffer->getBuffer();
         const size_t size = appended ? bytes.size() : buffer->getSize();
-        if (!files::replaceFile(output, folderOf(output) + "/.orvinpdf-XXXXXX", data, size, files::creationMode(),
+        if (!files::replaceFile(output, files::folderOf(output) + "/.orvinpdf-XXXXXX", data, size, files::creationMode(),
                                 false)) {
             if (failure)
                 *failure = MarksFailure::Output;

@@ -46,10 +46,18 @@ void lockWaiting(int fd)
 
 }
 
+std::string folderOf(const std::string &systemPath)
+{
+    const size_t slash = systemPath.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : systemPath.substr(0, slash);
+}
+
 void removeStaleTemporaries(const std::string &tempPattern)
 {
     const size_t slash = tempPattern.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : tempPattern.substr(0, slash == 0 ? 1 : slash);
+    const std::string folder = folderOf(tempPattern);
     const std::string name = slash == std::string::npos ? tempPattern : tempPattern.substr(slash + 1);
     if (name.size() < 6 || name.compare(name.size() - 6, 6, "XXXXXX") != 0)
         return;

@@ -7,6 +7,9 @@
 
 namespace platform::files {
 
+// The folder of a system path: "." without a "/", "/" for a file in the root.
+std::string folderOf(const std::string &systemPath);
+
 // The bytes of the file; false when it cannot be opened.
 bool readAll(const std::string &path, std::string &bytes);
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/Files.h"
 #include "platform/sjis/Sjis.h"
+#include "platform/util/Text.h"
 
 #include <cerrno>
 #include <climits>
@@ -29,29 +30,8 @@ struct Line {
     bool hasValue = false;
 };
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trim(std::string_view s)
-{
-    size_t b = 0;
-    while (b < s.size() && isBlank(s[b]))
-        ++b;
-    size_t e = s.size();
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
-std::string_view trimRight(std::string_view s)
-{
-    size_t e = s.size();
-    while (e > 0 && isBlank(s[e - 1]))
-        --e;
-    return s.substr(0, e);
-}
+// Blanks around section names, keys and values (the line end is off already).
+constexpr std::string_view kBlanks = " \t\r\v\f";
 
 // Offset of the last byte c that is not the trail byte of a double-byte
 // character, or npos.
@@ -69,7 +49,7 @@ size_t lastSingleByte(std::string_view s, char c)
 
 void classify(Line &line)
 {
-    std::string_view t = trim(line.text);
+    std::string_view t = util::trim(line.text, kBlanks);
     if (t.empty()) {
         line.kind = LineKind::Blank;
         return;
@@ -82,13 +62,13 @@ void classify(Line &line)
         size_t close = lastSingleByte(t, ']');
         if (close != std::string_view::npos && close > 0) {
             line.kind = LineKind::Section;
-            line.name = std::string(trim(t.substr(1, close - 1)));
+            line.name = std::string(util::trim(t.substr(1, close - 1), kBlanks));
             return;
         }
         // "[" without "]" is read as an ordinary line, as the system does.
     }
     size_t eq = t.find('=');
-    std::string_view name = trim(eq == std::string_view::npos ? t : t.substr(0, eq));
+    std::string_view name = util::trim(eq == std::string_view::npos ? t : t.substr(0, eq), kBlanks);
     if (name.empty()) {
         line.kind = LineKind::Other;
         return;
@@ -97,7 +77,7 @@ void classify(Line &line)
     line.name = std::string(name);
     if (eq != std::string_view::npos) {
         line.hasValue = true;
-        line.value = std::string(trim(t.substr(eq + 1)));
+        line.value = std::string(util::trim(t.substr(eq + 1), kBlanks));
     }
 }
 
@@ -147,7 +127,7 @@ struct SectionSpan {
 
 std::optional<SectionSpan> findSection(const std::vector<Line> &lines, std::string_view section)
 {
-    std::string_view want = trim(section);
+    std::string_view want = util::trim(section, kBlanks);
     for (size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].kind != LineKind::Section || !namesEqual(lines[i].name, want))
             continue;
@@ -161,7 +141,7 @@ std::optional<SectionSpan> findSection(const std::vector<Line> &lines, std::stri
 
 const Line *findKey(const std::vector<Line> &lines, const SectionSpan &span, std::string_view key)
 {
-    std::string_view want = trim(key);
+    std::string_view want = util::trim(key, kBlanks);
     for (size_t i = span.header + 1; i < span.end; ++i)
         if (lines[i].kind == LineKind::Key && namesEqual(lines[i].name, want))
             return &lines[i];
@@ -249,7 +229,7 @@ std::string getString(const std::string &path, std::string_view section, std::st
     const Line *line = span ? findKey(lines, *span, key) : nullptr;
     if (line && line->hasValue)
         return cutBytes(unquote(line->value), bufferSize - 1);
-    return cutBytes(trimRight(defaultValue), bufferSize - 1);
+    return cutBytes(util::trimRight(defaultValue, kBlanks), bufferSize - 1);
 }
 
 int getInt(const std::string &path, std::string_view section, std::string_view key, int defaultValue)
@@ -341,7 +321,7 @@ std::vector<std::string> sectionLines(const std::string &path, std::string_view 
         return out;
     for (size_t i = span->header + 1; i < span->end; ++i) {
         if (lines[i].kind == LineKind::Key || lines[i].kind == LineKind::Other)
-            out.emplace_back(trim(lines[i].text));
+            out.emplace_back(util::trim(lines[i].text, kBlanks));
     }
     return out;
 }
@@ -364,7 +344,7 @@ bool change(const std::string &path, std::string_view section, std::optional<std
         return writeFile(path, serialise(lines));
     }
 
-    std::string_view keyName = trim(*key);
+    std::string_view keyName = util::trim(*key, kBlanks);
     if (!value) {
         if (!span)
             return true;
@@ -387,7 +367,7 @@ bool change(const std::string &path, std::string_view section, std::optional<std
         if (!lines.empty())
             endLastLine(lines, lines.size() - 1);
         Line header;
-        header.text = "[" + std::string(trim(section)) + "]";
+        header.text = "[" + std::string(util::trim(section, kBlanks)) + "]";
         header.ending = "\r\n";
         classify(header);
         lines.push_back(std::move(header));
@@ -421,10 +401,7 @@ std::string folderOfTarget(const std::string &path)
         target = real;
         std::free(real);
     }
-    const size_t slash = target.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : target.substr(0, slash);
+    return files::folderOf(target);
 }
 
 }

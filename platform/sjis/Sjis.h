@@ -46,4 +46,19 @@ bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
 // the program's life. The literal's address is the key: pass literals only.
 const std::string &literal(const char8_t *utf8);
 
+// A u8"..." literal as CP932 bytes (converted on every call) and as a QString.
+inline std::string sj(const char8_t *utf8)
+{
+    return fromUtf8(std::u8string_view(utf8));
+}
+inline QString qs(const char8_t *utf8)
+{
+    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+}
+// A plain literal of the UTF-8 source as a QString.
+inline QString qs(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
 }

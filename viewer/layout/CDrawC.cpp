@@ -9,11 +9,6 @@
 
 namespace {
 
-bool begins(const std::string &line, const char *prefix)
-{
-    return line.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 int cursorJump(const std::string &line)
 {
     int v = 0;
@@ -51,9 +46,9 @@ bool CDrawC::Parse(const std::vector<std::string> &lines, size_t &index, int xOf
     int step = 0;
     int jumpLevel = 0; // the level whose spacing after comes next
     int lastJump = 0;
-    while (index < lines.size() && !begins(lines[index], "@Contents_End")) {
+    while (index < lines.size() && !StartsWith(lines[index], "@Contents_End")) {
         const std::string &line = lines[index++];
-        if (begins(line, "@CursorJump")) {
+        if (StartsWith(line, "@CursorJump")) {
             const int v = cursorJump(line);
             if (step == 0) {
                 m_y = -v;
@@ -67,11 +62,11 @@ bool CDrawC::Parse(const std::vector<std::string> &lines, size_t &index, int xOf
             } else {
                 lastJump = v;
             }
-        } else if (begins(line, "@Head")) {
+        } else if (StartsWith(line, "@Head")) {
             if (line.find("Text=") != std::string::npos)
                 DrawHead(line, xOffset);
             step = 2;
-        } else if (begins(line, "@Section") && line.size() > 8 && line[8] >= '1' && line[8] <= '3') {
+        } else if (StartsWith(line, "@Section") && line.size() > 8 && line[8] >= '1' && line[8] <= '3') {
             const int level = line[8] - '0';
             m_levels[level - 1].before = lastJump;
             lastJump = 0;

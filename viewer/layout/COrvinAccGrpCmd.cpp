@@ -21,7 +21,6 @@
 namespace {
 
 using commandline::alignedX;
-using commandline::begins;
 using commandline::headOf;
 using commandline::isRelative;
 using commandline::paramInt;
@@ -152,7 +151,7 @@ void COrvinAccGrpCmd::InheritGroupKeys(std::string &line) const
     put("LeftMargin", std::to_string(m_leftMargin / m_geometry.cellWidth));
     put("Underline", std::to_string(m_underline));
     put("ExternalLeading", std::to_string(m_externalLeading));
-    if (!begins(line, "@Textbox;") && !begins(line, "@Grap="))
+    if (!StartsWith(line, "@Textbox;") && !StartsWith(line, "@Grap="))
         put("Align", m_align);
     put("Paging", std::to_string(m_paging));
 
@@ -161,7 +160,7 @@ void COrvinAccGrpCmd::InheritGroupKeys(std::string &line) const
     } else {
         size_t at = line.size();
         for (const char *keyword : {"@Font;", "@Textbox;", "@Title;"}) {
-            if (begins(line, keyword)) {
+            if (StartsWith(line, keyword)) {
                 at = std::strlen(keyword);
                 break;
             }
@@ -211,23 +210,23 @@ int COrvinAccGrpCmd::headingIndent(int level) const
 
 int COrvinAccGrpCmd::AddLine(std::string line, SourceLineReader &input, GroupPassValues &pass)
 {
-    if (begins(line, "@Text_End") || begins(line, "@f;"))
+    if (StartsWith(line, "@Text_End") || StartsWith(line, "@f;"))
         return 1;
-    if (begins(line, "@Textbox"))
+    if (StartsWith(line, "@Textbox"))
         return AddTextbox(line);
-    if (begins(line, "@equation_Begin"))
+    if (StartsWith(line, "@equation_Begin"))
         return AddEquation(line, input);
-    if (begins(line, "@Grap=") && HasFigurePositionKey(line))
+    if (StartsWith(line, "@Grap=") && HasFigurePositionKey(line))
         return AddPlacedFigure(line);
-    if (begins(line, "@Chart_Begin"))
+    if (StartsWith(line, "@Chart_Begin"))
         return AddChart(line, input);
-    if (begins(line, "@Hyou_Begin"))
+    if (StartsWith(line, "@Hyou_Begin"))
         return AddHyou(line, input);
-    if (begins(line, "@Grap="))
+    if (StartsWith(line, "@Grap="))
         return AddFigure(line);
-    if (begins(line, "@Font"))
+    if (StartsWith(line, "@Font"))
         return AddFontLine(line);
-    if (begins(line, "@Title"))
+    if (StartsWith(line, "@Title"))
         return AddTitle(line, pass);
     return AddText(line);
 }
@@ -432,7 +431,7 @@ int COrvinAccGrpCmd::AddEquation(std::string &line, SourceLineReader &input)
             return 1;
         }
         bodyLine = ensureLineEnd(bodyLine);
-        if (begins(bodyLine, "@equation_End")) {
+        if (StartsWith(bodyLine, "@equation_End")) {
             if (body.empty())
                 return 1;
             m_queue.push_back(first);
@@ -447,7 +446,7 @@ int COrvinAccGrpCmd::AddEquation(std::string &line, SourceLineReader &input)
         if (m_geometry.usableHeight < m_y + used + need) {
             if (body.empty()) {
                 input.seek(before);
-                if (!m_queue.empty() && !begins(m_queue.back(), "@equation_End"))
+                if (!m_queue.empty() && !StartsWith(m_queue.back(), "@equation_End"))
                     m_queue.push_back("@equation_End;\n");
                 m_active = false;
                 return 0;
@@ -565,7 +564,7 @@ void COrvinAccGrpCmd::FlushGroup(WorkFileWriter &writer, bool stays)
     const int startY = m_geometry.startY;
     for (std::string line : m_queue) {
         if (stays) {
-            if (begins(line, recordMarker.c_str())) {
+            if (StartsWith(line, recordMarker.c_str())) {
                 line.erase(0, recordMarker.size());
                 replaceNumberAfter(line, "y=", startY + numberAfter(line, "y="));
             } else if (const size_t at = line.find(recordMarker); at != std::string::npos) {
@@ -574,13 +573,13 @@ void COrvinAccGrpCmd::FlushGroup(WorkFileWriter &writer, bool stays)
                     replaceNumberAfter(record, "y=", startY + numberAfter(record, "y="));
                     line = line.substr(0, at) + record;
                 }
-            } else if (begins(line, figureMarker.c_str())) {
+            } else if (StartsWith(line, figureMarker.c_str())) {
                 const long top = numberAfter(line, "Top=");
                 const size_t from = line.find("Top=");
                 const size_t to = line.find("Left", from);
                 if (from != std::string::npos && to != std::string::npos)
                     line.replace(from, to - from, "Top=" + std::to_string(startY + top) + ";");
-            } else if (begins(line, equationMarker.c_str())) {
+            } else if (StartsWith(line, equationMarker.c_str())) {
                 const size_t from = line.find("Top=");
                 if (from != std::string::npos) {
                     const long top = numberAfter(line, "Top=");
@@ -589,7 +588,7 @@ void COrvinAccGrpCmd::FlushGroup(WorkFileWriter &writer, bool stays)
             }
         }
         for (const std::string *marker : {&recordMarker, &figureMarker, &equationMarker}) {
-            if (begins(line, marker->c_str()))
+            if (StartsWith(line, marker->c_str()))
                 line.erase(0, marker->size());
         }
         for (size_t at = line.find(recordMarker); at != std::string::npos; at = line.find(recordMarker))

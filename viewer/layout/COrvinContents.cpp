@@ -12,11 +12,6 @@ namespace {
 const char *const kNoFontName = "No FontName";
 const char *const kUnsetNumber = "-9999";
 
-bool begins(const std::string &line, const char *prefix)
-{
-    return line.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 std::string number(int n)
 {
     return std::to_string(n);
@@ -100,9 +95,9 @@ int COrvinContents::AppendFaceAndHeight(platform::dc::MeasureDc &dc, const std::
 void COrvinContents::AddLine(platform::dc::MeasureDc &dc, int topOffset, const std::string &line, int cellWidth,
                              int width)
 {
-    if (begins(line, "@Head"))
+    if (StartsWith(line, "@Head"))
         SetHeading(dc, topOffset, line, cellWidth, width);
-    else if (begins(line, "@Section"))
+    else if (StartsWith(line, "@Section"))
         SetLevelStyle(dc, line, cellWidth, width);
 }
 

@@ -21,13 +21,11 @@
 namespace {
 
 using commandline::alignedX;
-using commandline::begins;
 using commandline::headOf;
 using commandline::isRelative;
 using commandline::paramInt;
 using commandline::paramText;
 using commandline::withoutLineEnd;
-
 
 const std::string &contentsHeading()
 {
@@ -57,7 +55,7 @@ bool OrvinLayoutPass::onTitlePage() const
 
 void OrvinLayoutPass::frameOrLogo(const std::string &line, bool frame)
 {
-    const bool off = begins(line, frame ? "@Frame=0" : "@Logo=0");
+    const bool off = StartsWith(line, frame ? "@Frame=0" : "@Logo=0");
     (frame ? m_frameLine : m_logoLine) = line;
     (frame ? m_frameMode : m_logoMode) = off ? -1 : 1;
     if (!off) {
@@ -544,7 +542,7 @@ void OrvinLayoutPass::textBegin(const std::string &line)
             finish(End::Limit);
             return;
         }
-        if (begins(next, "@Text_End") || !m_group->IsActive()) {
+        if (StartsWith(next, "@Text_End") || !m_group->IsActive()) {
             dispatch(next);
             return;
         }
@@ -616,7 +614,7 @@ void OrvinLayoutPass::contentsBegin(const std::string &line, bool block)
     std::string next;
     if (hidden) {
         if (block) {
-            while (readRaw(next) && !begins(next, "@Contents_End")) {
+            while (readRaw(next) && !StartsWith(next, "@Contents_End")) {
             }
         } else {
             readRaw(next);
@@ -635,7 +633,7 @@ void OrvinLayoutPass::contentsBegin(const std::string &line, bool block)
                 finish(End::Input);
                 return;
             }
-            if (begins(next, "@Contents_End;"))
+            if (StartsWith(next, "@Contents_End;"))
                 break;
             if (next.find("@Head=") != std::string::npos)
                 GetParam(next, "@Head", heading);

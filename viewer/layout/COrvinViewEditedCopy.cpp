@@ -2,16 +2,10 @@
 // text groups are left out before the layout reads the source.
 #include "viewer/layout/COrvinView.h"
 
+#include "viewer/report/Helpers.h"
 #include "viewer/report/SourceLanguage.h"
 
-#include <cstring>
-
 namespace {
-
-bool begins(const std::string &line, const char *keyword)
-{
-    return line.compare(0, std::strlen(keyword), keyword) == 0;
-}
 
 // The two block states, each changed on its own line before it is judged.
 struct BlockState {
@@ -20,13 +14,13 @@ struct BlockState {
 
     void update(const std::string &line)
     {
-        if (begins(line, "@Hyou_Begin;"))
+        if (StartsWith(line, "@Hyou_Begin;"))
             table = true;
-        else if (begins(line, "@Chart_End"))
+        else if (StartsWith(line, "@Chart_End"))
             table = false;
-        if (begins(line, "@Text_Begin;"))
+        if (StartsWith(line, "@Text_Begin;"))
             group = true;
-        else if (begins(line, "@Text_End"))
+        else if (StartsWith(line, "@Text_End"))
             group = false;
     }
     bool inside() const { return table || group; }
@@ -34,7 +28,7 @@ struct BlockState {
 
 bool isPageBreakLine(const std::string &line)
 {
-    return line.find('\f') != std::string::npos || line == "1\n" || begins(line, "@f;");
+    return line.find('\f') != std::string::npos || line == "1\n" || StartsWith(line, "@f;");
 }
 
 }
@@ -77,7 +71,7 @@ bool CanInsertPageBreak(const std::vector<std::string> &editorLines, int n)
 {
     if (n >= 1 && n - 1 < int(editorLines.size())) {
         std::string previous = editorLines[n - 1].substr(0, 5120);
-        if (begins(previous, "@Grap"))
+        if (StartsWith(previous, "@Grap"))
             return false;
     }
     BlockState state;

@@ -18,11 +18,6 @@
 
 namespace {
 
-bool begins(const std::string &line, const char *keyword)
-{
-    return line.compare(0, std::strlen(keyword), keyword) == 0;
-}
-
 bool fileReadable(const std::string &path)
 {
     if (path.empty())
@@ -256,7 +251,7 @@ bool OrvinLayoutPass::readRaw(std::string &line)
     m_lineStart = m_input.tell();
     if (!m_input.readLine(line))
         return false;
-    if (begins(line, kHiddenTitlePlaceholder)) {
+    if (StartsWith(line, kHiddenTitlePlaceholder)) {
         m_lineStart = m_input.tell();
         if (!m_input.readLine(line))
             return false;
@@ -410,7 +405,7 @@ void OrvinLayoutPass::dispatch(std::string &line)
 
 void OrvinLayoutPass::titlePageKeys(std::string &line, const char *keyword) const
 {
-    if (!onTitlePage() || !begins(line, keyword))
+    if (!onTitlePage() || !StartsWith(line, keyword))
         return;
     size_t at = std::strlen(keyword);
     if (at < line.size() && line[at] == ';')
@@ -511,7 +506,7 @@ void OrvinLayoutPass::pageCommand(const std::string &line)
     const long long at = m_input.tell();
     std::string next;
     if (m_input.readLine(next)) {
-        if (!begins(next, "@f;"))
+        if (!StartsWith(next, "@f;"))
             m_input.seek(at);
     }
 }

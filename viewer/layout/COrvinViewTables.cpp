@@ -13,11 +13,6 @@
 
 namespace {
 
-bool begins(const std::string &line, const char *keyword)
-{
-    return line.compare(0, std::strlen(keyword), keyword) == 0;
-}
-
 int paramInt(const std::string &line, const char *key, int fallback)
 {
     int value = fallback;
@@ -115,7 +110,7 @@ void OrvinLayoutPass::chartBegin(const std::string &line)
         return;
     std::string row;
     std::vector<std::string> rows;
-    while (readRaw(row) && !begins(row, "@Chart_End"))
+    while (readRaw(row) && !StartsWith(row, "@Chart_End"))
         rows.push_back(row);
     if (rows.empty())
         return;
@@ -123,7 +118,7 @@ void OrvinLayoutPass::chartBegin(const std::string &line)
     const int templates = std::max<int>(1, int(rows.size()) - header);
     if (m_links.tableFit)
         m_links.tableFit->PrepareChartRows(line, columnLine, header, rows);
-    if (rows.empty() || !begins(rows.back(), "@Chart_End"))
+    if (rows.empty() || !StartsWith(rows.back(), "@Chart_End"))
         rows.push_back("@Chart_End\n");
     chartSetup(line, columnLine, rows, templates);
     chartPlace(false);
@@ -188,7 +183,7 @@ void OrvinLayoutPass::chartWritePart(int top, const std::string &commandLine, co
         if (endsWithContinueMark(row))
             row.erase(row.size() - 3, 2);
     }
-    if (!rows.empty() && !c.pendingTop.empty() && !begins(rows.front(), "@Chart_End")) {
+    if (!rows.empty() && !c.pendingTop.empty() && !StartsWith(rows.front(), "@Chart_End")) {
         insertBeforeEnd(rows.front(), c.pendingTop);
         c.pendingTop.clear();
     }
@@ -250,7 +245,7 @@ void OrvinLayoutPass::chartPlace(bool continued)
     size_t savedRow = 0;
     size_t i = c.resumeAt;
     while (true) {
-        if (begins(c.rows[i], "@Chart_End")) {
+        if (StartsWith(c.rows[i], "@Chart_End")) {
             int y = top + (c.headerCount + placed) * pitch;
             int recordHeight = 0;
             if (reducing && m_links.tableFit) {
@@ -333,7 +328,7 @@ void OrvinLayoutPass::chartPlace(bool continued)
         else
             switchOffCaption(c.continuationCommand);
     }
-    if (begins(c.rows[splitEnd], "@Chart_End")) {
+    if (StartsWith(c.rows[splitEnd], "@Chart_End")) {
         // The row taken at the top was the last: the table ends here.
         chartWritePart(top, commandLine, columnLine, c.resumeAt, splitEnd + 1, true);
         m_y = c.nextPos ? top + (c.headerCount + placed + 1) * pitch : (continued ? yBefore : c.yBefore);
@@ -398,7 +393,7 @@ void OrvinLayoutPass::hyouBegin(const std::string &line)
         if (!readRaw(row)) {
             row = "@Chart_End\n";
         }
-        if (begins(row, "@Chart_End")) {
+        if (StartsWith(row, "@Chart_End")) {
             int recordHeight = t.h;
             if (reducing && m_links.tableFit) {
                 const int r = m_links.tableFit->FitPercent(minPercent, 99, int(rows.size()), t.e + t.reduction, top,
@@ -501,7 +496,7 @@ void OrvinLayoutPass::hyouContinue()
     };
     bool first = true;
     for (size_t k = 0; k < kept.size(); ++k) {
-        if (begins(kept[k], "@Chart_End")) {
+        if (StartsWith(kept[k], "@Chart_End")) {
             write(kept[k]);
             return;
         }
@@ -518,7 +513,7 @@ void OrvinLayoutPass::hyouContinue()
     while (true) {
         if (!readRaw(row))
             row = "@Chart_End\n";
-        if (begins(row, "@Chart_End")) {
+        if (StartsWith(row, "@Chart_End")) {
             write(row);
             return;
         }

@@ -3,15 +3,9 @@
 // shared by the layout pass's command handlers.
 #include "viewer/report/Helpers.h"
 
-#include <cstring>
 #include <string>
 
 namespace commandline {
-
-inline bool begins(const std::string &line, const char *keyword)
-{
-    return line.compare(0, std::strlen(keyword), keyword) == 0;
-}
 
 // The part of the line before "Text=" (the whole line without one).
 inline std::string headOf(const std::string &line)

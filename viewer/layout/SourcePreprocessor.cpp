@@ -5,6 +5,7 @@
 
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
+#include "platform/util/Text.h"
 
 namespace {
 
@@ -43,16 +44,6 @@ bool endsWithSeparator(const std::string &text)
         i += IsLeadByte(text, i) ? 2 : 1;
     }
     return last == text.size() - 1;
-}
-
-std::string trimBlanks(const std::string &s)
-{
-    size_t b = 0, e = s.size();
-    while (b < e && s[b] == ' ')
-        ++b;
-    while (e > b && s[e - 1] == ' ')
-        --e;
-    return s.substr(b, e - b);
 }
 
 }
@@ -251,7 +242,7 @@ void SourcePreprocessor::ResolveIncludePath(std::string &name) const
         return;
 
     // Relative to the source folder, climbing one folder per ".\" or "..\".
-    std::string t = trimBlanks(name);
+    std::string t(platform::util::trim(name, " "));
     std::string folder = m_env.sourceFolder;
     while (!t.empty() && t[0] == '.') {
         if (t.size() < 2 || !isSep(t[1])) {

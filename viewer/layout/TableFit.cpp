@@ -14,16 +14,6 @@ bool exceeds(long long top, long long height, long long leading, long long rows,
     return top + (height + leading) * rows > limit;
 }
 
-// Truncation toward zero, held within the int range.
-int truncToInt(double v)
-{
-    if (!(v > -2147483647.0))
-        return v != v ? 0 : INT_MIN;
-    if (!(v < 2147483647.0))
-        return INT_MAX;
-    return static_cast<int>(v);
-}
-
 int safeAbs(int v)
 {
     return v == INT_MIN ? INT_MAX : std::abs(v);
@@ -38,7 +28,7 @@ int defaultCharHeight()
 
 int ScaleHeight(int percent, int baseHeight)
 {
-    return std::max(1, truncToInt(percent * 0.01 * baseHeight));
+    return std::max(1, TruncToInt(percent * 0.01 * baseHeight));
 }
 
 int HeightAtPercent(int pointSize, int percent, const platform::dc::MeasureDc &dc, int &extra)
@@ -46,7 +36,7 @@ int HeightAtPercent(int pointSize, int percent, const platform::dc::MeasureDc &d
     extra = 0;
     if (pointSize > 0)
         return std::max(1, safeAbs(PtToDeviceY(static_cast<double>(pointSize) * percent * 0.01, dc)));
-    return std::max(1, safeAbs(truncToInt(percent * 0.01 * defaultCharHeight())));
+    return std::max(1, safeAbs(TruncToInt(percent * 0.01 * defaultCharHeight())));
 }
 
 int FitPercent(int low, int high, int rows, int leading, int top, int limit, const platform::dc::MeasureDc &,

@@ -3,26 +3,12 @@
 #include "viewer/layout/CChartBorderSelecter.h"
 #include "viewer/report/Helpers.h"
 
+#include "platform/util/Text.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-void trim(std::string &text)
-{
-    size_t end = text.size();
-    while (end > 0 && isBlank(text[end - 1]))
-        --end;
-    size_t begin = 0;
-    while (begin < end && isBlank(text[begin]))
-        ++begin;
-    text = text.substr(begin, end - begin);
-}
 
 // The quoted field at the start of line; false when the line ends inside
 // the quotes.
@@ -47,7 +33,7 @@ bool takeQuotedField(std::string &line, std::string &field)
             continue;
         }
         size_t j = i + 1;
-        while (j < line.size() && isBlank(line[j]))
+        while (j < line.size() && platform::util::isBlank(line[j], platform::util::kCSpaces))
             ++j;
         if (j >= line.size()) {
             line.clear();
@@ -84,14 +70,13 @@ std::string GetSemicolonField(const std::string &text, int n)
     }
     const size_t end = text.find(';', start);
     std::string field = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    trim(field);
-    return field;
+    return std::string(platform::util::trim(field, platform::util::kCSpaces));
 }
 
 std::string TakeCommaField(std::string &line)
 {
     size_t begin = 0;
-    while (begin < line.size() && isBlank(line[begin]))
+    while (begin < line.size() && platform::util::isBlank(line[begin], platform::util::kCSpaces))
         ++begin;
     line.erase(0, begin);
     if (line.empty())
@@ -104,8 +89,7 @@ std::string TakeCommaField(std::string &line)
     const size_t comma = line.find(',');
     std::string field = line.substr(0, comma);
     line = comma == std::string::npos ? std::string() : line.substr(comma + 1);
-    trim(field);
-    return field;
+    return std::string(platform::util::trim(field, platform::util::kCSpaces));
 }
 
 std::string GetCommaField(const std::string &line, int n)

@@ -2,6 +2,7 @@
 
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
+#include "platform/util/Text.h"
 #include "viewer/report/Helpers.h"
 #include "viewer/report/NumberStyle.h"
 #include "viewer/report/WorkFile.h"
@@ -9,11 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-bool startsWith(const std::string &s, const char *prefix)
-{
-    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
 
 // Indents come from the settings file: bounded so that a damaged value
 // cannot ask for gigabytes of blanks.
@@ -25,15 +21,6 @@ size_t blankCount(int n)
 std::string blanks(int n)
 {
     return std::string(blankCount(n), ' ');
-}
-
-std::string trimTrailingWhite(const std::string &text)
-{
-    size_t e = text.size();
-    while (e > 0 && (text[e - 1] == ' ' || text[e - 1] == '\t' || text[e - 1] == '\r' || text[e - 1] == '\n'
-                     || text[e - 1] == '\v' || text[e - 1] == '\f'))
-        --e;
-    return text.substr(0, e);
 }
 
 const HeadingNumberSettings *defaultHeadings()
@@ -171,7 +158,7 @@ void CTitleManager::AddTitle(const int *numbers, const std::string &text, int pa
         t.shown = 1;
         for (int i = 0; i < 3; ++i)
             t.number[i] = numbers ? numbers[i] : -1;
-        t.text = trimTrailingWhite(text);
+        t.text = std::string(platform::util::trimRight(text, platform::util::kCSpaces));
         t.page = page;
         t.line = line;
         m_titles.push_back(std::move(t));
@@ -342,7 +329,7 @@ std::string CTitleManager::WriteFilteredSource(const std::string &sourcePath)
     std::string line;
     while (in.ReadLine(line)) {
         ++k;
-        if (startsWith(line, "@Text_Begin")) {
+        if (StartsWith(line, "@Text_Begin")) {
             inGroup = true;
             if (showing) {
                 groupBeginWritten = true;
@@ -351,7 +338,7 @@ std::string CTitleManager::WriteFilteredSource(const std::string &sourcePath)
                 withheld = line;
             }
         }
-        if (startsWith(line, "@Text_End")) {
+        if (StartsWith(line, "@Text_End")) {
             if (!showing && groupBeginWritten) {
                 out.Write(line);
                 --k;
@@ -361,8 +348,8 @@ std::string CTitleManager::WriteFilteredSource(const std::string &sourcePath)
         }
         // "@TitlePage_Begin;" and "@TitlePage_End;" begin with "@Title" but are
         // no headings; counting them would hide the wrong headings.
-        bool heading = (startsWith(line, "@Title") && !startsWith(line, "@TitlePage"))
-            || startsWith(line, "@Contents;") || startsWith(line, "@Contents_Begin;");
+        bool heading = (StartsWith(line, "@Title") && !StartsWith(line, "@TitlePage"))
+            || StartsWith(line, "@Contents;") || StartsWith(line, "@Contents_Begin;");
         if (heading) {
             if (!IsShown(h)) {
                 if (showing)
@@ -385,7 +372,7 @@ std::string CTitleManager::WriteFilteredSource(const std::string &sourcePath)
         }
         if (showing)
             out.Write(line);
-        if (startsWith(line, "@Contents_End;") || startsWith(line, "@Contents;"))
+        if (StartsWith(line, "@Contents_End;") || StartsWith(line, "@Contents;"))
             showing = true;
     }
     in.Close();

@@ -3,6 +3,7 @@
 
 #include "platform/path/Path.h"
 #include "platform/version/Version.h"
+#include "platform/util/Numbers.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -388,6 +389,11 @@ bool IsHexText(const std::string &text)
     });
 }
 
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
 int TrimTrailingChar(std::string &text, char c)
 {
     // The second byte of a double-byte character is not the character.
@@ -469,6 +475,12 @@ std::string GetFolderPart(const std::string &path)
 {
     const size_t sep = platform::path::lastSeparator(path);
     return sep == std::string::npos ? std::string() : path.substr(0, sep);
+}
+
+std::string GetFolderWithSeparator(const std::string &path)
+{
+    const size_t sep = platform::path::lastSeparator(path);
+    return sep == std::string::npos ? std::string() : path.substr(0, sep + 1);
 }
 
 std::string GetFilePart(const std::string &path)
@@ -579,11 +591,7 @@ void MergeRect(LogRect &rect, const LogRect &other)
 
 int TruncToInt(double v)
 {
-    if (!(v > -2147483647.0))
-        return v < 0 ? INT_MIN + 1 : 0;
-    if (!(v < 2147483647.0))
-        return INT_MAX;
-    return static_cast<int>(v);
+    return platform::util::truncToInt(v, INT_MAX);
 }
 
 int SaturateToInt(long long v)

@@ -93,6 +93,8 @@ bool IsLeadByte(std::string_view text, size_t pos);
 int CountChars(const std::string &text);
 // Offset of the first occurrence at or after start (double-byte aware), or -1.
 int FindFrom(const std::string &text, const std::string &search, int start);
+// The text begins with the prefix (plain byte comparison).
+bool StartsWith(std::string_view text, std::string_view prefix);
 bool IsNumericText(const std::string &text);
 bool IsHexText(const std::string &text);
 int TrimTrailingChar(std::string &text, char c);
@@ -106,6 +108,8 @@ int ReplaceAll(std::string &text, const std::string &search, const std::string &
 //----- paths ("\" and "/" both separate, a 0x5C trail byte does not)
 
 std::string GetFolderPart(const std::string &path);
+// The folder part with its ending separator; empty when there is none.
+std::string GetFolderWithSeparator(const std::string &path);
 std::string GetFilePart(const std::string &path);
 std::string GetBaseName(const std::string &path);
 // Full path of a file named in a report (figures, table data, logos).

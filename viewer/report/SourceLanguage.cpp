@@ -287,11 +287,6 @@ const SourceCommandInfo &SourceCommandInfoOf(SourceCommand command)
     return kTable.back();
 }
 
-bool StartsWith(std::string_view line, std::string_view keyword)
-{
-    return line.substr(0, keyword.size()) == keyword;
-}
-
 bool HasFigurePositionKey(const std::string &line)
 {
     return FindFrom(line, "Left=", 0) >= 0 || FindFrom(line, "Top", 0) >= 0 || FindFrom(line, "Height", 0) >= 0;

@@ -128,8 +128,6 @@ struct SourceCommandInfo {
 std::span<const SourceCommandInfo> SourceCommandTable();
 const SourceCommandInfo &SourceCommandInfoOf(SourceCommand command);
 
-// The line begins with the keyword (plain byte comparison).
-bool StartsWith(std::string_view line, std::string_view keyword);
 // A "@Grap=" line placed by coordinates: it holds "Left=", "Top" or "Height".
 bool HasFigurePositionKey(const std::string &line);
 // The command the layout pass dispatches a line to (first match in table

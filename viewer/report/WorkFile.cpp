@@ -10,42 +10,33 @@
 
 const char kPageEndLine[] = "Page End!!! Page Parameter";
 
-namespace {
-
-bool startsWith(std::string_view s, std::string_view prefix)
-{
-    return s.substr(0, prefix.size()) == prefix;
-}
-
-}
-
 WorkLineKind ClassifyWorkLine(std::string_view line)
 {
-    if (startsWith(line, "@dmyline_nodisplineCount"))
+    if (StartsWith(line, "@dmyline_nodisplineCount"))
         return WorkLineKind::Placeholder;
-    if (startsWith(line, "@TitlePage_Begin;"))
+    if (StartsWith(line, "@TitlePage_Begin;"))
         return WorkLineKind::TitlePage;
-    if (startsWith(line, "@Frame") || startsWith(line, "@Logo"))
+    if (StartsWith(line, "@Frame") || StartsWith(line, "@Logo"))
         return WorkLineKind::FrameOrLogo;
-    if (startsWith(line, "@Contents_Begin;"))
+    if (StartsWith(line, "@Contents_Begin;"))
         return WorkLineKind::Contents;
-    if (startsWith(line, "@Grap"))
+    if (StartsWith(line, "@Grap"))
         return WorkLineKind::Figure;
-    if (startsWith(line, "@Chart_Begin"))
+    if (StartsWith(line, "@Chart_Begin"))
         return WorkLineKind::Table;
-    if (startsWith(line, "@Font") || startsWith(line, "@Title"))
+    if (StartsWith(line, "@Font") || StartsWith(line, "@Title"))
         return WorkLineKind::FontText;
-    if (startsWith(line, "@Textbox"))
+    if (StartsWith(line, "@Textbox"))
         return WorkLineKind::Textbox;
-    if (startsWith(line, "@Line") || startsWith(line, "@Box") || startsWith(line, "@Circle"))
+    if (StartsWith(line, "@Line") || StartsWith(line, "@Box") || StartsWith(line, "@Circle"))
         return WorkLineKind::Shape;
-    if (startsWith(line, "@Hyou_Begin"))
+    if (StartsWith(line, "@Hyou_Begin"))
         return WorkLineKind::RuledBlock;
-    if (startsWith(line, "@equation_Begin"))
+    if (StartsWith(line, "@equation_Begin"))
         return WorkLineKind::Equation;
-    if (startsWith(line, kPageEndLine))
+    if (StartsWith(line, kPageEndLine))
         return WorkLineKind::PageEnd;
-    if (startsWith(line, "@DefaultFont"))
+    if (StartsWith(line, "@DefaultFont"))
         return WorkLineKind::DefaultFont;
     return WorkLineKind::Text;
 }

@@ -2,6 +2,7 @@
 
 #include "viewer/shell/OrvinModal.h"
 
+#include "platform/sjis/Sjis.h"
 #include "platform/version/Version.h"
 
 #include <QApplication>
@@ -14,10 +15,7 @@
 
 namespace {
 
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::qs;
 
 }
 

@@ -14,10 +14,7 @@
 
 namespace {
 
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::qs;
 
 }
 

@@ -1,5 +1,7 @@
 #include "viewer/shell/CDlgExportSpecifics.h"
 
+#include "platform/sjis/Sjis.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -11,10 +13,7 @@
 
 namespace {
 
-QString qs(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using platform::sjis::qs;
 
 }
 

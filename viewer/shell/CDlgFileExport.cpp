@@ -1,15 +1,14 @@
 #include "viewer/shell/CDlgFileExport.h"
 
+#include "platform/sjis/Sjis.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QPushButton>
 
 namespace {
 
-QString qs(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using platform::sjis::qs;
 
 const char *const kWordFilter = "MS-Word 文書(*.doc)";
 const char *const kPdfFilter = "Adobe PDF ファイル(*.pdf)";

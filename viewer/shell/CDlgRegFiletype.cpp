@@ -17,10 +17,7 @@
 
 namespace {
 
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::qs;
 
 }
 

@@ -1,6 +1,6 @@
 #include "viewer/shell/COrvinConvert.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CDlgFileExport.h"
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
@@ -20,10 +20,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 const std::string kSection = "Convert";
 

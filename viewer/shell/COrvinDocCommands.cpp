@@ -3,7 +3,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/CTitleManager.h"
 #include "viewer/report/Helpers.h"
@@ -20,10 +20,7 @@ using platform::sjis::toQString;
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 bool ask(const std::string &text)
 {
@@ -69,12 +66,6 @@ private:
     CMainFrame &m_frame;
 };
 
-std::string folderOf(const std::string &path)
-{
-    const size_t separator = platform::path::lastSeparator(path);
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
 // The report's name without folder and without everything from its first ".".
 std::string baseName(const std::string &path)
 {
@@ -106,7 +97,6 @@ void COrvinDocCommands::Install()
     // views exist.
     frame.SetEditorViewFactory([this](COrvinDoc &doc) { return new CRkEditView(m_app, doc); });
     frame.SetClientCreatedHook([&frame](COrvinDoc &doc) {
-        doc.OnChangedViewList(doc.GetStandardView(), doc.GetJumpView(), frame.EditView());
         COrvinDoc::SaveLinks links = doc.GetSaveLinks();
         links.editor = frame.EditView();
         doc.SetSaveLinks(links);
@@ -171,7 +161,7 @@ void COrvinDocCommands::OnLoadSettings()
         return;
     PrepareTemplate();
     CTemplateAppDialog dialog(m_template, *editor, m_app.m_appProfile.get(), &m_frame, &m_frame);
-    dialog.OnInitDialog(baseName(m_app.m_documentPath), folderOf(m_app.m_documentPath));
+    dialog.OnInitDialog(baseName(m_app.m_documentPath), GetFolderWithSeparator(m_app.m_documentPath));
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     const bool settings = dialog.Rules().m_applySettings;
@@ -228,7 +218,7 @@ void COrvinDocCommands::OnSaveSettings()
     std::string name = GetFilePart(documentPath);
     const size_t dot = name.find('.');
     name = (dot == std::string::npos ? name + "." : name.substr(0, dot + 1)) + "RKT";
-    const std::string folder = TemplateFolder(m_app.m_appProfile.get(), folderOf(documentPath));
+    const std::string folder = TemplateFolder(m_app.m_appProfile.get(), GetFolderWithSeparator(documentPath));
 
     QFileDialog box(&m_frame, toQString(sj(u8"設定の保存")));
     box.setObjectName(QStringLiteral("template save dialog"));

@@ -1,7 +1,7 @@
 // The document's save side: the report written back as its source or as a
 // compressed report, the question before it is replaced, sending it by
 // mail, and the refresh from the editor's text.
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 #include "platform/mail/Mail.h"
 #include "platform/msgbox/MessageBox.h"
@@ -134,12 +134,6 @@ bool copyFileAtomically(const std::string &from, const std::string &to)
     return out.commit();
 }
 
-std::string folderOf(const std::string &path)
-{
-    const size_t separator = platform::path::lastSeparator(path);
-    return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
-
 }
 
 bool COrvinDoc::HasEditorChanges() const
@@ -159,7 +153,7 @@ void COrvinDoc::TitleFromPath(const std::string &path)
 
 void COrvinDoc::RelayoutAtCurrentPage()
 {
-    m_returnPage = m_pages.currentPage >= 1 ? m_pages.currentPage : 1;
+    m_returnPage = GetPageTables().currentPage >= 1 ? GetPageTables().currentPage : 1;
     if (m_pView)
         m_pView->m_layoutFlag = true;
     UpdateAllViews();
@@ -191,7 +185,7 @@ std::string COrvinDoc::SaveFolder()
         if (!documents.isEmpty() && QFileInfo(documents).isDir())
             return platform::path::fromOsName(documents.toStdString()) + "/";
     }
-    return folderOf(documentPath);
+    return GetFolderWithSeparator(documentPath);
 }
 
 int COrvinDoc::WriteCompressedReport(const std::string &path)
@@ -280,8 +274,7 @@ void COrvinDoc::OnFileSave()
         return;
     m_bSaving = true;
     COrvinApp &app = *m_pApp;
-    if (app.Frame())
-        app.Frame()->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
     const std::string path = app.m_documentPath;
@@ -312,8 +305,7 @@ void COrvinDoc::OnFileSaveAs()
     bool created = false;
     if (!createOrOpen(path, created))
         return;
-    if (frame)
-        frame->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
 
@@ -325,18 +317,17 @@ void COrvinDoc::OnFileSaveAs()
     }
     if (frame)
         frame->AddToRecentFileList(path);
-    const int page = m_pages.currentPage >= 1 ? m_pages.currentPage : 1;
+    const int page = GetPageTables().currentPage >= 1 ? GetPageTables().currentPage : 1;
     if (!OnOpenDocument(path)) {
-        if (frame && !m_bLoaded)
-            frame->ReloadEditor();
+        if (!m_bLoaded)
+            Notify(&IOrvinDocObserver::OnSourceReloaded);
         return;
     }
     m_returnPage = page;
     UpdateAllViews();
     m_returnPage = 1;
     // After the layout, which may have written the edited copy.
-    if (frame)
-        frame->ReloadEditor();
+    Notify(&IOrvinDocObserver::OnSourceReloaded);
 }
 
 bool COrvinDoc::SaveModified()
@@ -483,8 +474,7 @@ bool COrvinDoc::Refresh(bool ask_)
             == platform::MsgAnswer::Cancel)
             return false;
     }
-    if (app.Frame())
-        app.Frame()->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
     IRkSourceEditor *editor = m_saveLinks.editor;

@@ -1,5 +1,7 @@
 #include "viewer/shell/COrvinPreviewWindow.h"
 
+#include "platform/sjis/Sjis.h"
+
 #include <QAction>
 #include <QLabel>
 #include <QPainter>
@@ -13,10 +15,7 @@
 
 namespace {
 
-QString qs(const char *utf8)
-{
-    return QString::fromUtf8(utf8);
-}
+using platform::sjis::qs;
 
 constexpr int kGap = 12; // pixels around and between the sheets
 

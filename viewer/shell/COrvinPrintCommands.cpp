@@ -1,6 +1,6 @@
 #include "viewer/shell/COrvinPrintCommands.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/LayoutSeams.h"
 #include "viewer/shell/CMainFrame.h"
@@ -24,10 +24,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 // Printing from the command line also says on standard error why it printed
 // nothing; its exit status says that it did not.

@@ -3,7 +3,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/ContentsList.h"
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/report/Helpers.h"
@@ -49,15 +49,8 @@ using platform::sjis::toQString;
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
-
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::sj;
+using platform::sjis::qs;
 
 const std::string kSourceSection = "Source";
 
@@ -76,11 +69,6 @@ constexpr unsigned kFindUp = 32774;
 constexpr unsigned kFindDown = 32779;
 
 IRkFontDialogRunner *g_fontRunner = nullptr;
-
-bool startsWith(const std::string &text, const char *prefix)
-{
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
 
 void warn(const std::string &text)
 {
@@ -892,7 +880,7 @@ bool CRkEditView::DeletePageBreak(int sourceLine)
     if (sourceLine < 0 || sourceLine >= blockCount())
         return false;
     const std::string line = GetLine(sourceLine).substr(0, 5120);
-    const bool pageBreak = line == "1" || startsWith(line, "@f;") || line.find('\f') != std::string::npos;
+    const bool pageBreak = line == "1" || StartsWith(line, "@f;") || line.find('\f') != std::string::npos;
     if (!pageBreak)
         return false;
     m_atLineStart = true;
@@ -916,12 +904,12 @@ void CRkEditView::RemoveAllPageBreaks()
     QTextCursor edit(document());
     edit.beginEditBlock();
     for (int i = static_cast<int>(lines.size()) - 1; i >= 0; --i) {
-        if (!startsWith(lines[static_cast<size_t>(i)], "@f;"))
+        if (!StartsWith(lines[static_cast<size_t>(i)], "@f;"))
             continue;
         const std::string before = neighbour(i - 1);
         const std::string after = neighbour(i + 1);
-        if (startsWith(before, "@Contents;") || startsWith(after, "@Contents;")
-            || startsWith(after, "@Contents_Begin;") || startsWith(after, "@TitlePage_Begin;"))
+        if (StartsWith(before, "@Contents;") || StartsWith(after, "@Contents;")
+            || StartsWith(after, "@Contents_Begin;") || StartsWith(after, "@TitlePage_Begin;"))
             continue;
         // The line's text goes; its line end stays.
         QTextCursor cursor(document()->findBlockByNumber(i));
@@ -964,7 +952,7 @@ void CRkEditView::StampTimeLines()
     for (int i = 0; i < count; ++i) {
         const std::string whole = GetLine(i);
         const std::string line = whole.substr(0, 5120);
-        if (line.size() <= 5 || !startsWith(line, "@Time;") || line.find("IniSaveData=") != std::string::npos)
+        if (line.size() <= 5 || !StartsWith(line, "@Time;") || line.find("IniSaveData=") != std::string::npos)
             continue;
         int sw = 0;
         if (GetParamInt(line, "Switch", sw) && sw != 0)
@@ -1053,18 +1041,18 @@ std::string CRkEditView::CollectReferencedFiles()
         std::string head = line.substr(0, 2048);
         const std::string tail = line.substr(head.size());
         bool changed = false;
-        if (startsWith(head, "@Chart_Begin;")) {
+        if (StartsWith(head, "@Chart_Begin;")) {
             inTable = true;
             changed = process(head, "CSV=", true);
-        } else if (startsWith(head, "@Chart_End;")) {
+        } else if (StartsWith(head, "@Chart_End;")) {
             inTable = false;
         } else if (inTable) {
             changed = process(head, "@Grap=", true);
-        } else if (startsWith(head, "@Grap=")) {
+        } else if (StartsWith(head, "@Grap=")) {
             changed = process(head, "@Grap=", false);
-        } else if (confined && line.size() >= 6 && (startsWith(line, "@ADD") || startsWith(line, "@Insert="))) {
+        } else if (confined && line.size() >= 6 && (StartsWith(line, "@ADD") || StartsWith(line, "@Insert="))) {
             // An include the open did not read, since it lies outside.
-            std::string name = line.substr(startsWith(line, "@ADD") ? 5 : 8);
+            std::string name = line.substr(StartsWith(line, "@ADD") ? 5 : 8);
             m_app.m_preprocessor.ResolveIncludePath(name);
             leftOut(name);
         }

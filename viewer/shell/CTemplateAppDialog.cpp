@@ -18,10 +18,7 @@ using platform::sjis::toQString;
 
 namespace {
 
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::qs;
 
 }
 

@@ -2,6 +2,8 @@
 // the validation messages of their fields.
 #pragma once
 
+#include "platform/sjis/Sjis.h"
+
 #include <QString>
 
 class QDialog;
@@ -12,8 +14,9 @@ class QPushButton;
 
 namespace dialogtexts {
 
-QString qs(const char8_t *utf8);
-std::string sj(const char8_t *utf8);
+using platform::sjis::qs;
+using platform::sjis::sj;
+
 // A warning with OK through the message sink.
 void warn(const char8_t *utf8);
 void warnCp932(const std::string &text);

@@ -1,6 +1,6 @@
 #include "viewer/shell/OrvinPdfExport.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/CTitleManager.h"
 #include "viewer/shell/CDistillerDlg.h"
 #include "viewer/shell/CMainFrame.h"
@@ -31,10 +31,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 std::string trimLeft(const std::string &text)
 {

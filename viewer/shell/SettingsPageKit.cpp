@@ -17,16 +17,6 @@
 
 namespace settingskit {
 
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
-
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
-
 QString toQ(const std::string &cp932)
 {
     return platform::sjis::toQString(cp932);

@@ -5,6 +5,8 @@
 // check and "最終ページまで" rules of the header, footer, frame and logo pages.
 #pragma once
 
+#include "platform/sjis/Sjis.h"
+
 #include <QDialog>
 #include <QLineEdit>
 #include <QWidget>
@@ -21,8 +23,9 @@ class QTabWidget;
 
 namespace settingskit {
 
-QString qs(const char8_t *utf8);
-std::string sj(const char8_t *utf8);
+using platform::sjis::qs;
+using platform::sjis::sj;
+
 // CP932 to the widgets and back.
 QString toQ(const std::string &cp932);
 std::string fromQ(const QString &text);

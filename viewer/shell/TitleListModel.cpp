@@ -7,11 +7,6 @@
 
 namespace {
 
-bool startsWith(const std::string &s, const char *prefix)
-{
-    return s.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
-}
-
 bool contains(const std::string &s, const char *part)
 {
     return s.find(part) != std::string::npos;
@@ -179,30 +174,30 @@ bool TitleListModel::WouldShowNothing(const std::string &layoutInput) const
     auto skipThrough = [&](const char *endPrefix) {
         std::string next;
         while (in.ReadLine(next))
-            if (startsWith(next, endPrefix))
+            if (StartsWith(next, endPrefix))
                 return;
     };
     while (in.ReadLine(line)) {
-        if (startsWith(line, "@Title;")) {
+        if (StartsWith(line, "@Title;")) {
             inHeading = true;
             continue;
         }
-        if (startsWith(line, "@Page") || startsWith(line, "@Box;") || startsWith(line, "@Circle;")
-            || startsWith(line, "@Line;") || startsWith(line, "@Textbox;"))
+        if (StartsWith(line, "@Page") || StartsWith(line, "@Box;") || StartsWith(line, "@Circle;")
+            || StartsWith(line, "@Line;") || StartsWith(line, "@Textbox;"))
             continue;
-        if (startsWith(line, "@Grap=") && contains(line, "Width=") && contains(line, "Height="))
+        if (StartsWith(line, "@Grap=") && contains(line, "Width=") && contains(line, "Height="))
             continue;
-        if (startsWith(line, "@Chart_Begin;") && contains(line, "Top=") && contains(line, "Left=")) {
+        if (StartsWith(line, "@Chart_Begin;") && contains(line, "Top=") && contains(line, "Left=")) {
             skipThrough("@Chart_End");
             continue;
         }
-        if (startsWith(line, "@Contents;")) {
+        if (StartsWith(line, "@Contents;")) {
             std::string next;
             in.ReadLine(next);
             inHeading = false;
             continue;
         }
-        if (startsWith(line, "@Contents_Begin;")) {
+        if (StartsWith(line, "@Contents_Begin;")) {
             skipThrough("@Contents_End");
             inHeading = false;
             continue;

@@ -2,6 +2,7 @@
 
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
+#include "platform/util/Text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -18,14 +19,17 @@ constexpr size_t kMaxLineChars = 254;
 // Ctrl+Z ends a file read in text mode.
 constexpr char kTextEof = 0x1A;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+using platform::util::isBlank;
+using platform::util::kSpaceTab;
+using platform::util::kSpaceTabLineEnds;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // atof in the C locale; a value that is not a finite number reads as 0.
 double toReal(const std::string &s)
 {
     size_t i = 0;
-    while (i < s.size() && (isBlank(s[i]) || s[i] == '\n' || s[i] == '\r'))
+    while (i < s.size() && isBlank(s[i], kSpaceTabLineEnds))
         ++i;
     if (i < s.size() && s[i] == '+')
         ++i;
@@ -41,7 +45,7 @@ double toReal(const std::string &s)
 int toInt(const std::string &s)
 {
     size_t i = 0;
-    while (i < s.size() && (isBlank(s[i]) || s[i] == '\n' || s[i] == '\r'))
+    while (i < s.size() && isBlank(s[i], kSpaceTabLineEnds))
         ++i;
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-'))
@@ -61,14 +65,14 @@ int toInt(const std::string &s)
 std::string lineWord(const std::string &line)
 {
     size_t n = line.size();
-    while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r' || isBlank(line[n - 1])))
+    while (n > 0 && isBlank(line[n - 1], kSpaceTabLineEnds))
         --n;
     return line.substr(0, n);
 }
 
 bool isCodeLine(const std::string &line, int code)
 {
-    return !line.empty() && (isBlank(line[0]) || isDigit(line[0])) && toInt(line) == code;
+    return !line.empty() && (isBlank(line[0], kSpaceTab) || isDigit(line[0])) && toInt(line) == code;
 }
 
 const char *const kSectionNames[4] = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
@@ -191,7 +195,7 @@ void CDxfAccess::ReadGroup()
     // Only the line end is removed: a last line without one keeps all its characters.
     if (!value.empty() && value.back() == '\n')
         value.pop_back();
-    if (isBlank(code[0]) || isDigit(code[0])) {
+    if (isBlank(code[0], kSpaceTab) || isDigit(code[0])) {
         m_group.code = toInt(code);
         m_group.value = std::move(value);
     } else {

@@ -2,6 +2,7 @@
 
 #include "platform/dc/DrawDc.h"
 #include "platform/sjis/Sjis.h"
+#include "platform/util/Numbers.h"
 #include "viewer/report/Helpers.h"
 
 #include <algorithm>
@@ -20,13 +21,10 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr long kMaxDashes = 200000;
 constexpr int kMaxLatticeRadius = 1000000;
 
+// Coordinates held within +-2e9; NaN reads as the low end.
 int truncToInt(double v)
 {
-    if (!(v > -2.0e9))
-        return -2000000000;
-    if (!(v < 2.0e9))
-        return 2000000000;
-    return static_cast<int>(v);
+    return platform::util::truncToInt(v, 2.0e9, -2000000000);
 }
 
 int sign(double v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }

@@ -10,6 +10,7 @@
 #include "platform/dc/MeasureDc.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
+#include "platform/util/Text.h"
 #include "viewer/report/DeviceHelpers.h"
 #include "viewer/report/Helpers.h"
 
@@ -122,28 +123,12 @@ void addError(int code, const std::string &argument)
     errors().AddError(code, state().line, state().position, argument);
 }
 
-const char *const kBlanks = " \t\r\n";
-
-std::string trimRight(const std::string &s)
-{
-    const size_t end = s.find_last_not_of(kBlanks);
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
-}
-
-std::string trim(const std::string &s)
-{
-    const size_t begin = s.find_first_not_of(kBlanks);
-    if (begin == std::string::npos)
-        return {};
-    return trimRight(s.substr(begin));
-}
-
 //----- lengths
 
 // The pair (horizontal, vertical) of a length; false after adding an error.
 bool convertUnit(const std::string &name, const std::string &rawValue, const char *defaultUnit, int &h, int &v)
 {
-    const std::string value = trim(rawValue);
+    const std::string value(platform::util::trim(rawValue, platform::util::kSpaceTabLineEnds));
     static const char *const units[] = {"mm", "pt", "inch", "LoInch", "ch"};
     std::string number = value;
     std::string unit = defaultUnit;
@@ -151,7 +136,7 @@ bool convertUnit(const std::string &name, const std::string &rawValue, const cha
         const size_t at = value.find(u);
         if (at != std::string::npos) {
             number = value.substr(0, at);
-            unit = trimRight(value.substr(at));
+            unit = std::string(platform::util::trimRight(value.substr(at), platform::util::kSpaceTabLineEnds));
             break;
         }
     }
@@ -521,10 +506,10 @@ SplitResult splitCommand(const std::string &text, int at, TerminatorFinder &find
     const std::string body = text.substr(size_t(at) + 1, size_t(end - at - 1));
     const size_t eq = body.find('=');
     if (eq == std::string::npos) {
-        r.name = trimRight(body);
+        r.name = std::string(platform::util::trimRight(body, platform::util::kSpaceTabLineEnds));
     } else {
-        r.name = trimRight(body.substr(0, eq));
-        r.value = trim(body.substr(eq + 1));
+        r.name = std::string(platform::util::trimRight(body.substr(0, eq), platform::util::kSpaceTabLineEnds));
+        r.value = std::string(platform::util::trim(body.substr(eq + 1), platform::util::kSpaceTabLineEnds));
     }
     return r;
 }

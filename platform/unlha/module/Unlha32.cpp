@@ -65,21 +65,11 @@ bool readWholeFile(const std::string &path, std::string &data, uint32_t &mtime, 
     return true;
 }
 
-std::string folderOf(const std::string &systemPath)
-{
-    size_t slash = systemPath.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    if (slash == 0)
-        return "/";
-    return systemPath.substr(0, slash);
-}
-
 // Writes bytes to a fresh file beside target, then renames it over target;
 // with sync, the bytes are on the disk before the rename.
 int replaceFile(const std::string &target, const std::string &bytes, mode_t mode, bool sync)
 {
-    if (files::replaceFile(target, folderOf(target) + "/.unlha-XXXXXX", bytes.data(), bytes.size(), mode, sync))
+    if (files::replaceFile(target, files::folderOf(target) + "/.unlha-XXXXXX", bytes.data(), bytes.size(), mode, sync))
         return Ok;
     return errno == ENOSPC ? ErrorDiskSpace : ErrorCannotWrite;
 }

@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(utf8);
-}
+using platform::sjis::sj;
 
 // The fonts every report uses.
 void setReportFonts(COrvinFile &file)

@@ -49,15 +49,8 @@ using marlotest::runModal;
 
 namespace {
 
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
-
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::qs;
+using platform::sjis::sj;
 
 std::string cellText(const CColorGrid &grid, int column, int row)
 {

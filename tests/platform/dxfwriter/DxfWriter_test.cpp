@@ -16,10 +16,7 @@ using platform::dxfwriter::Result;
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(utf8);
-}
+using platform::sjis::sj;
 
 dxftest::File parse(const DxfWriter &w)
 {

@@ -11,10 +11,7 @@ namespace {
 
 using namespace platform::path;
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::sj;
 
 TEST(PathTest, SeparatorsSkipTrailBytes)
 {

@@ -12,10 +12,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 // The work file's lines, without their line ends.
 std::vector<std::string> lines(const std::string &work)

@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 int count(const std::string &text, const std::string &what)
 {

@@ -6,10 +6,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 std::vector<std::string> fill(const std::string &text, long long advance, long long width)
 {

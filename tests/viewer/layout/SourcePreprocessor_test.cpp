@@ -8,10 +8,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::sj;
 
 // Text as written in text mode: every "\n" on disk is CR LF.
 std::string crlf(const std::string &s)

@@ -13,10 +13,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::sj;
 
 struct ParamCase {
     std::string line;

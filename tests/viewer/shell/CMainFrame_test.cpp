@@ -4,7 +4,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/report/CProfile.h"
@@ -26,15 +26,8 @@ using platform::sjis::fromUtf8;
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return fromUtf8(std::u8string_view(utf8));
-}
-
-QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::sj;
+using platform::sjis::qs;
 
 int ink(const QImage &image)
 {

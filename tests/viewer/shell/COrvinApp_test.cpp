@@ -17,10 +17,7 @@ using platform::sjis::fromUtf8;
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 // A start on a screen of the given resolution.
 class TestApp : public COrvinApp {

@@ -15,10 +15,7 @@
 
 namespace {
 
-std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 // Chapter 1 with sections 1 and 2, the second with a subsection; chapter 2.
 void addHeadings(CTitleManager &titles)

@@ -6,7 +6,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/COrvinProgram.h"
 
@@ -37,15 +37,8 @@
 
 namespace orvintest {
 
-inline std::string sj(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
-
-inline QString qs(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::sj;
+using platform::sjis::qs;
 
 // Dark pixels in an image.
 inline int ink(const QImage &image)

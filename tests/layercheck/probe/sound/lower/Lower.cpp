@@ -1,0 +1,4 @@
+int lowerValue()
+{
+    return 1;
+}
