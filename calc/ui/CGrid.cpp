@@ -1344,12 +1344,19 @@ void CGrid::keyPressEvent(QKeyEvent *event)
         OnChar(ch, event->modifiers() | (key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier));
         return;
     }
-    // A character for the editor: place it, then hand it the key.
+    // A character for the editor: place it, then hand it the key (once:
+    // one it leaves alone, such as Ctrl+Space, is not handed back).
+    if (m_handingKey) {
+        event->ignore();
+        return;
+    }
     ScrollIntoView(m_currentColumn, m_currentRow);
     ShowEditor();
     if (m_currentEdit) {
         QKeyEvent copy(QEvent::KeyPress, key, event->modifiers(), event->text());
+        m_handingKey = true;
         QCoreApplication::sendEvent(m_currentEdit, &copy);
+        m_handingKey = false;
     }
 }
 
@@ -1489,302 +1496,290 @@ void CGrid::ApplyMovingEnd(int endColumn, int endRow)
     ScrollIntoView(endColumn, endRow);
 }
 
+namespace {
+
+constexpr Qt::KeyboardModifiers kShiftCtrl = Qt::ShiftModifier | Qt::ControlModifier;
+
+// The navigation keys: what each does without modifiers, with Shift, with
+// Ctrl and with both.
+struct KeyActions {
+    int key;
+    CGrid::CursorAction plain, shift, ctrl, both;
+};
+
+using A = CGrid::CursorAction;
+constexpr KeyActions kKeyActions[] = {
+    {Qt::Key_Up, A::NextUp, A::EndUp, A::ColumnFirst, A::EndTop},
+    {Qt::Key_Down, A::NextDown, A::EndDown, A::ColumnLast, A::EndBottom},
+    {Qt::Key_Left, A::NextLeft, A::EndLeft, A::NextLeft, A::EndLeft},
+    {Qt::Key_Right, A::NextRight, A::EndRight, A::NextRight, A::EndRight},
+    {Qt::Key_Home, A::RowFirst, A::EndFirstColumn, A::FirstCell, A::EndFirstCell},
+    {Qt::Key_End, A::RowLast, A::EndLastColumn, A::LastCell, A::EndLastCell},
+    {Qt::Key_PageUp, A::PageUp, A::EndPageUp, A::PageLeft, A::EndPageLeft},
+    {Qt::Key_PageDown, A::PageDown, A::EndPageDown, A::PageRight, A::EndPageRight},
+};
+
+CGrid::CursorAction actionOf(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    for (const KeyActions &k : kKeyActions)
+        if (k.key == key)
+            return shift ? (ctrl ? k.both : k.shift) : (ctrl ? k.ctrl : k.plain);
+    return A::None;
+}
+
+// The actions that move the selection's moving end, not the current cell.
+bool movesEnd(CGrid::CursorAction action) { return action >= A::EndUp; }
+
+}
+
 void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (m_mouseSelecting || m_columns == 0 || !isArrowOrPage(key))
         return;
     const int oldC = m_currentColumn, oldR = m_currentRow;
     if (m_listState == 2 && m_list) {
-        const int kind = m_kinds[size_t(Index(oldC, oldR))];
-        std::string item;
-        switch (key) {
-        case Qt::Key_Up:
-        case Qt::Key_Down: {
-            int index = m_list->GetCurSel();
-            if (index < 0) {
-                index = std::max(0, m_list->FindPrefix(m_currentEdit ? m_currentEdit->GetText() : std::string()));
-            } else {
-                index = std::clamp(index + (key == Qt::Key_Up ? -1 : 1), 0, m_list->GetCount() - 1);
-            }
-            m_list->SetCurSel(index);
-            if (m_list->GetSelText(item))
-                ApplyListItem(item);
-            m_list->EnsureSelVisible();
+        if (ListKey(key))
             return;
-        }
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            m_list->PageSelection(key == Qt::Key_PageUp ? -1 : 1);
-            if (m_list->GetSelText(item))
-                ApplyListItem(item);
-            return;
-        case Qt::Key_Home:
-        case Qt::Key_End:
-            if (kind == KindList) {
-                m_list->SetCurSel(key == Qt::Key_Home ? 0 : m_list->GetCount() - 1);
-                if (m_list->GetSelText(item))
-                    ApplyListItem(item);
-                m_list->EnsureSelVisible();
-                return;
-            }
-            break;
-        default: break;
-        }
         modifiers = Qt::NoModifier;
     }
-    const bool shift = modifiers & Qt::ShiftModifier;
-    const bool ctrl = modifiers & Qt::ControlModifier;
-    const QSize client = ClientSize();
-    const int pageH = client.height() - Ys();
-    const int pageW = client.width() - Xs();
-    const int redraw = m_redraw;
-    int c = m_currentColumn, r = m_currentRow;
-    int scrollRow = -1;
-    bool moved = false;
-
-    auto rowStep = [this](int k) { return m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1]; };
-    auto colStep = [this](int k) { return m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1]; };
-
-    if (!shift && !ctrl) {
-        switch (key) {
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            r = NextCell(c, r, key);
-            moved = true;
-            break;
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            if (QApplication::focusWidget() == this && IsTextCell(c, r) && m_currentEdit &&
-                m_currentEdit->isVisible()) {
-                QKeyEvent copy(QEvent::KeyPress, key, modifiers);
-                QCoreApplication::sendEvent(m_currentEdit, &copy);
-                return;
-            }
-            if (m_listState != 0) {
-                CloseList();
-                OnEndEdit();
-            }
-            c = NextCell(c, r, key);
-            moved = true;
-            break;
-        case Qt::Key_Home:
-        case Qt::Key_End: {
-            int found = -1;
-            if (key == Qt::Key_Home) {
-                for (int k = m_fixedColumns; k < m_columns && found < 0; ++k)
-                    if (IsNavigableCell(k, r))
-                        found = k;
-            } else {
-                for (int k = m_columns - 1; k >= m_fixedColumns && found < 0; --k)
-                    if (IsNavigableCell(k, r))
-                        found = k;
-            }
-            if (found >= 0) {
-                c = found;
-                moved = true;
-            }
-            break;
-        }
-        case Qt::Key_PageUp: {
-            int l = r, sum = rowStep(r);
-            while (l - 1 >= m_fixedRows && sum + rowStep(l - 1) <= pageH)
-                sum += rowStep(--l);
-            int t = l;
-            while (t < r && !IsNavigableCell(c, t))
-                ++t;
-            if (t >= r)
-                t = NextCell(c, r, Qt::Key_Up);
-            if (t >= m_fixedRows && t != r) {
-                scrollRow = std::max(m_fixedRows, m_topRow - (r - t));
-                r = t;
-                moved = true;
-            }
-            break;
-        }
-        case Qt::Key_PageDown: {
-            int e = r, sum = rowStep(r);
-            while (e + 1 < m_rows && sum + rowStep(e + 1) <= pageH)
-                sum += rowStep(++e);
-            int t = e;
-            while (t > r && !IsNavigableCell(c, t))
-                --t;
-            if (t <= r)
-                t = NextCell(c, r, Qt::Key_Down);
-            if (t != r) {
-                scrollRow = std::min(m_rows - 1, m_topRow + (e - r));
-                r = t;
-                moved = true;
-            }
-            break;
-        }
-        default: break;
-        }
-    } else if (ctrl && !shift) {
-        switch (key) {
-        case Qt::Key_Home: c = m_fixedColumns; r = m_fixedRows; moved = true; break;
-        case Qt::Key_End: c = m_columns - 1; r = m_rows - 1; moved = true; break;
-        case Qt::Key_Up:
-        case Qt::Key_Down: {
-            int found = -1;
-            if (key == Qt::Key_Up) {
-                for (int k = m_fixedRows; k < m_rows && found < 0; ++k)
-                    if (IsNavigableCell(c, k))
-                        found = k;
-            } else {
-                for (int k = m_rows - 1; k >= m_fixedRows && found < 0; --k)
-                    if (IsNavigableCell(c, k))
-                        found = k;
-            }
-            if (found >= 0) {
-                r = found;
-                moved = true;
-            }
-            break;
-        }
-        case Qt::Key_Left:
-        case Qt::Key_Right:
-            c = NextCell(c, r, key);
-            moved = true;
-            break;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown: {
-            const bool up = key == Qt::Key_PageUp;
-            int edge = c, sum = colStep(c);
-            if (up)
-                while (edge - 1 >= m_fixedColumns && sum + colStep(edge - 1) <= pageW)
-                    sum += colStep(--edge);
-            else
-                while (edge + 1 < m_columns && sum + colStep(edge + 1) <= pageW)
-                    sum += colStep(++edge);
-            int t = edge;
-            if (up) {
-                while (t < c && !IsNavigableCell(t, r))
-                    ++t;
-                if (t >= c)
-                    t = NextCell(c, r, Qt::Key_Left);
-            } else {
-                while (t > c && !IsNavigableCell(t, r))
-                    --t;
-                if (t <= c)
-                    t = NextCell(c, r, Qt::Key_Right);
-            }
-            if (t >= m_fixedColumns && t != c) {
-                const int newLeft = std::clamp(m_leftColumn + (edge - c), m_fixedColumns, m_columns - 1);
-                c = t;
-                moved = true;
-                SetRedraw(false);
-                ScrollTo(false, newLeft);
-                SetRedraw(redraw != 0);
-            }
-            break;
-        }
-        default: break;
-        }
-    } else {
-        // Shift (with or without Ctrl): the moving end moves.
-        int ec = m_movingEndColumn, er = m_movingEndRow;
-        bool change = true;
-        if (shift && !ctrl && (key == Qt::Key_Left || key == Qt::Key_Right) && IsTextCell(c, r) &&
-            m_currentEdit && QApplication::focusWidget() == this) {
-            QKeyEvent copy(QEvent::KeyPress, key, modifiers);
-            QCoreApplication::sendEvent(m_currentEdit, &copy);
-            return;
-        }
-        switch (key) {
-        case Qt::Key_Up:
-            if (ctrl)
-                er = m_fixedRows;
-            else {
-                int k = er;
-                while (k > m_fixedRows && !IsNavigableCell(ec, k))
-                    --k;
-                er = k != er ? k : NextCell(ec, er, Qt::Key_Up);
-            }
-            break;
-        case Qt::Key_Down: er = ctrl ? m_rows - 1 : NextCell(ec, er, Qt::Key_Down); break;
-        case Qt::Key_Home:
-            ec = m_fixedColumns;
-            if (ctrl)
-                er = m_fixedRows;
-            break;
-        case Qt::Key_End:
-            ec = m_columns - 1;
-            if (ctrl)
-                er = m_rows - 1;
-            break;
-        case Qt::Key_Left:
-            ec = std::max(m_fixedColumns, NextCell(ec, er, Qt::Key_Left));
-            break;
-        case Qt::Key_Right: ec = std::min(m_columns - 1, NextCell(ec, er, Qt::Key_Right)); break;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown: {
-            if (ctrl) {
-                // The moving end and the left column move a page sideways.
-                const bool up = key == Qt::Key_PageUp;
-                int edge = ec, sum = colStep(ec);
-                if (up)
-                    while (edge - 1 >= m_fixedColumns && sum + colStep(edge - 1) <= pageW)
-                        sum += colStep(--edge);
-                else
-                    while (edge + 1 < m_columns && sum + colStep(edge + 1) <= pageW)
-                        sum += colStep(++edge);
-                const int step = edge - ec;
-                ec = edge;
-                SetRedraw(false);
-                ScrollTo(false, m_leftColumn + step);
-                SetRedraw(redraw != 0);
-                break;
-            }
-            const bool up = key == Qt::Key_PageUp;
-            if ((up && er <= m_fixedRows) || (!up && er >= m_rows - 1)) {
-                change = false;
-                break;
-            }
-            int edge = er, sum = rowStep(er);
-            if (up)
-                while (edge - 1 >= m_fixedRows && sum + rowStep(edge - 1) <= pageH)
-                    sum += rowStep(--edge);
-            else
-                while (edge + 1 < m_rows && sum + rowStep(edge + 1) <= pageH)
-                    sum += rowStep(++edge);
-            const int step = edge - er;
-            er = edge;
-            SetRedraw(false);
-            ScrollTo(true, std::max(m_fixedRows, m_topRow + step));
-            SetRedraw(redraw != 0);
-            break;
-        }
-        default: change = false; break;
-        }
-        if (change) {
-            SetRedraw(false);
-            ApplyMovingEnd(ec, er);
-            SetRedraw(redraw != 0);
-        }
-        KeyTail(oldC, oldR, key);
+    const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
+    const Qt::KeyboardModifiers held = modifiers & kShiftCtrl;
+    // Left and Right (Shift+Left and Shift+Right) in a text cell are the editor's.
+    if (horizontal && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit &&
+        QApplication::focusWidget() == this &&
+        ((held == Qt::NoModifier && m_currentEdit->isVisible()) || held == Qt::ShiftModifier)) {
+        QKeyEvent copy(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(m_currentEdit, &copy);
         return;
     }
-
-    if (moved) {
-        m_currentColumn = c;
-        m_currentRow = r;
+    if (horizontal && held == Qt::NoModifier && m_listState != 0) {
+        CloseList();
+        OnEndEdit();
+    }
+    const CursorAction action = actionOf(key, modifiers);
+    const CursorMove move = MoveCursor(action);
+    if (move.moved) {
+        const int redraw = m_redraw;
+        if (move.firstColumn >= 0 || move.firstRow >= 0) {
+            SetRedraw(false);
+            if (move.firstColumn >= 0)
+                ScrollTo(false, move.firstColumn);
+            if (move.firstRow >= 0)
+                ScrollTo(true, move.firstRow);
+            SetRedraw(redraw != 0);
+        }
         SetRedraw(false);
-        m_selectionMode = 1;
-        SetSelection(c, r, c, r);
-        m_movingEndColumn = c;
-        m_movingEndRow = r;
-        RecalcVisible();
-        if (c >= m_fixedColumns && (c < m_leftColumn || c > m_lastVisibleColumn))
-            ScrollTo(false, c);
-        const int target = scrollRow >= 0 ? scrollRow : r;
-        RecalcVisible();
-        if (target >= m_fixedRows && (target < m_topRow || target > m_lastVisibleRow))
-            ScrollTo(true, target);
-        else if (scrollRow < 0 && r >= m_fixedRows && (r < m_topRow || r > m_lastVisibleRow))
-            ScrollTo(true, r);
+        if (movesEnd(action))
+            ApplyMovingEnd(move.column, move.row);
+        else
+            MoveCurrentCell(move.column, move.row, move.scrollRow);
         SetRedraw(redraw != 0);
     }
     KeyTail(oldC, oldR, key);
+}
+
+bool CGrid::ListKey(int key)
+{
+    const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        int index = m_list->GetCurSel();
+        if (index < 0)
+            index = std::max(0, m_list->FindPrefix(m_currentEdit ? m_currentEdit->GetText() : std::string()));
+        else
+            index = std::clamp(index + (key == Qt::Key_Up ? -1 : 1), 0, m_list->GetCount() - 1);
+        m_list->SetCurSel(index);
+        break;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        m_list->PageSelection(key == Qt::Key_PageUp ? -1 : 1);
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (kind != KindList)
+            return false;
+        m_list->SetCurSel(key == Qt::Key_Home ? 0 : m_list->GetCount() - 1);
+        break;
+    default:
+        return false;
+    }
+    std::string item;
+    if (m_list->GetSelText(item))
+        ApplyListItem(item);
+    if (key != Qt::Key_PageUp && key != Qt::Key_PageDown)
+        m_list->EnsureSelVisible();
+    return true;
+}
+
+int CGrid::PageEdge(bool vertical, int from, int direction) const
+{
+    const QSize client = ClientSize();
+    const int page = vertical ? client.height() - Ys() : client.width() - Xs();
+    const int first = vertical ? m_fixedRows : m_fixedColumns;
+    const int count = vertical ? m_rows : m_columns;
+    auto step = [&](int k) {
+        return vertical ? m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1]
+                        : m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
+    };
+    int edge = from, sum = step(from);
+    while (edge + direction >= first && edge + direction < count && sum + step(edge + direction) <= page) {
+        edge += direction;
+        sum += step(edge);
+    }
+    return edge;
+}
+
+int CGrid::PageTarget(bool vertical, int column, int row, int edge, int direction) const
+{
+    const int from = vertical ? row : column;
+    auto navigable = [&](int k) { return vertical ? IsNavigableCell(column, k) : IsNavigableCell(k, row); };
+    int t = edge;
+    while ((t - from) * direction > 0 && !navigable(t))
+        t -= direction;
+    if ((t - from) * direction <= 0)
+        t = NextCell(column, row, vertical ? (direction < 0 ? Qt::Key_Up : Qt::Key_Down)
+                                           : (direction < 0 ? Qt::Key_Left : Qt::Key_Right));
+    return t;
+}
+
+int CGrid::FirstNavigable(bool vertical, int column, int row, int direction) const
+{
+    const int first = vertical ? m_fixedRows : m_fixedColumns;
+    const int last = (vertical ? m_rows : m_columns) - 1;
+    for (int k = direction > 0 ? first : last; k >= first && k <= last; k += direction)
+        if (vertical ? IsNavigableCell(column, k) : IsNavigableCell(k, row))
+            return k;
+    return -1;
+}
+
+CGrid::CursorMove CGrid::MoveCursor(CursorAction action) const
+{
+    const int c = m_currentColumn, r = m_currentRow;
+    const int ec = m_movingEndColumn, er = m_movingEndRow;
+    CursorMove m{c, r};
+    if (movesEnd(action)) {
+        m.column = ec;
+        m.row = er;
+    }
+    m.moved = true;
+    switch (action) {
+    case CursorAction::None: m.moved = false; break;
+    case CursorAction::NextUp: m.row = NextCell(c, r, Qt::Key_Up); break;
+    case CursorAction::NextDown: m.row = NextCell(c, r, Qt::Key_Down); break;
+    case CursorAction::NextLeft: m.column = NextCell(c, r, Qt::Key_Left); break;
+    case CursorAction::NextRight: m.column = NextCell(c, r, Qt::Key_Right); break;
+    case CursorAction::RowFirst:
+    case CursorAction::RowLast: {
+        const int found = FirstNavigable(false, c, r, action == CursorAction::RowFirst ? 1 : -1);
+        m.moved = found >= 0;
+        if (m.moved)
+            m.column = found;
+        break;
+    }
+    case CursorAction::ColumnFirst:
+    case CursorAction::ColumnLast: {
+        const int found = FirstNavigable(true, c, r, action == CursorAction::ColumnFirst ? 1 : -1);
+        m.moved = found >= 0;
+        if (m.moved)
+            m.row = found;
+        break;
+    }
+    case CursorAction::PageUp:
+    case CursorAction::PageDown: {
+        const int direction = action == CursorAction::PageUp ? -1 : 1;
+        const int edge = PageEdge(true, r, direction);
+        const int t = PageTarget(true, c, r, edge, direction);
+        m.moved = t != r && (direction > 0 || t >= m_fixedRows);
+        if (m.moved) {
+            m.scrollRow = direction < 0 ? std::max(m_fixedRows, m_topRow - (r - t))
+                                        : std::min(m_rows - 1, m_topRow + (edge - r));
+            m.row = t;
+        }
+        break;
+    }
+    case CursorAction::PageLeft:
+    case CursorAction::PageRight: {
+        const int direction = action == CursorAction::PageLeft ? -1 : 1;
+        const int edge = PageEdge(false, c, direction);
+        const int t = PageTarget(false, c, r, edge, direction);
+        m.moved = t >= m_fixedColumns && t != c;
+        if (m.moved) {
+            m.firstColumn = std::clamp(m_leftColumn + (edge - c), m_fixedColumns, m_columns - 1);
+            m.column = t;
+        }
+        break;
+    }
+    case CursorAction::FirstCell:
+        m.column = m_fixedColumns;
+        m.row = m_fixedRows;
+        break;
+    case CursorAction::LastCell:
+        m.column = m_columns - 1;
+        m.row = m_rows - 1;
+        break;
+    case CursorAction::EndUp: {
+        // From an end covered by a merged block, first to the cell above.
+        int k = er;
+        while (k > m_fixedRows && !IsNavigableCell(ec, k))
+            --k;
+        m.row = k != er ? k : NextCell(ec, er, Qt::Key_Up);
+        break;
+    }
+    case CursorAction::EndDown: m.row = NextCell(ec, er, Qt::Key_Down); break;
+    case CursorAction::EndLeft: m.column = std::max(m_fixedColumns, NextCell(ec, er, Qt::Key_Left)); break;
+    case CursorAction::EndRight: m.column = std::min(m_columns - 1, NextCell(ec, er, Qt::Key_Right)); break;
+    case CursorAction::EndFirstColumn: m.column = m_fixedColumns; break;
+    case CursorAction::EndLastColumn: m.column = m_columns - 1; break;
+    case CursorAction::EndTop: m.row = m_fixedRows; break;
+    case CursorAction::EndBottom: m.row = m_rows - 1; break;
+    case CursorAction::EndFirstCell:
+        m.column = m_fixedColumns;
+        m.row = m_fixedRows;
+        break;
+    case CursorAction::EndLastCell:
+        m.column = m_columns - 1;
+        m.row = m_rows - 1;
+        break;
+    case CursorAction::EndPageUp:
+    case CursorAction::EndPageDown: {
+        const int direction = action == CursorAction::EndPageUp ? -1 : 1;
+        m.moved = direction < 0 ? er > m_fixedRows : er < m_rows - 1;
+        if (m.moved) {
+            m.row = PageEdge(true, er, direction);
+            m.firstRow = std::max(m_fixedRows, m_topRow + (m.row - er));
+        }
+        break;
+    }
+    case CursorAction::EndPageLeft:
+    case CursorAction::EndPageRight:
+        // The moving end and the left column move a page sideways.
+        m.column = PageEdge(false, ec, action == CursorAction::EndPageLeft ? -1 : 1);
+        m.firstColumn = m_leftColumn + (m.column - ec);
+        break;
+    }
+    return m;
+}
+
+void CGrid::MoveCurrentCell(int column, int row, int scrollRow)
+{
+    m_currentColumn = column;
+    m_currentRow = row;
+    m_selectionMode = 1;
+    SetSelection(column, row, column, row);
+    m_movingEndColumn = column;
+    m_movingEndRow = row;
+    RecalcVisible();
+    if (column >= m_fixedColumns && (column < m_leftColumn || column > m_lastVisibleColumn))
+        ScrollTo(false, column);
+    // A page move scrolls to its own top row.
+    const int target = scrollRow >= 0 ? scrollRow : row;
+    RecalcVisible();
+    if (target >= m_fixedRows && (target < m_topRow || target > m_lastVisibleRow))
+        ScrollTo(true, target);
 }
 
 void CGrid::KeyTail(int oldColumn, int oldRow, int key)
@@ -1795,19 +1790,7 @@ void CGrid::KeyTail(int oldColumn, int oldRow, int key)
             ShowEditor();
         return;
     }
-    if (IsTextCell(oldColumn, oldRow) && m_currentEdit && m_currentEdit->isModified() &&
-        m_currentEdit->m_column == oldColumn && m_currentEdit->m_row == oldRow) {
-        const std::string text = m_currentEdit->GetText();
-        // The editor still shows the old cell; keep it from echoing into the new one.
-        const int c = m_currentColumn, r = m_currentRow;
-        m_currentColumn = oldColumn;
-        m_currentRow = oldRow;
-        CommitCellText(oldColumn, oldRow, text);
-        m_currentColumn = c;
-        m_currentRow = r;
-    }
-    InvalidateCell(oldColumn, oldRow);
-    OnCurrentCellChanged();
+    LeaveCell(oldColumn, oldRow);
     if (key == Qt::Key_Right && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit) {
         const int length = int(m_currentEdit->text().size());
         m_currentEdit->setCursorPosition(length);
@@ -1848,26 +1831,19 @@ void CGrid::mousePressEvent(QMouseEvent *event)
         QWidget::mousePressEvent(event);
         return;
     }
+    // 1. The focus.
     if (!HasFocus())
         setFocus(Qt::MouseFocusReason);
     const int x = int(event->position().x()) - kBorder;
     const int y = int(event->position().y()) - kBorder;
     const QSize client = ClientSize();
     const bool outside = x < 0 || y < 0 || x >= client.width() || y >= client.height();
-    if (m_listState == 2) {
-        CloseList();
-        const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
-        int pc = -1, pr = -1;
-        const bool onCurrent = !outside && HitTest(x, y, pc, pr) && pc == m_currentColumn && pr == m_currentRow;
-        if (kind == KindList) {
-            InvalidateCell(m_currentColumn, m_currentRow);
-            return;
-        }
-        if (outside || (onCurrent && kind == KindTextList && OnDropButton(pc, pr, x)))
-            return;
-    }
+    // 2. An open list closes; the press may end there.
+    if (m_listState == 2 && PressClosesList(x, y, outside))
+        return;
     if (outside)
         return;
+    // 3. The cell pressed.
     m_lastPointerX = x;
     m_lastPointerY = y;
     int c = 0, r = 0;
@@ -1876,21 +1852,55 @@ void CGrid::mousePressEvent(QMouseEvent *event)
     const int pressedKind = m_kinds[size_t(Index(c, r))];
     if (pressedKind == KindInactive)
         return;
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
     const bool listPress = (pressedKind == KindTextList && OnDropButton(c, r, x)) || pressedKind == KindList;
-    if (listPress && !(event->modifiers() & Qt::ShiftModifier) && c == m_currentColumn && r == m_currentRow &&
-        c >= m_fixedColumns && r >= m_fixedRows) {
-        OpenList(c, r);
-        if (m_list)
-            m_listState = 1;
-        InvalidateCell(c, r);
+    if (listPress && !shift && c == m_currentColumn && r == m_currentRow && c >= m_fixedColumns &&
+        r >= m_fixedRows) {
+        OpenPressedList(c, r);
         return;
     }
     const int oldC = m_currentColumn, oldR = m_currentRow;
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
     m_mouseSelecting = 1;
     const int redraw = m_redraw;
     SetRedraw(false);
+    SelectPressed(c, r, shift);
+    m_movingEndColumn = c;
+    m_movingEndRow = r;
+    SetRedraw(redraw != 0);
+    // 4. The current cell moved.
+    if (oldC != m_currentColumn || oldR != m_currentRow) {
+        LeaveCell(oldC, oldR);
+        // The first press moved to the cell; its list opens as if pressed again.
+        if (listPress && !shift && c == m_currentColumn && r == m_currentRow)
+            OpenPressedList(c, r);
+    }
+}
+
+bool CGrid::PressClosesList(int x, int y, bool outside)
+{
+    CloseList();
+    const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
+    int pc = -1, pr = -1;
+    const bool onCurrent = !outside && HitTest(x, y, pc, pr) && pc == m_currentColumn && pr == m_currentRow;
+    if (kind == KindList) {
+        InvalidateCell(m_currentColumn, m_currentRow);
+        return true;
+    }
+    return outside || (onCurrent && kind == KindTextList && OnDropButton(pc, pr, x));
+}
+
+void CGrid::OpenPressedList(int column, int row)
+{
+    OpenList(column, row);
+    if (m_list)
+        m_listState = 1;
+    InvalidateCell(column, row);
+}
+
+void CGrid::SelectPressed(int c, int r, bool shift)
+{
     if (c >= m_fixedColumns && r >= m_fixedRows) {
+        // A scrollable cell.
         m_selectionMode = 1;
         if (shift) {
             SetSelection(std::min(c, m_currentColumn), std::min(r, m_currentRow), std::max(c, m_currentColumn),
@@ -1901,6 +1911,7 @@ void CGrid::mousePressEvent(QMouseEvent *event)
             SetSelection(c, r, c, r);
         }
     } else if (c < m_fixedColumns && r < m_fixedRows) {
+        // The corner: everything.
         m_selectionMode = 4;
         if (!shift) {
             InvalidateCell(m_currentColumn, m_currentRow);
@@ -1909,6 +1920,7 @@ void CGrid::mousePressEvent(QMouseEvent *event)
         }
         SetSelection(m_fixedColumns, m_fixedRows, m_columns - 1, m_rows - 1);
     } else if (c < m_fixedColumns) {
+        // A row header: whole rows.
         m_selectionMode = 3;
         int last = r;
         for (int k = r + 1; k < m_rows && m_spanHeight[size_t(Index(c, k))] == 0; ++k)
@@ -1926,6 +1938,7 @@ void CGrid::mousePressEvent(QMouseEvent *event)
         }
         SetSelection(m_fixedColumns, top, m_columns - 1, bottom);
     } else {
+        // A column header: whole columns.
         m_selectionMode = 2;
         int last = c;
         for (int k = c + 1; k < m_columns && m_spanWidth[size_t(Index(k, r))] == 0; ++k)
@@ -1943,30 +1956,23 @@ void CGrid::mousePressEvent(QMouseEvent *event)
         }
         SetSelection(left, m_fixedRows, right, m_rows - 1);
     }
-    m_movingEndColumn = c;
-    m_movingEndRow = r;
-    SetRedraw(redraw != 0);
-    if (oldC != m_currentColumn || oldR != m_currentRow) {
-        if (IsTextCell(oldC, oldR) && m_currentEdit && m_currentEdit->isModified() &&
-            m_currentEdit->m_column == oldC && m_currentEdit->m_row == oldR) {
-            const std::string text = m_currentEdit->GetText();
-            const int nc = m_currentColumn, nr = m_currentRow;
-            m_currentColumn = oldC;
-            m_currentRow = oldR;
-            CommitCellText(oldC, oldR, text);
-            m_currentColumn = nc;
-            m_currentRow = nr;
-        }
-        InvalidateCell(oldC, oldR);
-        OnCurrentCellChanged();
-        // The first press moved to the cell; its list opens as if pressed again.
-        if (listPress && !(event->modifiers() & Qt::ShiftModifier) && c == m_currentColumn && r == m_currentRow) {
-            OpenList(c, r);
-            if (m_list)
-                m_listState = 1;
-            InvalidateCell(c, r);
-        }
+}
+
+void CGrid::LeaveCell(int oldColumn, int oldRow)
+{
+    if (IsTextCell(oldColumn, oldRow) && m_currentEdit && m_currentEdit->isModified() &&
+        m_currentEdit->m_column == oldColumn && m_currentEdit->m_row == oldRow) {
+        const std::string text = m_currentEdit->GetText();
+        // The editor still shows the old cell; keep it from echoing into the new one.
+        const int c = m_currentColumn, r = m_currentRow;
+        m_currentColumn = oldColumn;
+        m_currentRow = oldRow;
+        CommitCellText(oldColumn, oldRow, text);
+        m_currentColumn = c;
+        m_currentRow = r;
     }
+    InvalidateCell(oldColumn, oldRow);
+    OnCurrentCellChanged();
 }
 
 void CGrid::mouseMoveEvent(QMouseEvent *event)
@@ -2139,20 +2145,51 @@ void CGrid::PaintClient(DrawDc &clientDc, const Rect &invalid)
     dc.setBkMode(BkMode::Transparent);
 
     // 1. Visible range and extents.
-    const int xs = Xs(), ys = Ys();
     RecalcVisible();
-    int xe = xs;
-    for (int c = m_leftColumn; c < m_columns; ++c) {
-        xe += m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1];
-        if (xe > client.width() + 1)
+    const int xe = VisibleEnd(false), ye = VisibleEnd(true);
+    PaintBands(dc, invalid, xe, ye);
+    PaintFixedCells(dc, invalid);
+    const bool focus = HasFocus();
+    PaintScrollableCells(dc, invalid, focus);
+    if (focus)
+        PaintFocusFrame(dc);
+    // 8. The border lines right of the last column and below the last row.
+    if (m_columns == m_lastVisibleColumn + 1)
+        fill(dc, intersect(Rect{xe - m_columnLines[size_t(m_columns)], 0, xe, ye}, invalid), m_colors[4]);
+    if (m_rows == m_lastVisibleRow + 1)
+        fill(dc, intersect(Rect{0, ye - m_rowLines[size_t(m_rows)], xe, ye}, invalid), m_colors[4]);
+    // 9. Copy the invalid part to the window.
+    const QImage part =
+        dc.image()->copy(invalid.left, invalid.top, invalid.width(), invalid.height());
+    clientDc.stretchImage(part, invalid);
+}
+
+int CGrid::VisibleEnd(bool vertical) const
+{
+    const QSize client = ClientSize();
+    const int limit = (vertical ? client.height() : client.width()) + 1;
+    const int count = vertical ? m_rows : m_columns;
+    int end = vertical ? Ys() : Xs();
+    for (int k = vertical ? m_topRow : m_leftColumn; k < count; ++k) {
+        end += vertical ? m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1]
+                        : m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
+        if (end > limit)
             break;
     }
-    int ye = ys;
-    for (int r = m_topRow; r < m_rows; ++r) {
-        ye += m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1];
-        if (ye > client.height() + 1)
-            break;
-    }
+    return end;
+}
+
+CGrid::Rect CGrid::CellRectWithLines(int column, int row) const
+{
+    const int x = ColumnX(column), y = RowY(row);
+    return Rect{x, y, x + m_columnWidths[size_t(column)] + m_columnLines[size_t(column) + 1],
+                y + m_rowHeights[size_t(row)] + m_rowLines[size_t(row) + 1]};
+}
+
+void CGrid::PaintBands(DrawDc &dc, const Rect &invalid, int xe, int ye)
+{
+    const QSize client = ClientSize();
+    const int xs = Xs(), ys = Ys();
     const int cw = client.width(), ch = client.height();
     // 2. Header bands and the background beyond the table.
     fill(dc, intersect(Rect{0, 0, xe, ys}, invalid), m_colors[3]);
@@ -2166,47 +2203,46 @@ void CGrid::PaintClient(DrawDc &clientDc, const Rect &invalid)
         fill(dc, intersect(Rect{0, 0, m_columnLines[0] - 1, ye}, invalid), m_colors[4]);
     if (m_rowLines[0] > 1)
         fill(dc, intersect(Rect{0, 0, xe, m_rowLines[0] - 1}, invalid), m_colors[4]);
+}
 
+void CGrid::PaintFixedCells(DrawDc &dc, const Rect &invalid)
+{
     const int lastC = std::min(m_lastVisibleColumn + 1, m_columns - 1);
     const int lastR = std::min(m_lastVisibleRow + 1, m_rows - 1);
-    auto cellRect = [this](int c, int r) {
-        const int x = ColumnX(c), y = RowY(r);
-        return Rect{x, y, x + m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1],
-                    y + m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1]};
+    auto draw = [&](int c, int r) {
+        const Rect rc = CellRectWithLines(c, r);
+        if (meets(rc, invalid))
+            DrawCell(dc, rc, c, r, rc.left, rc.top);
     };
-    // 4. Fixed columns.
+    // 4. Fixed columns: the corner, then the visible rows.
     dc.setTextColor(m_colors[5]);
     dc.setBkColor(m_colors[3]);
     for (int c = 0; c < m_fixedColumns; ++c) {
-        for (int r = 0; r < m_fixedRows; ++r) {
-            const Rect rc = cellRect(c, r);
-            if (meets(rc, invalid))
-                DrawCell(dc, rc, c, r, rc.left, rc.top);
-        }
-        for (int r = m_topRow; r <= lastR; ++r) {
-            const Rect rc = cellRect(c, r);
-            if (meets(rc, invalid))
-                DrawCell(dc, rc, c, r, rc.left, rc.top);
-        }
+        for (int r = 0; r < m_fixedRows; ++r)
+            draw(c, r);
+        for (int r = m_topRow; r <= lastR; ++r)
+            draw(c, r);
     }
     // 5. Fixed rows of the scrollable columns.
-    for (int r = 0; r < m_fixedRows; ++r) {
-        for (int c = m_leftColumn; c <= lastC; ++c) {
-            const Rect rc = cellRect(c, r);
-            if (meets(rc, invalid))
-                DrawCell(dc, rc, c, r, rc.left, rc.top);
-        }
-    }
+    for (int r = 0; r < m_fixedRows; ++r)
+        for (int c = m_leftColumn; c <= lastC; ++c)
+            draw(c, r);
+}
+
+void CGrid::PaintScrollableCells(DrawDc &dc, const Rect &invalid, bool focus)
+{
     // 6. Scrollable cells.
-    const bool focus = HasFocus();
+    const int lastC = std::min(m_lastVisibleColumn + 1, m_columns - 1);
+    const int lastR = std::min(m_lastVisibleRow + 1, m_rows - 1);
     for (int c = m_leftColumn; c <= lastC; ++c) {
         for (int r = m_topRow; r <= lastR; ++r) {
-            Rect rc = cellRect(c, r);
+            const Rect withButton = CellRectWithLines(c, r);
+            Rect rc = withButton;
             const int kind = m_kinds[size_t(Index(c, r))];
             const bool dropCell = kind == KindTextList || kind == KindList;
             if (dropCell)
                 rc.right -= m_dropButtonWidth;
-            if (!meets(rc, invalid) && !(dropCell && meets(cellRect(c, r), invalid)))
+            if (!meets(rc, invalid) && !(dropCell && meets(withButton, invalid)))
                 continue;
             ColorRef background = 0, text = 0;
             CellColors(c, r, IsCellSelected(c, r, focus) != 0, background, text);
@@ -2218,7 +2254,13 @@ void CGrid::PaintClient(DrawDc &clientDc, const Rect &invalid)
                 DrawDropButton(dc, c, r, rc.left, rc.top);
         }
     }
-    // 7. Focus frame.
+}
+
+void CGrid::PaintFocusFrame(DrawDc &dc)
+{
+    // 7. The current cell's frame, clipped to the scrollable area.
+    const int lastC = std::min(m_lastVisibleColumn + 1, m_columns - 1);
+    const int lastR = std::min(m_lastVisibleRow + 1, m_rows - 1);
     const int cc = m_currentColumn, cr = m_currentRow;
     const size_t ci = size_t(Index(cc, cr));
     const int ck = m_kinds[ci];
@@ -2226,43 +2268,28 @@ void CGrid::PaintClient(DrawDc &clientDc, const Rect &invalid)
     const int nextR = m_spanHeight[ci] > m_rowHeights[size_t(cr)] && cr + 1 < m_rows ? cr + 1 : cr;
     auto inColumns = [&](int k) { return k >= m_leftColumn && k <= lastC; };
     auto inRows = [&](int k) { return k >= m_topRow && k <= lastR; };
-    if (focus && !(ck == KindList && m_listState != 0) && (inColumns(cc) || inColumns(nextC)) &&
-        (inRows(cr) || inRows(nextR))) {
-        Rect fr{ColumnX(cc), RowY(cr), 0, 0};
-        fr.right = fr.left + m_spanWidth[ci] - (ck == KindTextList || ck == KindList ? m_dropButtonWidth : 0);
-        fr.bottom = fr.top + m_spanHeight[ci];
-        const Rect area{xs, ys, cw, ch};
-        auto frame = [&](const Rect &r, const Pen &pen, bool dotted) {
-            Rect edges[4] = {{r.left, r.top, r.right, r.top + 1},
-                             {r.left, r.bottom - 1, r.right, r.bottom},
-                             {r.left, r.top, r.left + 1, r.bottom},
-                             {r.right - 1, r.top, r.right, r.bottom}};
-            for (const Rect &e : edges) {
-                const Rect part = intersect(e, area);
-                if (isEmpty(part))
-                    continue;
-                if (!dotted) {
-                    dc.fillSolidRect(part, pen.color);
-                    continue;
-                }
-                // Every other pixel, as DrawFocusRect.
-                for (int py = part.top; py < part.bottom; ++py)
-                    for (int px = part.left; px < part.right; ++px)
-                        dc.setPixel(px, py, ((px + py) & 1) ? m_colors[2] : m_colors[5]);
-            }
-        };
-        frame(fr, Pen::create(PenStyle::Solid, 0, m_colors[2]), false);
-        frame(fr, Pen::create(PenStyle::Dot, 0, m_colors[5]), true);
+    if ((ck == KindList && m_listState != 0) || !(inColumns(cc) || inColumns(nextC)) ||
+        !(inRows(cr) || inRows(nextR)))
+        return;
+    Rect fr{ColumnX(cc), RowY(cr), 0, 0};
+    fr.right = fr.left + m_spanWidth[ci] - (ck == KindTextList || ck == KindList ? m_dropButtonWidth : 0);
+    fr.bottom = fr.top + m_spanHeight[ci];
+    const QSize client = ClientSize();
+    const Rect area{Xs(), Ys(), client.width(), client.height()};
+    const Rect edges[4] = {{fr.left, fr.top, fr.right, fr.top + 1},
+                           {fr.left, fr.bottom - 1, fr.right, fr.bottom},
+                           {fr.left, fr.top, fr.left + 1, fr.bottom},
+                           {fr.right - 1, fr.top, fr.right, fr.bottom}};
+    // A solid frame in slot 2, then the dotted focus frame over it.
+    for (const Rect &e : edges)
+        fill(dc, intersect(e, area), m_colors[2]);
+    for (const Rect &e : edges) {
+        const Rect part = intersect(e, area);
+        // Every other pixel, as DrawFocusRect.
+        for (int py = part.top; py < part.bottom; ++py)
+            for (int px = part.left; px < part.right; ++px)
+                dc.setPixel(px, py, ((px + py) & 1) ? m_colors[2] : m_colors[5]);
     }
-    // 8. The border lines right of the last column and below the last row.
-    if (m_columns == m_lastVisibleColumn + 1)
-        fill(dc, intersect(Rect{xe - m_columnLines[size_t(m_columns)], 0, xe, ye}, invalid), m_colors[4]);
-    if (m_rows == m_lastVisibleRow + 1)
-        fill(dc, intersect(Rect{0, ye - m_rowLines[size_t(m_rows)], xe, ye}, invalid), m_colors[4]);
-    // 9. Copy the invalid part to the window.
-    const QImage part =
-        dc.image()->copy(invalid.left, invalid.top, invalid.width(), invalid.height());
-    clientDc.stretchImage(part, invalid);
 }
 
 void CGrid::CellColors(int, int, bool selected, ColorRef &background, ColorRef &text) const

@@ -143,6 +143,17 @@ public:
     virtual void DrawCell(platform::dc::DrawDc &dc, const Rect &clip, int column, int row, int x, int y);
     void DrawCellText(platform::dc::DrawDc &dc, int x, int y, const Rect &clip, const std::string &text,
                       int alignment, int column, int row);
+    // The painting steps: the bands and the background beyond the table,
+    // the fixed cells, the scrollable cells and the current cell's frame.
+    void PaintBands(platform::dc::DrawDc &dc, const Rect &invalid, int xe, int ye);
+    void PaintFixedCells(platform::dc::DrawDc &dc, const Rect &invalid);
+    void PaintScrollableCells(platform::dc::DrawDc &dc, const Rect &invalid, bool focus);
+    void PaintFocusFrame(platform::dc::DrawDc &dc);
+    // Where the visible columns (rows) end: the right (bottom) end of the
+    // first one that does not fit wholly, or of the last one.
+    int VisibleEnd(bool vertical) const;
+    // A cell's own rectangle with its right and bottom lines.
+    Rect CellRectWithLines(int column, int row) const;
     // Background and text colour of a scrollable cell.
     virtual void CellColors(int column, int row, bool selected, ColorRef &background, ColorRef &text) const;
     void DrawDropButton(platform::dc::DrawDc &dc, int column, int row, int x, int y);
@@ -154,6 +165,16 @@ public:
     // Editor notifications.
     void OnEditSetFocus(CGridEdit *edit);
     void OnEditKillFocus(CGridEdit *edit, QWidget *newFocus);
+
+    // What a navigation key does (the key table in OnKeyDown): the first
+    // group moves the current cell, the End... group the selection's
+    // moving end.
+    enum class CursorAction {
+        None, NextUp, NextDown, NextLeft, NextRight, RowFirst, RowLast, ColumnFirst, ColumnLast, PageUp,
+        PageDown, PageLeft, PageRight, FirstCell, LastCell,
+        EndUp, EndDown, EndLeft, EndRight, EndFirstColumn, EndLastColumn, EndTop, EndBottom, EndFirstCell,
+        EndLastCell, EndPageUp, EndPageDown, EndPageLeft, EndPageRight
+    };
 
     // Scroll request codes (SB_*).
     enum { SbLineUp = 0, SbLineDown = 1, SbPageUp = 2, SbPageDown = 3, SbThumbPosition = 4, SbThumbTrack = 5,
@@ -191,6 +212,37 @@ protected:
     int RowY(int row) const;
     void RecalcVisible();
     void Owner(int &column, int &row) const;
+    // Where an action takes the current cell or the moving end, and how
+    // the view scrolls for it.
+    struct CursorMove {
+        int column = 0, row = 0;
+        bool moved = false;
+        int scrollRow = -1;   // a page move's top row, when out of view
+        int firstColumn = -1; // left column and top row scrolled to first
+        int firstRow = -1;
+    };
+    CursorMove MoveCursor(CursorAction action) const;
+    void MoveCurrentCell(int column, int row, int scrollRow);
+    // Arrows, pages, Home and End while the list is open; false when the
+    // key is the grid's.
+    bool ListKey(int key);
+    // The last row (column) of the page from `from` toward direction.
+    int PageEdge(bool vertical, int from, int direction) const;
+    // A page move's target: the navigable row (column) nearest the page's
+    // edge, else the next one beyond the current cell.
+    int PageTarget(bool vertical, int column, int row, int edge, int direction) const;
+    // The first (direction 1) or last (-1) navigable column of the row or
+    // row of the column; -1 when none.
+    int FirstNavigable(bool vertical, int column, int row, int direction) const;
+    // The press steps: an open list closes (true: the press ends there), a
+    // press on a list cell's button opens it, the selection by the region
+    // pressed.
+    bool PressClosesList(int x, int y, bool outside);
+    void OpenPressedList(int column, int row);
+    void SelectPressed(int column, int row, bool shift);
+    // After the current cell moved away from the old one: the editor's typing
+    // goes into the old cell, which is redrawn, and the owner is told.
+    void LeaveCell(int oldColumn, int oldRow);
     // Key tail after a handled navigation key.
     void KeyTail(int oldColumn, int oldRow, int key);
     void ScrollIntoView(int column, int row);
@@ -264,6 +316,8 @@ private:
     bool m_shownOnce = false;
     bool m_placingEditor = false;
     bool m_destroying = false;
+    // A key the editor is handed and leaves alone comes back up to the grid.
+    bool m_handingKey = false;
     CGridList *m_list = nullptr;
     void PlaceEditor();
 };

@@ -26,46 +26,16 @@ CProfile::CProfile(const std::string &name, unsigned long root)
 
 CProfile::~CProfile() = default;
 
-bool CProfile::GetBool(const std::string &section, const std::string &key, bool defaultValue) const
+ProfileValue CProfile::ReadValue(const std::string &section, const std::string &key, ProfileRead kind,
+                                 const ProfileValue &defaultValue) const
 {
-    return m_impl->GetBool(section, key, defaultValue);
+    return m_impl->ReadValue(section, key, kind, defaultValue);
 }
 
-std::string CProfile::GetString(const std::string &section, const std::string &key,
-                                const std::string &defaultValue) const
+bool CProfile::WriteValue(const std::string &section, const std::optional<std::string> &key,
+                          const std::optional<ProfileValue> &value)
 {
-    return m_impl->GetString(section, key, defaultValue);
-}
-
-double CProfile::GetDouble(const std::string &section, const std::string &key, double defaultValue) const
-{
-    return m_impl->GetDouble(section, key, defaultValue);
-}
-
-int CProfile::GetInt(const std::string &section, const std::string &key, int defaultValue) const
-{
-    return m_impl->GetInt(section, key, defaultValue);
-}
-
-bool CProfile::WriteBool(const std::string &section, const std::string &key, bool value)
-{
-    return m_impl->WriteBool(section, key, value);
-}
-
-void CProfile::WriteString(const std::string &section, const std::optional<std::string> &key,
-                           const std::optional<std::string> &value)
-{
-    m_impl->WriteString(section, key, value);
-}
-
-void CProfile::WriteDouble(const std::string &section, const std::string &key, double value)
-{
-    m_impl->WriteDouble(section, key, value);
-}
-
-bool CProfile::WriteInt(const std::string &section, const std::string &key, int value)
-{
-    return m_impl->WriteInt(section, key, value);
+    return m_impl->WriteValue(section, key, value);
 }
 
 std::string CProfile::GetName() const

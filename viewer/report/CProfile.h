@@ -12,16 +12,10 @@ public:
     CProfile(const std::string &name, unsigned long root);
     ~CProfile() override;
 
-    bool GetBool(const std::string &section, const std::string &key, bool defaultValue) const override;
-    std::string GetString(const std::string &section, const std::string &key,
-                          const std::string &defaultValue) const override;
-    double GetDouble(const std::string &section, const std::string &key, double defaultValue) const override;
-    int GetInt(const std::string &section, const std::string &key, int defaultValue) const override;
-    bool WriteBool(const std::string &section, const std::string &key, bool value) override;
-    void WriteString(const std::string &section, const std::optional<std::string> &key,
-                     const std::optional<std::string> &value) override;
-    void WriteDouble(const std::string &section, const std::string &key, double value) override;
-    bool WriteInt(const std::string &section, const std::string &key, int value) override;
+    ProfileValue ReadValue(const std::string &section, const std::string &key, ProfileRead kind,
+                           const ProfileValue &defaultValue) const override;
+    bool WriteValue(const std::string &section, const std::optional<std::string> &key,
+                    const std::optional<ProfileValue> &value) override;
     std::string GetName() const override;
 
     // True when the store is a registry key.

@@ -16,61 +16,41 @@ CProfileReg::CProfileReg(const std::string &subKey, unsigned long root) : m_subK
 
 CProfileReg::~CProfileReg() = default;
 
-int CProfileReg::GetInt(const std::string &section, const std::string &key, int defaultValue) const
+ProfileValue CProfileReg::ReadValue(const std::string &section, const std::string &key, ProfileRead kind,
+                                    const ProfileValue &defaultValue) const
 {
     Key sectionKey = m_key.openSubKey(section);
-    std::optional<uint32_t> value = sectionKey.queryDword(key);
-    return value ? static_cast<int>(*value) : defaultValue;
-}
-
-std::string CProfileReg::GetString(const std::string &section, const std::string &key,
-                                   const std::string &defaultValue) const
-{
-    Key sectionKey = m_key.openSubKey(section);
+    if (kind == ProfileRead::Integer || kind == ProfileRead::Flag) {
+        std::optional<uint32_t> value = sectionKey.queryDword(key);
+        return value ? ProfileValue(static_cast<int>(*value)) : defaultValue;
+    }
     std::optional<std::string> value = sectionKey.queryString(key);
-    return value ? *value : defaultValue;
+    return value ? ProfileValue(*value) : defaultValue;
 }
 
-double CProfileReg::GetDouble(const std::string &section, const std::string &key, double defaultValue) const
-{
-    std::string text = GetString(section, key, "");
-    return text.empty() ? defaultValue : CAtof(text);
-}
-
-bool CProfileReg::GetBool(const std::string &section, const std::string &key, bool defaultValue) const
-{
-    int value = GetInt(section, key, -1);
-    return value == -1 ? defaultValue : value != 0;
-}
-
-bool CProfileReg::WriteInt(const std::string &section, const std::string &key, int value)
+bool CProfileReg::WriteValue(const std::string &section, const std::optional<std::string> &key,
+                             const std::optional<ProfileValue> &value)
 {
     if (!m_key.isWritable())
         return false;
-    const bool written = m_key.createSubKey(section).setDword(key, static_cast<uint32_t>(value));
-    m_writeFailed = m_writeFailed || !written;
-    return written;
-}
-
-void CProfileReg::WriteDouble(const std::string &section, const std::string &key, double value)
-{
-    WriteString(section, key, FormatProfileDouble(value));
-}
-
-void CProfileReg::WriteString(const std::string &section, const std::optional<std::string> &key,
-                              const std::optional<std::string> &value)
-{
-    if (!m_key.isWritable())
-        return;
     if (!key) {
         m_key.deleteSubKey(section);
-        return;
+        return true;
     }
     Key sectionKey = m_key.createSubKey(section);
-    if (!value)
+    if (!value) {
         sectionKey.deleteValue(*key);
-    else if (!sectionKey.setString(*key, *value))
-        m_writeFailed = true;
+        return true;
+    }
+    bool written;
+    if (const int *number = std::get_if<int>(&*value))
+        written = sectionKey.setDword(*key, static_cast<uint32_t>(*number));
+    else if (const double *real = std::get_if<double>(&*value))
+        written = sectionKey.setString(*key, FormatProfileDouble(*real));
+    else
+        written = sectionKey.setString(*key, std::get<std::string>(*value));
+    m_writeFailed = m_writeFailed || !written;
+    return written;
 }
 
 bool CProfileReg::CommitWrites()
@@ -79,11 +59,6 @@ bool CProfileReg::CommitWrites()
     const bool ok = !m_writeFailed && (!m_key.isWritable() || platform::registry::flush());
     m_writeFailed = false;
     return ok;
-}
-
-bool CProfileReg::WriteBool(const std::string &section, const std::string &key, bool value)
-{
-    return WriteInt(section, key, value ? 1 : 0);
 }
 
 std::string CProfileReg::GetName() const
