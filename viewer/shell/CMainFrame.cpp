@@ -158,7 +158,7 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
     doc.AddObserver(this);
     RestorePlacement();
     if (IProfile *profile = AppProfile())
-        m_toolBarResource = profile->GetInt(kToolBar, "Switch", 128);
+        m_toolBarResource = profile->GetInt(kToolBar, "Switch", kSmallToolBar);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -447,7 +447,7 @@ void CMainFrame::ApplyToolBarSize()
 {
     if (!m_toolBar)
         return;
-    if (m_toolBarResource == 129)
+    if (m_toolBarResource == kLargeToolBar)
         m_toolBar->setIconSize(QSize(26, 24));
     else
         m_toolBar->setIconSize(QSize(16, 15));
@@ -455,7 +455,7 @@ void CMainFrame::ApplyToolBarSize()
 
 void CMainFrame::OnToolBarSwitch()
 {
-    m_toolBarResource = m_toolBarResource == 128 ? 129 : 128;
+    m_toolBarResource = m_toolBarResource == kSmallToolBar ? kLargeToolBar : kSmallToolBar;
     ApplyToolBarSize();
     if (IProfile *profile = AppProfile())
         profile->WriteInt(kToolBar, "Switch", m_toolBarResource);

@@ -247,7 +247,11 @@ public:
     // The menu bar's menu with this title (UTF-8, with its "&" mnemonic).
     QMenu *Menu(const QString &title) const;
 
-    // The tool bar switch between the small (128) and large (129) buttons.
+    // The tool bar resources of the small and the large buttons, as the
+    // profile's "ToolBar"/"Switch" keeps them.
+    static constexpr int kSmallToolBar = 128;
+    static constexpr int kLargeToolBar = 129;
+    // The tool bar switch between the small and large buttons.
     void OnToolBarSwitch();
     int ToolBarResource() const { return m_toolBarResource; }
 
@@ -287,7 +291,7 @@ private:
     COrvinApp *m_app = nullptr;
     COrvinDoc *m_doc = nullptr;
     bool m_created = false;
-    int m_toolBarResource = 128;
+    int m_toolBarResource = kSmallToolBar;
     int m_waitDepth = 0;
     int m_recentMax = 0;
     std::vector<std::string> m_recentFiles;
