@@ -193,13 +193,12 @@ public:
     void PostViewCommand(unsigned command) override;
     bool EditorHasUnsavedEdits() const override;
 
-    //----- IOrvinDocObserver: the frame passes the document's news to its
-    // panes (registered with the document while the frame exists)
-    void OnFiguresChanged() override;
-    void OnPageSizeChanged(int width, int height) override;
-    void OnReportOpened() override;
-    void OnPageShown() override { RedrawViews(); }
-    void OnSourceReloaded() override;
+    //----- IOrvinDocObserver: the frame registers its panes with the
+    // document, and itself after them, while it exists
+    // The page view draws the new page; the commands' states follow.
+    void OnPageShown() override;
+    // A report opened or read again: the active tab takes the keys.
+    void OnSourceReloaded() override { FocusActiveTab(); }
 
     // Redraws the panes after the document was laid out and its page loaded.
     void RedrawViews();
@@ -278,6 +277,8 @@ private:
     void CreateStatusBar();
     void CreateMenus();
     bool OnCreateClient(COrvinDoc &doc);
+    // The panes and the frame join the document's observers.
+    void RegisterViews(COrvinDoc &doc);
     void ApplyToolBarSize();
     void UpdateRecentMenu();
     void OpenFile(const std::string &pathCp932);
@@ -313,4 +314,5 @@ private:
     CPageViewCommands *m_pageCommands = nullptr;
     std::function<void(COrvinDoc &)> m_clientCreated;
     std::function<bool(const CCommandLineInfo &)> m_documentPrinter;
+    std::vector<IOrvinDocObserver *> m_docObservers;
 };
