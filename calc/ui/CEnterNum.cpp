@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "calc/ui/CTimerStatus.h"
+#include "calc/ui/LineEditText.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
 #include "platform/util/Text.h"
@@ -581,24 +581,17 @@ void CEnterNum::contextMenuEvent(QContextMenuEvent *event)
 
 void CEnterNum::Paste()
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    const QString pasted = clipboard->text();
+    const QString pasted = lineedit::ClipboardText();
     if (pasted.isEmpty())
         return;
-    const QString current = text();
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
-    const QString replaced = current.left(start) + pasted + current.mid(end);
+    int start = 0;
+    const QString replaced = lineedit::Replaced(*this, pasted, start);
     const std::string candidate = platform::sjis::fromQString(replaced);
     if (m_type == 1 && !IsIntInRange(ToInt(candidate), m_intMin, m_intMax))
         return;
     if (m_type == 2 && !IsDoubleInRange(ToDouble(candidate), m_dblMin, m_dblMax))
         return;
     m_text = candidate;
-    setText(replaced);
-    setSelection(start, int(pasted.size()));
-    setModified(true);
+    lineedit::ShowInserted(*this, replaced, start, int(pasted.size()));
     UpdateColors();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -206,11 +207,82 @@ protected:
     void InvalidateAll();
 
     int Index(int column, int row) const { return column * m_rows + row; }
-    int Xs() const;
-    int Ys() const;
-    int ColumnX(int column) const;
-    int RowY(int row) const;
+
+    // count items from source to destination within one column's (or the
+    // row arrays') items at base, as one block copy that keeps an
+    // overlapping block intact.
+    template <typename It> static void MoveBlock(It base, int destination, int source, int count)
+    {
+        if (destination < source)
+            std::copy(base + source, base + source + count, base + destination);
+        else
+            std::copy_backward(base + source, base + source + count, base + destination + count);
+    }
+    // A per-cell array (column-major): the rows moved in every column.
+    template <typename T> void MoveCellRows(std::vector<T> &cells, int destination, int source, int count) const
+    {
+        for (int c = 0; c < m_columns; ++c)
+            MoveBlock(cells.begin() + std::ptrdiff_t(c) * m_rows, destination, source, count);
+    }
+    // A per-cell array rebuilt from oldRows to newRows rows per column: the
+    // rows that remain keep their items, new ones get fresh(column).
+    template <typename T, typename Fresh>
+    void ResizeCellRows(std::vector<T> &cells, int oldRows, int newRows, Fresh fresh) const
+    {
+        const int keep = std::min(oldRows, newRows);
+        std::vector<T> next(size_t(m_columns) * size_t(newRows));
+        for (int c = 0; c < m_columns; ++c)
+            for (int r = 0; r < newRows; ++r)
+                next[size_t(c) * size_t(newRows) + size_t(r)] =
+                    r < keep ? std::move(cells[size_t(c) * size_t(oldRows) + size_t(r)]) : fresh(c);
+        cells.swap(next);
+    }
+
+    // One piece of code serves the columns (vertical false: widths, x, the
+    // horizontal bar) and the rows (vertical true: heights, y, the vertical
+    // bar). k is the column or row along the axis, other the row or column
+    // across it.
+    int Count(bool vertical) const { return vertical ? m_rows : m_columns; }
+    int FixedCount(bool vertical) const { return vertical ? m_fixedRows : m_fixedColumns; }
+    int &First(bool vertical) { return vertical ? m_topRow : m_leftColumn; }
+    int First(bool vertical) const { return vertical ? m_topRow : m_leftColumn; }
+    int LastVisible(bool vertical) const { return vertical ? m_lastVisibleRow : m_lastVisibleColumn; }
+    std::vector<int> &Sizes(bool vertical) { return vertical ? m_rowHeights : m_columnWidths; }
+    const std::vector<int> &Sizes(bool vertical) const { return vertical ? m_rowHeights : m_columnWidths; }
+    const std::vector<int> &Lines(bool vertical) const { return vertical ? m_rowLines : m_columnLines; }
+    // A cell's span along the axis (width or height).
+    int &Span(bool vertical, int k, int other)
+    {
+        return vertical ? m_spanHeight[size_t(Index(other, k))] : m_spanWidth[size_t(Index(k, other))];
+    }
+    int Span(bool vertical, int k, int other) const
+    {
+        return vertical ? m_spanHeight[size_t(Index(other, k))] : m_spanWidth[size_t(Index(k, other))];
+    }
+    bool NavigableAlong(bool vertical, int k, int other) const
+    {
+        return vertical ? IsNavigableCell(other, k) : IsNavigableCell(k, other);
+    }
+    // Size of column (row) k with the line after it.
+    int Step(bool vertical, int k) const { return Sizes(vertical)[size_t(k)] + Lines(vertical)[size_t(k) + 1]; }
+    // The scroll bar that scrolls this axis is shown.
+    bool BarShown(bool vertical) const;
+    // Where the scrollable columns (rows) start: XS (YS).
+    int FixedEnd(bool vertical) const;
+    // Where column (row) k starts.
+    int Position(bool vertical, int k) const;
+    // The column (row) under p, -1 for none.
+    int HitAlong(bool vertical, int p) const;
+    int SetExtent(bool vertical, int k, int size);
+    int Extent(bool vertical, int k) const;
+    int LineWidth(bool vertical, int i) const;
+    int Xs() const { return FixedEnd(false); }
+    int Ys() const { return FixedEnd(true); }
+    int ColumnX(int column) const { return Position(false, column); }
+    int RowY(int row) const { return Position(true, row); }
     void RecalcVisible();
+    // Shows or hides the scroll bar of the axis and sets its range.
+    void LayOutBar(bool vertical, const QSize &client);
     void Owner(int &column, int &row) const;
     // Where an action takes the current cell or the moving end, and how
     // the view scrolls for it.
@@ -240,6 +312,7 @@ protected:
     bool PressClosesList(int x, int y, bool outside);
     void OpenPressedList(int column, int row);
     void SelectPressed(int column, int row, bool shift);
+    void SelectHeader(bool vertical, int column, int row, bool shift);
     // After the current cell moved away from the old one: the editor's typing
     // goes into the old cell, which is redrawn, and the owner is told.
     void LeaveCell(int oldColumn, int oldRow);
