@@ -366,7 +366,7 @@ void CColorGrid::mouseMoveEvent(QMouseEvent *event)
 
 void CColorGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
 {
-    if (ch == '\r' && GetListState() == 0 && EnterMove((modifiers & Qt::ShiftModifier) != 0))
+    if (ch == '\r' && m_listState == ListState::None && EnterMove((modifiers & Qt::ShiftModifier) != 0))
         return;
     CGrid::OnChar(ch, modifiers);
 }

@@ -175,6 +175,20 @@ LogFont logFontOf(const QFont &font, int dpiY)
     return lf;
 }
 
+// Where a text of textWidth starts in a cell of width at x, by the cell's
+// alignment; allowance is what the button alignments leave on the right.
+int alignedX(int alignment, int x, int width, int textWidth, int allowance)
+{
+    switch (CGrid::Align(alignment)) {
+    case CGrid::Align::Left: return x + 3;
+    case CGrid::Align::Center: return x + (width - textWidth) / 2;
+    case CGrid::Align::Right: return x + width - textWidth - 3;
+    case CGrid::Align::CenterBeforeButton: return x + (width - textWidth - allowance) / 2;
+    case CGrid::Align::RightBeforeButton: return x + width - textWidth - allowance - 3;
+    }
+    return x;
+}
+
 bool isArrowOrPage(int key)
 {
     switch (key) {
@@ -283,7 +297,7 @@ int CGrid::Create(const QRect &rect, QWidget *parent, int /*id*/, int columns, i
     m_currentColumn = m_leftColumn = m_lastVisibleColumn = m_selLeft = m_selRight = m_movingEndColumn =
         fixedColumns;
     m_currentRow = m_topRow = m_lastVisibleRow = m_selTop = m_selBottom = m_movingEndRow = fixedRows;
-    m_selectionMode = 1;
+    m_selectionMode = SelectionMode::Block;
 
     if (parent && parentWidget() != parent)
         setParent(parent);
@@ -335,7 +349,8 @@ int CGrid::CreateFromControl(QWidget *parent, const QString &controlName, int co
 
 bool CGrid::BarShown(bool vertical) const
 {
-    return m_scrollBarState == 3 || m_scrollBarState == (vertical ? 1 : 0);
+    return m_scrollBarState == ScrollBars::Both ||
+           m_scrollBarState == (vertical ? ScrollBars::Vertical : ScrollBars::Horizontal);
 }
 
 QSize CGrid::ClientSize() const
@@ -358,11 +373,11 @@ void CGrid::RecalcLayout()
     };
     const int totalW = total(false), totalH = total(true);
     if (w - s >= totalW)
-        m_scrollBarState = h < totalH ? 1 : -1;
+        m_scrollBarState = h < totalH ? ScrollBars::Vertical : ScrollBars::None;
     else if (w < totalW)
-        m_scrollBarState = h - s < totalH ? 3 : 0;
+        m_scrollBarState = h - s < totalH ? ScrollBars::Both : ScrollBars::Horizontal;
     else
-        m_scrollBarState = h < totalH ? 3 : -1;
+        m_scrollBarState = h < totalH ? ScrollBars::Both : ScrollBars::None;
 
     const QSize client = ClientSize();
     m_settingBars = true;
@@ -952,7 +967,7 @@ int CGrid::IsCellSelected(int column, int row, bool hasFocus) const
         return 0;
     if (column != m_currentColumn || row != m_currentRow || !hasFocus)
         return 1;
-    return !IsTextCell(column, row) && m_listState == 0;
+    return !IsTextCell(column, row) && m_listState == ListState::None;
 }
 
 bool CGrid::HasFocus() const
@@ -1106,21 +1121,16 @@ void CGrid::PlaceEditor()
     bottom -= shrink;
     const int allowance = kind == KindTextList ? 0 : m_dropButtonWidth;
     const int alignment = m_alignments[i];
-    switch (alignment) {
-    case 0: left += 3; right -= 1; break;
-    case 1: left += 1; right -= 1; break;
-    case 2: left += 1; right -= 2; break;
-    case 3: left += 1; right -= allowance + 1; break;
-    case 4: left += 1; right -= allowance + 2; break;
-    default: break;
+    CGridEdit *chosen = m_leftEdit;
+    switch (Align(alignment)) {
+    case Align::Left: left += 3; right -= 1; break;
+    case Align::Center: left += 1; right -= 1; chosen = m_centerEdit; break;
+    case Align::Right: left += 1; right -= 2; chosen = m_rightEdit; break;
+    case Align::CenterBeforeButton: left += 1; right -= allowance + 1; chosen = m_centerEdit; break;
+    case Align::RightBeforeButton: left += 1; right -= allowance + 2; chosen = m_rightEdit; break;
     }
     if (kind == KindTextList)
         right -= m_dropButtonWidth;
-    CGridEdit *chosen = m_leftEdit;
-    if (alignment == 1 || alignment == 3)
-        chosen = m_centerEdit;
-    else if (alignment == 2 || alignment == 4)
-        chosen = m_rightEdit;
     const QRect geometry(left + kBorder, top + kBorder, std::max(0, right - left), std::max(0, bottom - top));
     if (chosen != m_currentEdit || m_currentEdit->m_column != c || m_currentEdit->m_row != r) {
         if (m_currentEdit->hasFocus())
@@ -1159,10 +1169,10 @@ void CGrid::OnEditKillFocus(CGridEdit *edit, QWidget *newFocus)
     edit->hide();
     InvalidateCell(m_currentColumn, m_currentRow);
     if (newFocus != this) {
-        if (m_listState == 0 && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit &&
+        if (m_listState == ListState::None && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit &&
             m_currentEdit->isModified())
             CommitCellText(m_currentColumn, m_currentRow, m_currentEdit->GetText());
-        if (m_listState != 0) {
+        if (m_listState != ListState::None) {
             CloseList();
             OnEndEdit();
         }
@@ -1235,7 +1245,7 @@ void CGrid::keyPressEvent(QKeyEvent *event)
 void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
 {
     if (ch == '\t') {
-        if (m_listState != 0) {
+        if (m_listState != ListState::None) {
             CloseList();
             OnEndEdit();
         }
@@ -1250,7 +1260,7 @@ void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
         focusNextPrevChild(forward);
         return;
     }
-    if ((ch == '\r' || ch == 0x1b) && m_listState != 0) {
+    if ((ch == '\r' || ch == 0x1b) && m_listState != ListState::None) {
         CloseList();
         if (m_kinds[size_t(Index(m_currentColumn, m_currentRow))] == KindTextList && m_currentEdit)
             m_texts[size_t(Index(m_currentColumn, m_currentRow))] = m_currentEdit->GetText();
@@ -1354,11 +1364,11 @@ void CGrid::OnScroll(bool vertical, int code, int position, bool fromKey)
 void CGrid::ApplyMovingEnd(int endColumn, int endRow)
 {
     int l = m_selLeft, r = m_selRight, t = m_selTop, b = m_selBottom;
-    if (m_selectionMode == 1 || m_selectionMode == 2) {
+    if (m_selectionMode == SelectionMode::Block || m_selectionMode == SelectionMode::Columns) {
         l = std::min(m_currentColumn, endColumn);
         r = std::max(m_currentColumn, endColumn);
     }
-    if (m_selectionMode == 1 || m_selectionMode == 3) {
+    if (m_selectionMode == SelectionMode::Block || m_selectionMode == SelectionMode::Rows) {
         t = std::min(m_currentRow, endRow);
         b = std::max(m_currentRow, endRow);
     }
@@ -1411,7 +1421,7 @@ void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (m_mouseSelecting || m_columns == 0 || !isArrowOrPage(key))
         return;
     const int oldC = m_currentColumn, oldR = m_currentRow;
-    if (m_listState == 2 && m_list) {
+    if (m_listState == ListState::Open && m_list) {
         if (ListKey(key))
             return;
         modifiers = Qt::NoModifier;
@@ -1426,7 +1436,7 @@ void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         QCoreApplication::sendEvent(m_currentEdit, &copy);
         return;
     }
-    if (horizontal && held == Qt::NoModifier && m_listState != 0) {
+    if (horizontal && held == Qt::NoModifier && m_listState != ListState::None) {
         CloseList();
         OnEndEdit();
     }
@@ -1635,7 +1645,7 @@ void CGrid::MoveCurrentCell(int column, int row, int scrollRow)
 {
     m_currentColumn = column;
     m_currentRow = row;
-    m_selectionMode = 1;
+    m_selectionMode = SelectionMode::Block;
     SetSelection(column, row, column, row);
     m_movingEndColumn = column;
     m_movingEndRow = row;
@@ -1706,7 +1716,7 @@ void CGrid::mousePressEvent(QMouseEvent *event)
     const QSize client = ClientSize();
     const bool outside = x < 0 || y < 0 || x >= client.width() || y >= client.height();
     // 2. An open list closes; the press may end there.
-    if (m_listState == 2 && PressClosesList(x, y, outside))
+    if (m_listState == ListState::Open && PressClosesList(x, y, outside))
         return;
     if (outside)
         return;
@@ -1760,7 +1770,7 @@ void CGrid::OpenPressedList(int column, int row)
 {
     OpenList(column, row);
     if (m_list)
-        m_listState = 1;
+        m_listState = ListState::Pressed;
     InvalidateCell(column, row);
 }
 
@@ -1768,7 +1778,7 @@ void CGrid::SelectPressed(int c, int r, bool shift)
 {
     if (c >= m_fixedColumns && r >= m_fixedRows) {
         // A scrollable cell.
-        m_selectionMode = 1;
+        m_selectionMode = SelectionMode::Block;
         if (shift) {
             SetSelection(std::min(c, m_currentColumn), std::min(r, m_currentRow), std::max(c, m_currentColumn),
                          std::max(r, m_currentRow));
@@ -1779,7 +1789,7 @@ void CGrid::SelectPressed(int c, int r, bool shift)
         }
     } else if (c < m_fixedColumns && r < m_fixedRows) {
         // The corner: everything.
-        m_selectionMode = 4;
+        m_selectionMode = SelectionMode::All;
         if (!shift) {
             InvalidateCell(m_currentColumn, m_currentRow);
             m_currentColumn = m_leftColumn;
@@ -1794,7 +1804,7 @@ void CGrid::SelectPressed(int c, int r, bool shift)
 
 void CGrid::SelectHeader(bool vertical, int c, int r, bool shift)
 {
-    m_selectionMode = vertical ? 3 : 2;
+    m_selectionMode = vertical ? SelectionMode::Rows : SelectionMode::Columns;
     const int k = vertical ? r : c, other = vertical ? c : r;
     // The pressed header's merged block.
     int last = k;
@@ -1845,28 +1855,28 @@ void CGrid::mouseMoveEvent(QMouseEvent *event)
         m_lastPointerX = m_lastPointerY = 0x7fff;
         return;
     }
-    if ((m_listState == 1 || m_listState == 3) && m_list) {
+    if ((m_listState == ListState::Pressed || m_listState == ListState::PressedOff) && m_list) {
         int hc = -1, hr = -1;
         const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
         const bool onButton = HitTest(x, y, hc, hr) && hc == m_currentColumn && hr == m_currentRow &&
                               (kind == KindList || OnDropButton(hc, hr, x));
         const QPoint global = mapToGlobal(event->position().toPoint());
-        if (m_listState == 1 && !onButton) {
-            m_listState = 3;
+        if (m_listState == ListState::Pressed && !onButton) {
+            m_listState = ListState::PressedOff;
             InvalidateCell(m_currentColumn, m_currentRow);
-        } else if (m_listState == 3 && onButton) {
-            m_listState = 1;
+        } else if (m_listState == ListState::PressedOff && onButton) {
+            m_listState = ListState::Pressed;
             InvalidateCell(m_currentColumn, m_currentRow);
-        } else if (m_listState == 3 && m_list->geometry().contains(global)) {
+        } else if (m_listState == ListState::PressedOff && m_list->geometry().contains(global)) {
             // Dragged from the button into the list: select there.
-            m_listState = 2;
+            m_listState = ListState::Open;
             const int item = m_list->ItemAt(global.y() - m_list->geometry().top());
             if (item >= 0)
                 m_list->SetCurSel(item);
         }
         return;
     }
-    if (m_listState == 2 && m_list) {
+    if (m_listState == ListState::Open && m_list) {
         const QPoint global = mapToGlobal(event->position().toPoint());
         if (m_list->geometry().contains(global)) {
             const int item = m_list->ItemAt(global.y() - m_list->geometry().top());
@@ -1903,7 +1913,7 @@ void CGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool selecting = m_mouseSelecting != 0;
     m_mouseSelecting = 0;
-    if (m_listState != 0) {
+    if (m_listState != ListState::None) {
         OnListReleased();
         return;
     }
@@ -1940,7 +1950,7 @@ void CGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (!HitTest(x, y, c, r) || c != m_currentColumn || r != m_currentRow)
         return;
     const int kind = m_kinds[size_t(Index(c, r))];
-    if ((kind == KindTextList || kind == KindList) && (OnDropButton(c, r, x) || m_listState != 0)) {
+    if ((kind == KindTextList || kind == KindList) && (OnDropButton(c, r, x) || m_listState != ListState::None)) {
         mousePressEvent(event);
         return;
     }
@@ -1979,7 +1989,7 @@ void CGrid::paintEvent(QPaintEvent *event)
     fill(dc, Rect{0, 0, kBorder, all.height()}, frame);
     fill(dc, Rect{all.width() - kBorder, 0, all.width(), all.height()}, frame);
     const QSize client = ClientSize();
-    if (m_scrollBarState == 3)
+    if (m_scrollBarState == ScrollBars::Both)
         fill(dc, Rect{kBorder + client.width(), kBorder + client.height(), all.width() - kBorder,
                       all.height() - kBorder},
              kButtonFace);
@@ -2126,7 +2136,7 @@ void CGrid::PaintFocusFrame(DrawDc &dc)
     const int nextR = m_spanHeight[ci] > m_rowHeights[size_t(cr)] && cr + 1 < m_rows ? cr + 1 : cr;
     auto inColumns = [&](int k) { return k >= m_leftColumn && k <= lastC; };
     auto inRows = [&](int k) { return k >= m_topRow && k <= lastR; };
-    if ((ck == KindList && m_listState != 0) || !(inColumns(cc) || inColumns(nextC)) ||
+    if ((ck == KindList && m_listState != ListState::None) || !(inColumns(cc) || inColumns(nextC)) ||
         !(inRows(cr) || inRows(nextR)))
         return;
     Rect fr{ColumnX(cc), RowY(cr), 0, 0};
@@ -2164,7 +2174,7 @@ void CGrid::DrawDropButton(DrawDc &dc, int column, int row, int x, int y)
     const int top = y, bottom = y + m_spanHeight[i];
     const Rect button{left, top, right, bottom};
     int offset = 0;
-    if (m_listState == 1 && column == m_currentColumn && row == m_currentRow) {
+    if (m_listState == ListState::Pressed && column == m_currentColumn && row == m_currentRow) {
         const Pen oldPen = dc.selectPen(Pen::create(PenStyle::Solid, 0, kButtonShadow));
         const Brush oldBrush = dc.selectBrush(Brush::solid(kButtonFace));
         dc.rectangle(left, top, right, bottom);
@@ -2227,15 +2237,7 @@ void CGrid::DrawCell(DrawDc &dc, const Rect &clip, int column, int row, int x, i
         const bool dropCell = kind == KindTextList || kind == KindList;
         const int width = spanW - (dropCell ? m_dropButtonWidth : 0);
         const int allowance = dropCell ? 0 : m_dropButtonWidth;
-        int tx = x;
-        switch (alignment) {
-        case 0: tx = x + 3; break;
-        case 1: tx = x + (width - textW) / 2; break;
-        case 2: tx = x + width - textW - 3; break;
-        case 3: tx = x + (width - textW - allowance) / 2; break;
-        case 4: tx = x + width - textW - allowance - 3; break;
-        default: break;
-        }
+        const int tx = alignedX(alignment, x, width, textW, allowance);
         dc.setTextAlign(TA_LEFT | TA_TOP);
         textClipped(dc, clip, tx, y + (spanH - m_fontHeight) / 2, text);
     }
@@ -2284,20 +2286,11 @@ void CGrid::DrawCellText(DrawDc &dc, int x, int y, const Rect &clip, const std::
         return w;
     };
     int width = 0;
-    if (alignment != 0)
+    if (Align(alignment) != Align::Left)
         for (const Piece &piece : pieces)
             width += widthOf(piece);
     const int spanW = IsValidCell(column, row) ? m_spanWidth[size_t(Index(column, row))] : 0;
-    const int button = m_dropButtonWidth;
-    int px = x;
-    switch (alignment) {
-    case 0: px = x + 3; break;
-    case 1: px = x + (spanW - width) / 2; break;
-    case 2: px = x + spanW - width - 3; break;
-    case 3: px = x + (spanW - button - width) / 2; break;
-    case 4: px = x + spanW - button - width - 3; break;
-    default: break;
-    }
+    int px = alignedX(alignment, x, spanW, width, m_dropButtonWidth);
     for (const Piece &piece : pieces) {
         const int w = widthOf(piece);
         if (piece.script == 0) {
@@ -2356,7 +2349,7 @@ void CGrid::CloseList()
     m_list = nullptr;
     list->hide();
     list->deleteLater();
-    m_listState = 0;
+    m_listState = ListState::None;
 }
 
 void CGrid::ApplyListItem(const std::string &item)
@@ -2373,12 +2366,12 @@ void CGrid::ApplyListItem(const std::string &item)
 void CGrid::OnListReleased()
 {
     m_mouseSelecting = 0;
-    if (m_listState == 1 || m_listState == 3) {
-        m_listState = 2;
+    if (m_listState == ListState::Pressed || m_listState == ListState::PressedOff) {
+        m_listState = ListState::Open;
         InvalidateCell(m_currentColumn, m_currentRow);
         return;
     }
-    if (m_listState != 2 || !m_list)
+    if (m_listState != ListState::Open || !m_list)
         return;
     std::string item;
     if (m_list->GetSelText(item))
@@ -2396,11 +2389,11 @@ void CGrid::OnSysKeyDown(int key)
     const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
     if (kind != KindTextList && kind != KindList)
         return;
-    if (m_listState == 0) {
+    if (m_listState == ListState::None) {
         OpenList(m_currentColumn, m_currentRow);
         if (m_list)
-            m_listState = 2;
-    } else if (m_listState == 2) {
+            m_listState = ListState::Open;
+    } else if (m_listState == ListState::Open) {
         CloseList();
         OnEndEdit();
     }
@@ -2412,7 +2405,7 @@ void CGrid::OnEditChange(CGridEdit *edit)
 {
     if (m_destroying)
         return;
-    if (m_listState == 2 && m_list && edit->m_typed == 1) {
+    if (m_listState == ListState::Open && m_list && edit->m_typed == 1) {
         std::string text = edit->GetText();
         m_list->SelectPrefix(text, false);
         m_list->SetCurSel(-1);

@@ -28,6 +28,16 @@ public:
     using Rect = platform::dc::Rect;
 
     enum CellKind { KindText = 0, KindTextList = 1, KindList = 2, KindToggle = 3, KindInactive = 4 };
+    // The choice list: none, opened by a press on the drop button (Pressed;
+    // PressedOff while the pressed pointer is off the button), open.
+    enum class ListState { None = 0, Pressed = 1, Open = 2, PressedOff = 3 };
+    // What the selection spans: a block, whole columns, whole rows, all.
+    enum class SelectionMode { Block = 1, Columns = 2, Rows = 3, All = 4 };
+    // The scroll bars shown.
+    enum class ScrollBars { None = -1, Horizontal = 0, Vertical = 1, Both = 3 };
+    // Cell alignments: left, centred, right, and centred or right in the
+    // width less the drop button.
+    enum class Align { Left = 0, Center = 1, Right = 2, CenterBeforeButton = 3, RightBeforeButton = 4 };
 
     explicit CGrid(QWidget *parent = nullptr);
     ~CGrid() override;
@@ -115,13 +125,13 @@ public:
     int GetLastVisibleRow() const { return m_lastVisibleRow; }
     void GetSelection(int &left, int &top, int &right, int &bottom) const;
     void GetMovingEnd(int &column, int &row) const;
-    int GetSelectionMode() const { return m_selectionMode; }
-    int GetScrollBarState() const { return m_scrollBarState; }
+    int GetSelectionMode() const { return int(m_selectionMode); }
+    int GetScrollBarState() const { return int(m_scrollBarState); }
     int GetFontHeight() const { return m_fontHeight; }
     const platform::dc::LogFont &GetMainFont() const { return m_mainFont; }
     const platform::dc::LogFont &GetScriptFont() const { return m_scriptFont; }
     CGridEdit *GetCurrentEditor() const { return m_currentEdit; }
-    int GetListState() const { return m_listState; }
+    int GetListState() const { return int(m_listState); }
     int GetDropButtonWidth() const { return m_dropButtonWidth; }
     const std::vector<std::string> &GetListTexts() const { return m_listTexts; }
     // Client rectangle origin inside the widget (the border width).
@@ -331,7 +341,7 @@ protected:
     int m_defaultLineWidth = 1;
     int m_redraw = 1;
     int m_listCount = 0;
-    int m_listState = 0;
+    ListState m_listState = ListState::None;
     int m_scrollLimitCorrection = 1;
     CGridEdit *m_rightEdit = nullptr;
     CGridEdit *m_centerEdit = nullptr;
@@ -343,9 +353,9 @@ protected:
     std::vector<int> m_cellList;
     int m_movingEndRow = 0;
     int m_movingEndColumn = 0;
-    int m_selectionMode = 1;
+    SelectionMode m_selectionMode = SelectionMode::Block;
     int m_fontHeight = 0;
-    int m_scrollBarState = -1;
+    ScrollBars m_scrollBarState = ScrollBars::None;
     int m_lastVisibleColumn = 0;
     int m_lastVisibleRow = 0;
     int m_scrollTop = 0;
