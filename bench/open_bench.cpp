@@ -12,7 +12,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/COrvinProgram.h"
 

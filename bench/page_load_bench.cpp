@@ -4,7 +4,7 @@
 #include "platform/dc/LayoutDc.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/CPageRenderer.h"
 #include "viewer/report/WorkFile.h"
 #include "viewer/report/ReportSettings.h"

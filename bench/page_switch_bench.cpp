@@ -10,7 +10,7 @@
 // and the slowest turn (the goal: under 16 ms).
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/COrvinProgram.h"
 #include "viewer/shell/PageViewCommands.h"

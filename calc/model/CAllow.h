@@ -33,4 +33,8 @@ public:
     double m_sigmaSaSeismic; // allowable tensile stress of reinforcement, seismic
     double m_sigmaSaNormal;  // allowable tensile stress of reinforcement, normal
     double m_sigmaCk;        // design strength of concrete
+
+    // The base width of the sliding adhesion by name; the stored codes are
+    // those of m_slidingBase.
+    enum class SlidingBase { WholeWidth = 0, EffectiveWidth = 1 };
 };

@@ -52,12 +52,12 @@ int CBoxShape::Check() const
         return 3;
     if (m_g < 0.1)
         return 1;
-    if (m_type == 1) {
+    if (SectionType() == Section::Circle) {
         if (m_r < 0.1 || m_f <= 2 * m_r || m_g <= 2 * m_r)
             return 7;
         return 0;
     }
-    if (m_type != 0)
+    if (SectionType() != Section::Rectangle)
         return 0;
     if (m_f1 < 0.1 || m_f1 >= m_f)
         return 4;

@@ -29,4 +29,8 @@ public:
     double m_hT; // haunch at the top slab
     double m_hL; // haunch at the bottom slab
     double m_r;  // inner radius of the circular section
+
+    // The section types by name; the stored codes are those of m_type.
+    enum class Section { Rectangle = 0, Circle = 1 };
+    Section SectionType() const { return static_cast<Section>(m_type); }
 };

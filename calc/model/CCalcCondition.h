@@ -28,4 +28,15 @@ public:
     int m_frontWater;
     int m_stressMethod; // 0 reinforced-concrete formulas, 1 nomogram
     int m_khMethod;     // 0 the guide's formula, 1 the general formula
+
+    // The choices by name; the stored codes are those of the members.
+    enum class SlabModel { Cantilever = 0, Plate = 1 };
+    SlabModel HeelModel() const { return static_cast<SlabModel>(m_heelMethod); }
+    SlabModel ToeModel() const { return static_cast<SlabModel>(m_toeMethod); }
+    enum class ShearSection { AtRoot = 0, HalfThickness = 1 };
+    ShearSection ShearAt() const { return static_cast<ShearSection>(m_shearPosition); }
+    enum class RootPressure { AtRoot = 0, Mean = 1 };
+    RootPressure RootPressureMode() const { return static_cast<RootPressure>(m_rootPressure); }
+    enum class KhFormula { Guide = 0, General = 1 };
+    KhFormula KhMethod() const { return static_cast<KhFormula>(m_khMethod); }
 };

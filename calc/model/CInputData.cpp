@@ -85,38 +85,27 @@ void CInputData::Init(bool full)
 
 void CInputData::Serialize(platform::Archive &ar)
 {
-    if (ar.IsStoring()) {
+    const bool storing = ar.IsStoring();
+    auto counts = [&](int (&count)[2]) {
+        if (storing) {
+            ar << count[0] << count[1];
+        } else {
+            count[0] = readCount(ar);
+            count[1] = readCount(ar);
+        }
+    };
+    if (storing) {
         ar << m_unitSystem;
-        m_weight.Serialize(ar);
-        m_allow.Serialize(ar);
-        m_water.Serialize(ar);
-        ar << m_loadCount[0] << m_loadCount[1];
-        for (COverLoad &o : m_overLoad)
-            o.Serialize(ar);
-        m_shape.Serialize(ar);
-        m_soilShape.Serialize(ar);
-        m_intensity.Serialize(ar);
-        m_soilData.Serialize(ar);
-        m_subgradeReaction.Serialize(ar);
-        m_boxShape.Serialize(ar);
-        ar << m_caseCount[0] << m_caseCount[1];
-        for (CCondition &c : m_condition)
-            c.Serialize(ar);
-        for (CRodData &r : m_rodData)
-            r.Serialize(ar);
-        m_calcCondition.Serialize(ar);
-        return;
+    } else {
+        ar >> m_unitSystem;
+        // The allowable values of old files take their concrete strength from it.
+        if (CLoadContext *context = CLoadContext::Of(ar))
+            context->m_siUnits = m_unitSystem == 0;
     }
-
-    ar >> m_unitSystem;
-    // The allowable values of old files take their concrete strength from it.
-    if (CLoadContext *context = CLoadContext::Of(ar))
-        context->m_siUnits = m_unitSystem == 0;
     m_weight.Serialize(ar);
     m_allow.Serialize(ar);
     m_water.Serialize(ar);
-    m_loadCount[0] = readCount(ar);
-    m_loadCount[1] = readCount(ar);
+    counts(m_loadCount);
     for (COverLoad &o : m_overLoad)
         o.Serialize(ar);
     m_shape.Serialize(ar);
@@ -125,11 +114,10 @@ void CInputData::Serialize(platform::Archive &ar)
     m_soilData.Serialize(ar);
     m_subgradeReaction.Serialize(ar);
     m_boxShape.Serialize(ar);
-    m_caseCount[0] = readCount(ar);
-    m_caseCount[1] = readCount(ar);
+    counts(m_caseCount);
     for (CCondition &c : m_condition)
         c.Serialize(ar);
-    if (CLoadContext::FileVersion(ar) < 0.22) {
+    if (!storing && CLoadContext::FileVersion(ar) < 0.22) {
         // The oldest layout holds four bar arrangements in this order and ends here.
         for (int index : {0, 4, 2, 1})
             m_rodData[index].Serialize(ar);
@@ -219,11 +207,11 @@ bool CInputData::CheckWaterLevels()
 {
     const double H1 = m_shape.m_H1;
     double fill;
-    switch (m_soilShape.m_type) {
-    case 1:
+    switch (m_soilShape.FillType()) {
+    case CSoilShape::Fill::Slope:
         fill = 100.0;
         break;
-    case 2:
+    case CSoilShape::Fill::ThreePart:
         fill = H1 + m_soilShape.m_y1 + m_soilShape.m_y2;
         break;
     default:
@@ -236,7 +224,7 @@ bool CInputData::CheckWaterLevels()
         const int k = m_condition[c.entry].m_waterCase;
         if (k < 1 || k > 3)
             continue;
-        const bool seismic = c.kind == 1;
+        const bool seismic = c.kind == studycases::Seismic;
         if (m_water.m_level[seismic ? CWater::FrontDepthSeismic : CWater::FrontDepthNormal][k - 1] > H1)
             failure = seismic ? &modeltexts::frontWaterAboveWall() : &modeltexts::frontWaterAboveBody();
         else if (fill < m_water.m_level[seismic ? CWater::BackDepthSeismic : CWater::BackDepthNormal][k - 1])
@@ -257,10 +245,10 @@ double CInputData::GetFillHeightAtHeel() const
     const CSoilShape &s = m_soilShape;
     const double H1 = m_shape.m_H1;
     const double d = m_shape.m_b4 + m_shape.m_b5;
-    switch (s.m_type) {
-    case 1:
+    switch (s.FillType()) {
+    case CSoilShape::Fill::Slope:
         return H1 + d / s.m_n;
-    case 2: {
+    case CSoilShape::Fill::ThreePart: {
         const double X1 = s.m_x1;
         const double X2 = s.m_x1 + s.m_x2;
         const double X3 = X2 + s.m_x3;
@@ -285,10 +273,10 @@ double CInputData::GetFillPositionAtHeight(double y) const
     const CSoilShape &s = m_soilShape;
     const double H1 = m_shape.m_H1;
     const double top = m_shape.m_b1 + m_shape.m_b2 + m_shape.m_b3;
-    switch (s.m_type) {
-    case 1:
+    switch (s.FillType()) {
+    case CSoilShape::Fill::Slope:
         return top + (y - H1) * s.m_n;
-    case 2:
+    case CSoilShape::Fill::ThreePart:
         if (y <= H1 + s.m_y1)
             return top + s.m_x1 + s.m_x2 * (1 - (H1 + s.m_y1 - y) / s.m_y1);
         return top + s.m_x1 + s.m_x2 + s.m_x3 + (y - H1 - s.m_y1) * s.m_x4 / s.m_y2;

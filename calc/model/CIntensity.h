@@ -20,4 +20,7 @@ public:
     double m_khUnder;  // coefficient under water, when entered directly
     double m_kh;       // coefficient in air
     int m_underMethod; // 0 entered, 1 apparent coefficient (calculated)
+
+    // Whether the coefficient under water is entered (else calculated).
+    bool UnderEntered() const { return m_underMethod == 0; }
 };

@@ -4,6 +4,7 @@
 #include "calc/model/CMarloDoc.h"
 #include "calc/model/LoadRows.h"
 #include "calc/model/MarloCommands.h"
+#include "calc/model/MemberRows.h"
 #include "calc/model/MemberSteps.h"
 #include "calc/model/ModelTexts.h"
 #include "calc/model/StudyCases.h"
@@ -28,6 +29,15 @@ double deg(double radians)
     return radians * 180.0 / kPi;
 }
 
+using members::horizontalRow;
+using members::verticalRow;
+// The two faces the earth pressure acts on, as indices of a case's records.
+enum Face { VirtualFace = 0, WallFace = 1 };
+
+using Fill = CSoilShape::Fill;
+using EarthMethod = CSoilData::EarthMethod;
+using studycases::Normal;
+using studycases::Seismic;
 using studycases::Slot;
 using studycases::used;
 
@@ -38,9 +48,9 @@ template <class Record> bool waterDepths(const CInputData &in, Slot c, Record &r
     const int w = in.m_condition[c.entry].m_waterCase;
     if (w < 1 || w > 3)
         return false;
-    record.m_backDepth = in.m_water.m_level[c.kind == 0 ? CWater::BackDepthNormal : CWater::BackDepthSeismic][w - 1];
+    record.m_backDepth = in.m_water.m_level[c.kind == Normal ? CWater::BackDepthNormal : CWater::BackDepthSeismic][w - 1];
     record.m_frontDepth =
-        in.m_water.m_level[c.kind == 0 ? CWater::FrontDepthNormal : CWater::FrontDepthSeismic][w - 1];
+        in.m_water.m_level[c.kind == Normal ? CWater::FrontDepthNormal : CWater::FrontDepthSeismic][w - 1];
     return true;
 }
 
@@ -139,14 +149,14 @@ void CMarloCalc::OnCalculate()
     // input back so that an unmodified document stays equal to its file.
     const CWater waterBefore = m_in.m_water;
     // Levels are checked through the depths they give now.
-    if (m_in.m_water.m_mode == 1)
+    if (m_in.m_water.LevelsEntered())
         DeriveWaterDepths(m_in.m_water, m_in.m_shape.m_H1, nullptr);
     if (!m_in.CheckWaterLevels()) {
         m_in.m_water = waterBefore;
         return;
     }
     m_out.Clear();
-    if (m_in.m_water.m_mode == 1)
+    if (m_in.m_water.LevelsEntered())
         CalcWaterLevels();
     CalcBodyBlocks();
     CalcCaseWeights();
@@ -482,9 +492,9 @@ void CMarloCalc::CalcSoilBlocks(CSoilWeight &soilWeight)
     SoilBlocks list;
     list.blocks.reserve(20);
     const double frontWeight = frontSoil(m_in, Hw2, list);
-    if (m_in.m_soilShape.m_type == 1)
+    if (m_in.m_soilShape.FillType() == Fill::Slope)
         slopeFill(m_in, Hw1, list);
-    else if (m_in.m_soilShape.m_type == 2)
+    else if (m_in.m_soilShape.FillType() == Fill::ThreePart)
         threePartFill(m_in, Hw1, list);
     heelSoil(m_in, Hw1, list);
 
@@ -510,8 +520,8 @@ double CMarloCalc::CotFailureAngle(int face) const
     const CShape &s = m_in.m_shape;
     const double phi = rad(m_in.m_soilData.m_phi);
     const double beta = 0;
-    const double alpha = face == 0 ? 0 : std::atan(s.m_b4 / s.m_H2);
-    const double delta = face == 0 ? phi : phi * 0.3333333333333333;
+    const double alpha = face == VirtualFace ? 0 : std::atan(s.m_b4 / s.m_H2);
+    const double delta = face == VirtualFace ? phi : phi * 0.3333333333333333;
     const double a = phi + delta + alpha - beta;
     const double den = std::cos(alpha - beta) * std::sin(phi - beta);
     const double num = std::cos(alpha + delta) * std::sin(phi + delta);
@@ -528,8 +538,8 @@ double CMarloCalc::CotSeismicFailureAngle(int face) const
     const double phi = rad(m_in.m_soilData.m_phi);
     const double beta = 0;
     const double theta = std::atan(m_in.m_intensity.m_kh);
-    const double alpha = face == 0 ? 0 : std::atan(s.m_b4 / s.m_H2);
-    const double delta = face == 0 ? phi * 0.5 : 0;
+    const double alpha = face == VirtualFace ? 0 : std::atan(s.m_b4 / s.m_H2);
+    const double delta = face == VirtualFace ? phi * 0.5 : 0;
     const double a = phi + delta + alpha - beta;
     double pt = phi - beta - theta;
     if (pt < 0)
@@ -547,7 +557,7 @@ void CMarloCalc::CalcEarthPressure()
 {
     const CSoilData &sd = m_in.m_soilData;
     auto coulombAngle = [&](CConvertedSoil &cs, int face) {
-        if (sd.m_angleSource == 1) {
+        if (sd.AngleCalculated()) {
             const double x = CotFailureAngle(face);
             cs.m_cotAngle = x;
             cs.m_angle = FailureAngleFromCot(x);
@@ -561,36 +571,36 @@ void CMarloCalc::CalcEarthPressure()
         cs.m_angle = FailureAngleFromCot(x);
     };
 
-    for (const Slot c : used(m_in.m_caseCount, 0)) {
+    for (const Slot c : used(m_in.m_caseCount, Normal)) {
         const int i = c.index;
         CSoilPressure *sp = m_out.m_caseData[c.entry].m_soilPressure;
-        if (sd.m_normalMethod == 0) {
+        if (sd.MethodOf(Normal) == EarthMethod::AtRest) {
             for (int face = 0; face < 2; ++face) {
                 sp[face].Clear();
-                sp[face].m_normalMethod = 0;
+                sp[face].m_normalMethod = CSoilPressure::AtRest;
                 sp[face].m_rest = std::make_unique<CRestSoil>();
                 sp[face].m_rest->m_converted.m_angle = sd.m_omega;
             }
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_rest->m_converted, face, 0, i);
-        } else if (sd.m_normalMethod == 1) {
+                ConvertSurcharge(sp[face].m_rest->m_converted, face, Normal, i);
+        } else if (sd.MethodOf(Normal) == EarthMethod::Coulomb) {
             for (int face = 0; face < 2; ++face) {
                 sp[face].Clear();
-                sp[face].m_normalMethod = 1;
+                sp[face].m_normalMethod = CSoilPressure::Active;
                 sp[face].m_coulomb = std::make_unique<CCoulombSoil>();
                 coulombAngle(sp[face].m_coulomb->m_converted, face);
             }
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_coulomb->m_converted, face, 0, i);
+                ConvertSurcharge(sp[face].m_coulomb->m_converted, face, Normal, i);
         }
     }
-    for (const Slot c : used(m_in.m_caseCount, 1)) {
+    for (const Slot c : used(m_in.m_caseCount, Seismic)) {
         const int i = c.index;
         CSoilPressure *sp = m_out.m_caseData[c.entry].m_soilPressure;
-        if (sd.m_seismicMethod == 0) {
+        if (sd.MethodOf(Seismic) == EarthMethod::AtRest) {
             for (int face = 0; face < 2; ++face) {
                 sp[face].Clear();
-                sp[face].m_seismicMethod = 0;
+                sp[face].m_seismicMethod = CSoilPressure::AtRest;
                 sp[face].m_restE = std::make_unique<CRestSoilE>();
                 CRestSoilE &r = *sp[face].m_restE;
                 r.m_rest.m_converted.m_angle = sd.m_omega;
@@ -598,38 +608,38 @@ void CMarloCalc::CalcEarthPressure()
                 seismicAngle(r.m_active.m_converted, face);
             }
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_rest.m_converted, face, 1, i);
+                ConvertSurcharge(sp[face].m_restE->m_rest.m_converted, face, Seismic, i);
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_coulomb.m_converted, face, 1, i);
+                ConvertSurcharge(sp[face].m_restE->m_coulomb.m_converted, face, Seismic, i);
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_active.m_converted, face, 1, i);
-        } else if (sd.m_seismicMethod == 1) {
+                ConvertSurcharge(sp[face].m_restE->m_active.m_converted, face, Seismic, i);
+        } else if (sd.MethodOf(Seismic) == EarthMethod::Coulomb) {
             for (int face = 0; face < 2; ++face) {
                 sp[face].Clear();
-                sp[face].m_seismicMethod = 1;
+                sp[face].m_seismicMethod = CSoilPressure::Active;
                 sp[face].m_activeE = std::make_unique<CActivePressureE>();
                 seismicAngle(sp[face].m_activeE->m_converted, face);
             }
             for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_activeE->m_converted, face, 1, i);
+                ConvertSurcharge(sp[face].m_activeE->m_converted, face, Seismic, i);
         }
     }
 }
 
 void CMarloCalc::ConvertSurcharge(CConvertedSoil &converted, int face, int kind, int caseIndex)
 {
-    const int type = m_in.m_soilShape.m_type;
-    if (face == 0) {
-        if (type == 1)
+    const Fill type = m_in.m_soilShape.FillType();
+    if (face == VirtualFace) {
+        if (type == Fill::Slope)
             ConvertSurchargeVirtualSlope(converted, kind, caseIndex);
-        else if (type == 2)
+        else if (type == Fill::ThreePart)
             ConvertSurchargeVirtualThreePart(converted, kind, caseIndex);
         else
             ConvertSurchargeVirtualHorizontal(converted, kind, caseIndex);
     } else {
-        if (type == 1)
+        if (type == Fill::Slope)
             ConvertSurchargeWallSlope(converted, kind, caseIndex);
-        else if (type == 2)
+        else if (type == Fill::ThreePart)
             ConvertSurchargeWallThreePart(converted, kind, caseIndex);
         else
             ConvertSurchargeWallHorizontal(converted, kind, caseIndex);
@@ -674,7 +684,7 @@ void CMarloCalc::ConvertLoads(CConvertedSoil &converted, int kind, int caseIndex
 void CMarloCalc::ConvertEmpty(CConvertedSoil &converted, int face, double faceHeight, double faceTopHeight)
 {
     const CShape &s = m_in.m_shape;
-    const double xf = face == 0 ? s.m_B : s.m_b1 + s.m_b2 + s.m_b3;
+    const double xf = face == VirtualFace ? s.m_B : s.m_b1 + s.m_b2 + s.m_b3;
     converted.m_height = faceHeight;
     converted.m_width = 0;
     converted.m_faceTop = CDoublePoint(xf, faceTopHeight);
@@ -790,7 +800,7 @@ double CMarloCalc::WedgeTopX(int face, double h, double t) const
 {
     const CShape &s = m_in.m_shape;
     const double xw = s.m_b1 + s.m_b2 + s.m_b3;
-    if (face == 0)
+    if (face == VirtualFace)
         return xw + (s.m_b4 + s.m_b5) + h / t;
     return xw + s.m_b4 + (h - s.m_C) / t;
 }
@@ -809,7 +819,7 @@ void CMarloCalc::ConvertThreePart(CConvertedSoil &converted, int face, int kind,
 
     int faceZone = 1;
     double Ht = H1;
-    if (face == 0) {
+    if (face == VirtualFace) {
         if (dB <= e1) {
             faceZone = 1;
             Ht = H1;
@@ -827,8 +837,8 @@ void CMarloCalc::ConvertThreePart(CConvertedSoil &converted, int face, int kind,
             Ht = T2;
         }
     }
-    const double xf = face == 0 ? B : xw;
-    const double H = face == 0 ? Ht : s.m_H2;
+    const double xf = face == VirtualFace ? B : xw;
+    const double H = face == VirtualFace ? Ht : s.m_H2;
     const double t = std::tan(rad(converted.m_angle));
     if (!(t > 0)) {
         ConvertEmpty(converted, face, H, Ht);
@@ -837,17 +847,17 @@ void CMarloCalc::ConvertThreePart(CConvertedSoil &converted, int face, int kind,
         return;
     }
     converted.m_height = H;
-    converted.m_width = face == 0 ? Ht / t : s.m_b4 + s.m_H2 / t;
+    converted.m_width = face == VirtualFace ? Ht / t : s.m_b4 + s.m_H2 / t;
     converted.m_faceTop = CDoublePoint(xf, Ht);
     converted.m_faceZone = faceZone;
 
-    const CDoublePoint origin = face == 0 ? CDoublePoint(B, 0) : CDoublePoint(B - s.m_b5, C);
+    const CDoublePoint origin = face == VirtualFace ? CDoublePoint(B, 0) : CDoublePoint(B - s.m_b5, C);
     auto X = [&](double h) { return WedgeTopX(face, h, t); };
     const CDoublePoint bottomRight(X(Ht), Ht);
     const CDoublePoint bottomLeft2 =
-        face == 0 && dB > e1 ? CDoublePoint(B, Ht) : CDoublePoint(xw + e1, H1);
-    const bool beyondFirstTop = face == 0 && xw + e2 <= B;
-    const CDoublePoint bottomLeft45(face == 0 && e3 < dB ? B : xw + e3, Ht);
+        face == VirtualFace && dB > e1 ? CDoublePoint(B, Ht) : CDoublePoint(xw + e1, H1);
+    const bool beyondFirstTop = face == VirtualFace && xw + e2 <= B;
+    const CDoublePoint bottomLeft45(face == VirtualFace && e3 < dB ? B : xw + e3, Ht);
     const CDoublePoint far(origin.m_x + 1.0, origin.m_y + t);
 
     std::vector<CBlock> blocks;
@@ -869,7 +879,7 @@ void CMarloCalc::ConvertThreePart(CConvertedSoil &converted, int face, int kind,
         } else if (X(T1) - xw <= e3 || y2 == 0) {
             zone = 3;
             converted.m_wedgeTop = CDoublePoint(X(T1), T1);
-            if (!(face == 0 && xw + e2 < B))
+            if (!(face == VirtualFace && xw + e2 < B))
                 lowerTrapezoid();
         } else {
             const auto p2 = IntersectLines(origin, far, CDoublePoint(xw + e3, T1), CDoublePoint(xw + e4, T2));
@@ -1039,9 +1049,9 @@ void CMarloCalc::CalcSeismicActivePressure(CActivePressureE &face0, CActivePress
     const double phi = m_in.m_soilData.m_phi;
     const double gs = m_in.m_weight.m_gammaS, gt = m_in.m_weight.m_gammaT, gw = m_in.m_weight.m_gammaW;
     auto underCoefficient = [&](double a1, double a2, double q) {
-        if (ki.m_underMethod == 0)
+        if (ki.UnderEntered())
             return ki.m_khUnder;
-        if (m_in.m_calcCondition.m_khMethod == 0) {
+        if (m_in.m_calcCondition.KhMethod() == CCalcCondition::KhFormula::Guide) {
             const double den = gs * a1 + (gt - gw) * a2 + q;
             return den != 0 ? (gs * a1 + gt * a2 + q) * ki.m_kh / den : ki.m_kh;
         }
@@ -1101,11 +1111,11 @@ void CMarloCalc::CalcSeismicRestPressure(CRestSoilE &face0, CRestSoilE &face1, d
     CalcCoulombPressure(face0.m_coulomb, face1.m_coulomb, d);
     CalcSeismicActivePressure(face0.m_active, face1.m_active, d);
     for (int face = 0; face < 2; ++face) {
-        CRestSoilE &r = face == 0 ? face0 : face1;
+        CRestSoilE &r = face == VirtualFace ? face0 : face1;
         const double ca = std::cos(rad(r.m_active.m_alpha + r.m_active.m_delta));
         const double cc = std::cos(rad(r.m_coulomb.m_alpha + r.m_coulomb.m_delta));
         const CSoilStrength &rs = r.m_rest.m_strength, &as = r.m_active.m_strength, &cs = r.m_coulomb.m_strength;
-        const CDoublePoint fallback = face == 0 ? CDoublePoint(0, 0) : CDoublePoint(s.m_B - s.m_b5, s.m_C);
+        const CDoublePoint fallback = face == VirtualFace ? CDoublePoint(0, 0) : CDoublePoint(s.m_B - s.m_b5, s.m_C);
         auto part = [&](double pr, double yr, double pa, double ya, double pc, double yc, double &force,
                         CDoublePoint &point) {
             force = pr + ca * pa - cc * pc;
@@ -1114,7 +1124,7 @@ void CMarloCalc::CalcSeismicRestPressure(CRestSoilE &face0, CRestSoilE &face1, d
                 return;
             }
             const double y = (yr * pr + ca * ya * pa - cc * yc * pc) / force;
-            point = CDoublePoint(face == 0 ? s.m_B : s.m_B - s.m_b5 - (y - s.m_C) * s.m_b4 / s.m_H2, y);
+            point = CDoublePoint(face == VirtualFace ? s.m_B : s.m_B - s.m_b5 - (y - s.m_C) * s.m_b4 / s.m_H2, y);
         };
         part(rs.m_upperForce, rs.m_upperPoint.m_y, as.m_upperForce, as.m_upperPoint.m_y, cs.m_upperForce,
              cs.m_upperPoint.m_y, r.m_upperForce, r.m_upperPoint);
@@ -1133,27 +1143,26 @@ bool CMarloCalc::CalcEarthPressureValues()
     const CSoilData &sd = m_in.m_soilData;
     const CShape &s = m_in.m_shape;
     auto prepareWedge = [&](CTryWedge &w, int kind, int face) {
-        const int base = kind == 0 ? 1 : 3;
         const double phi = sd.m_phi;
-        w.m_type = base + face;
+        w.m_type = static_cast<int>(CTryWedge::SearchOf(kind, face));
         w.m_phi = phi;
-        w.m_alpha = face == 0 ? 0 : deg(std::atan(s.m_b4 / s.m_H2));
-        switch (w.m_type) {
-        case 1:
+        w.m_alpha = face == VirtualFace ? 0 : deg(std::atan(s.m_b4 / s.m_H2));
+        switch (w.SearchType()) {
+        case CTryWedge::Search::NormalVirtual:
             w.m_delta = phi;
             break;
-        case 2:
+        case CTryWedge::Search::NormalWall:
             w.m_delta = phi * 0.3333333333333333;
             break;
-        case 3:
+        case CTryWedge::Search::SeismicVirtual:
             w.m_delta = phi * 0.5;
             break;
         default:
             w.m_delta = 0;
             break;
         }
-        w.m_cohesion = kind == 1 ? sd.m_c : 0;
-        w.m_kh = kind == 1 ? m_in.m_intensity.m_kh : 0;
+        w.m_cohesion = kind == Seismic ? sd.m_c : 0;
+        w.m_kh = kind == Seismic ? m_in.m_intensity.m_kh : 0;
         w.m_gammaS = m_in.m_weight.m_gammaS;
         w.m_gammaT = m_in.m_weight.m_gammaT;
         w.m_gammaW = m_in.m_weight.m_gammaW;
@@ -1163,10 +1172,10 @@ bool CMarloCalc::CalcEarthPressureValues()
         for (int face = 0; face < 2; ++face) {
             CSoilPressure &sp = cd.m_soilPressure[face];
             sp.Clear();
-            if (kind == 0)
-                sp.m_normalMethod = 2;
+            if (kind == Normal)
+                sp.m_normalMethod = CSoilPressure::TrialWedge;
             else
-                sp.m_seismicMethod = 2;
+                sp.m_seismicMethod = CSoilPressure::TrialWedge;
             sp.m_tryWedge = std::make_unique<CTryWedge>(searched[face]);
         }
     };
@@ -1176,7 +1185,7 @@ bool CMarloCalc::CalcEarthPressureValues()
     CTryWedge searched[6][2];
     std::vector<WedgeSearch> searches;
     for (const Slot c : used(m_in.m_caseCount)) {
-        if ((c.kind == 0 ? sd.m_normalMethod : sd.m_seismicMethod) != 2)
+        if (sd.MethodOf(c.kind) != EarthMethod::TrialWedge)
             continue;
         const double d = m_out.m_caseData[c.entry].m_soilWeight.m_backDepth;
         for (int face = 0; face < 2; ++face) {
@@ -1186,33 +1195,29 @@ bool CMarloCalc::CalcEarthPressureValues()
     }
     RunTrialWedgeSearches(searches);
 
-    for (const Slot c : used(m_in.m_caseCount, 0)) {
+    for (const Slot c : used(m_in.m_caseCount)) {
         CCaseData &cd = m_out.m_caseData[c.entry];
         CSoilPressure *sp = cd.m_soilPressure;
         const double d = cd.m_soilWeight.m_backDepth;
-        if (sd.m_normalMethod == 0 && sp[0].m_rest && sp[1].m_rest) {
-            CalcRestPressure(*sp[0].m_rest, *sp[1].m_rest, d);
-        } else if (sd.m_normalMethod == 1 && sp[0].m_coulomb && sp[1].m_coulomb) {
-            CalcCoulombPressure(*sp[0].m_coulomb, *sp[1].m_coulomb, d);
-        } else if (sd.m_normalMethod == 2) {
-            setWedges(cd, 0, searched[c.entry]);
-        }
-    }
-    for (const Slot c : used(m_in.m_caseCount, 1)) {
-        CCaseData &cd = m_out.m_caseData[c.entry];
-        CSoilPressure *sp = cd.m_soilPressure;
-        const double d = cd.m_soilWeight.m_backDepth;
-        if (sd.m_seismicMethod == 0 && sp[0].m_restE && sp[1].m_restE) {
-            CalcSeismicRestPressure(*sp[0].m_restE, *sp[1].m_restE, d);
-        } else if (sd.m_seismicMethod == 1 && sp[0].m_activeE && sp[1].m_activeE) {
-            CalcSeismicActivePressure(*sp[0].m_activeE, *sp[1].m_activeE, d);
-        } else if (sd.m_seismicMethod == 2) {
-            setWedges(cd, 1, searched[c.entry]);
-            if (sp[0].m_tryWedge->m_angle == 0 || sp[1].m_tryWedge->m_angle == 0) {
+        const EarthMethod method = sd.MethodOf(c.kind);
+        if (method == EarthMethod::TrialWedge) {
+            setWedges(cd, c.kind, searched[c.entry]);
+            // A seismic wedge that found no positive pressure stops the run.
+            if (c.kind == Seismic && (sp[0].m_tryWedge->m_angle == 0 || sp[1].m_tryWedge->m_angle == 0)) {
                 platform::messageSink().show(modeltexts::cohesionTooLarge(), modeltexts::caption(),
                                              platform::MsgButtons::Ok, platform::MsgIcon::Error);
                 return false;
             }
+        } else if (c.kind == Normal) {
+            if (method == EarthMethod::AtRest && sp[0].m_rest && sp[1].m_rest)
+                CalcRestPressure(*sp[0].m_rest, *sp[1].m_rest, d);
+            else if (method == EarthMethod::Coulomb && sp[0].m_coulomb && sp[1].m_coulomb)
+                CalcCoulombPressure(*sp[0].m_coulomb, *sp[1].m_coulomb, d);
+        } else {
+            if (method == EarthMethod::AtRest && sp[0].m_restE && sp[1].m_restE)
+                CalcSeismicRestPressure(*sp[0].m_restE, *sp[1].m_restE, d);
+            else if (method == EarthMethod::Coulomb && sp[0].m_activeE && sp[1].m_activeE)
+                CalcSeismicActivePressure(*sp[0].m_activeE, *sp[1].m_activeE, d);
         }
     }
     return true;
@@ -1349,7 +1354,7 @@ void CMarloCalc::RunTrialWedgeSearches(const std::vector<WedgeSearch> &searches)
 CMarloCalc::WedgeConstants CMarloCalc::TrialWedgeConstants(const CTryWedge &w)
 {
     WedgeConstants k;
-    const bool seismic = w.m_type >= 3;
+    const bool seismic = w.Seismic();
     k.crackDepth = seismic && w.m_gammaS > 0 ? 2 * w.m_cohesion * std::tan(rad(45 + w.m_phi / 2)) / w.m_gammaS : 0;
     k.phi = rad(w.m_phi);
     k.ad = rad(w.m_alpha + w.m_delta);
@@ -1375,7 +1380,7 @@ void CMarloCalc::EvaluateTrialWedge(CTryWedge &w, int milliDegrees, const CCondi
     w.m_lineLength = 0;
     w.m_p = w.m_ph = w.m_pv = 0;
     w.m_crackDepth = k.crackDepth;
-    if (w.m_type % 2 == 1)
+    if (w.OnVirtualFace())
         TrialWedgeVirtual(w, omega);
     else
         TrialWedgeWall(w, omega);
@@ -1405,7 +1410,7 @@ void CMarloCalc::TrialWedgeVirtual(CTryWedge &w, double omega) const
     const double B = s.m_B, H1 = s.m_H1, z = w.m_crackDepth;
     const double t = std::tan(rad(omega));
     w.m_faceBottom = CDoublePoint(B, 0);
-    if (f.m_type == 1) {
+    if (f.FillType() == Fill::Slope) {
         const double n = f.m_n;
         const double Ht = H1 + (s.m_b4 + s.m_b5) / n;
         w.m_faceTop = CDoublePoint(B, Ht);
@@ -1420,7 +1425,7 @@ void CMarloCalc::TrialWedgeVirtual(CTryWedge &w, double omega) const
             return;
         w.m_crackBottom = CDoublePoint(B + v, v * t);
         w.m_crackTop = CDoublePoint(B + v, v * t + z);
-    } else if (f.m_type == 2) {
+    } else if (f.FillType() == Fill::ThreePart) {
         w.m_faceTop = FillPointAtHeel();
         ThreePartSurface(w, t, w.m_faceBottom);
         ThreePartCrack(w, t);
@@ -1445,7 +1450,7 @@ void CMarloCalc::TrialWedgeWall(CTryWedge &w, double omega) const
     const double t = std::tan(rad(omega));
     w.m_faceTop = CDoublePoint(xw, H1);
     w.m_faceBottom = CDoublePoint(x0, s.m_C);
-    if (f.m_type == 1) {
+    if (f.FillType() == Fill::Slope) {
         const double n = f.m_n;
         const double k = t - 1 / n;
         if (H2 + s.m_b4 / n <= z || omega < deg(std::atan(1 / n)) || !(k > 0))
@@ -1455,7 +1460,7 @@ void CMarloCalc::TrialWedgeWall(CTryWedge &w, double omega) const
         const double v = u - z / k;
         w.m_crackTop = CDoublePoint(xw + v, H1 + v / n);
         w.m_crackBottom = CDoublePoint(xw + v, H1 + v / n - z);
-    } else if (f.m_type == 2) {
+    } else if (f.FillType() == Fill::ThreePart) {
         ThreePartSurface(w, t, w.m_faceBottom);
         ThreePartCrack(w, t);
     } else {
@@ -1613,7 +1618,7 @@ void CMarloCalc::TrialWedgeWeight(CTryWedge &w, double t) const
     int n = 0;
     polygon[n++] = w.m_faceBottom;
     polygon[n++] = w.m_faceTop;
-    if (m_in.m_soilShape.m_type == 2) {
+    if (m_in.m_soilShape.FillType() == Fill::ThreePart) {
         const CSoilShape &f = m_in.m_soilShape;
         const double xw = m_in.m_shape.m_b1 + m_in.m_shape.m_b2 + m_in.m_shape.m_b3;
         const double e1 = f.m_x1, e2 = e1 + f.m_x2, e3 = e2 + f.m_x3, e4 = e3 + f.m_x4;
@@ -1635,9 +1640,9 @@ void CMarloCalc::TrialWedgeLoad(CTryWedge &w, const CCondition &condition) const
     if (w.m_soilWeight == 0)
         return;
     const CShape &s = m_in.m_shape;
-    const int kind = w.m_type >= 3 ? 1 : 0;
+    const int kind = w.Seismic() ? 1 : 0;
     const double xw = s.m_b1 + s.m_b2 + s.m_b3;
-    const double faceX = w.m_type % 2 == 1 ? s.m_B : xw;
+    const double faceX = w.OnVirtualFace() ? s.m_B : xw;
     for (const Slot l : used(m_in.m_loadCount, kind)) {
         if (condition.m_surcharge[l.index] == 0)
             continue;
@@ -1653,11 +1658,22 @@ void CMarloCalc::TrialWedgeLoad(CTryWedge &w, const CCondition &condition) const
 
 //===== water pressure, uplift and surcharge loads
 
+namespace {
+
+// Sets a record of every used case that has water, after its depths.
+template <class Record, class Set>
+void withWaterDepths(const CInputData &in, CCalcData &out, Record CCaseData::*member, Set set)
+{
+    for (const Slot c : used(in.m_caseCount))
+        if (Record &record = out.m_caseData[c.entry].*member; waterDepths(in, c, record))
+            set(record);
+}
+
+}
+
 void CMarloCalc::CalcWaterPressure()
 {
-    for (const Slot c : used(m_in.m_caseCount))
-        if (CWaterPressure &wp = m_out.m_caseData[c.entry].m_waterPressure; waterDepths(m_in, c, wp))
-            SetWaterPressure(wp);
+    withWaterDepths(m_in, m_out, &CCaseData::m_waterPressure, [this](CWaterPressure &w) { SetWaterPressure(w); });
 }
 
 void CMarloCalc::SetWaterPressure(CWaterPressure &water)
@@ -1674,9 +1690,7 @@ void CMarloCalc::SetWaterPressure(CWaterPressure &water)
 
 void CMarloCalc::CalcUplift()
 {
-    for (const Slot c : used(m_in.m_caseCount))
-        if (CUpLift &u = m_out.m_caseData[c.entry].m_upLift; waterDepths(m_in, c, u))
-            SetUplift(u);
+    withWaterDepths(m_in, m_out, &CCaseData::m_upLift, [this](CUpLift &u) { SetUplift(u); });
 }
 
 void CMarloCalc::SetUplift(CUpLift &upLift)
@@ -1726,30 +1740,6 @@ void CMarloCalc::CalcSurcharge()
 
 namespace {
 
-// A row of a vertical load V at x with Mx, those three flagged.
-CTotal verticalRow(const std::string &name, double v, double x, double mx)
-{
-    CTotal row;
-    row.m_name = name;
-    row.m_v = v;
-    row.m_x = x;
-    row.m_mx = mx;
-    row.m_hasV = row.m_hasX = row.m_hasMx = 1;
-    return row;
-}
-
-// A row of a horizontal load H at y with My, those three flagged.
-CTotal horizontalRow(const std::string &name, double h, double y, double my)
-{
-    CTotal row;
-    row.m_name = name;
-    row.m_h = h;
-    row.m_y = y;
-    row.m_my = my;
-    row.m_hasH = row.m_hasY = row.m_hasMy = 1;
-    return row;
-}
-
 // Templates 1 and 2, a weight with its seismic inertia kh·W at the centroid
 // (stored, flagged only for a case with inertia).
 CTotal weightRow(const std::string &name, const CBodyWeight &w, double kh, double inertiaWeight)
@@ -1783,7 +1773,7 @@ CTotal earthRow(double force, double height, double angle, bool vertical, double
 // face: one "土圧", or "土圧(1)" and "土圧(2)" above and below the back water.
 std::vector<CTotal> earthPressureRows(const CInputData &in, int kind, const CCaseData &cd)
 {
-    const int method = kind == 0 ? in.m_soilData.m_normalMethod : in.m_soilData.m_seismicMethod;
+    const EarthMethod method = in.m_soilData.MethodOf(kind);
     const bool verticalForce = in.m_calcCondition.m_verticalPressure != 0;
     const double B = in.m_shape.m_B;
     const CSoilPressure &sp = cd.m_soilPressure[0];
@@ -1795,16 +1785,16 @@ std::vector<CTotal> earthPressureRows(const CInputData &in, int kind, const CCas
         if (twoRows)
             earth.push_back(earthRow(r.m_lowerForce, r.m_lowerPoint.m_y, angle, vertical, B));
     };
-    if (method == 0) {
-        if (kind == 0 && sp.m_rest)
+    if (method == EarthMethod::AtRest) {
+        if (kind == Normal && sp.m_rest)
             upperAndLower(sp.m_rest->m_strength, 0, false);
-        else if (kind == 1 && sp.m_restE)
+        else if (kind == Seismic && sp.m_restE)
             upperAndLower(*sp.m_restE, 0, false);
-    } else if (method == 1) {
-        const CCoulombSoil *c = kind == 0 ? sp.m_coulomb.get() : sp.m_activeE.get();
+    } else if (method == EarthMethod::Coulomb) {
+        const CCoulombSoil *c = kind == Normal ? sp.m_coulomb.get() : sp.m_activeE.get();
         if (c)
             upperAndLower(c->m_strength, c->m_delta + c->m_alpha, verticalForce);
-    } else if (method == 2 && sp.m_tryWedge) {
+    } else if (method == EarthMethod::TrialWedge && sp.m_tryWedge) {
         const CTryWedge &w = *sp.m_tryWedge;
         CTotal row = horizontalRow(std::string(), w.m_ph, w.m_actionPoint.m_y, w.m_actionPoint.m_y * w.m_ph);
         row.m_v = w.m_pv;
@@ -1881,7 +1871,7 @@ void CMarloCalc::CalcLoadTables()
         // 7. The table with its sum row.
         loadrows::build(cd.m_total, cd.m_totalCount, CaseLoadRows(c.kind, m_in.m_condition[c.entry], bodyRow, cd), 1);
 
-        const bool normal = c.kind == 0;
+        const bool normal = c.kind == Normal;
         cd.m_stable.m_eccentricityDivisor = normal ? al.m_nNormal : al.m_nSeismic;
         cd.m_stable.m_fsa = normal ? al.m_fsNormal : al.m_fsSeismic;
         cd.m_stable.m_qa = normal ? al.m_qaNormal : al.m_qaSeismic;
@@ -1913,7 +1903,8 @@ void CMarloCalc::CalcStability(CCaseData &caseData)
     st.m_tanPhiB = m_in.m_soilData.m_tanPhiB;
     st.m_cB = m_in.m_soilData.m_cB;
     st.m_slidingBase = m_in.m_allow.m_slidingBase;
-    st.m_effectiveWidth = st.m_slidingBase == 0 ? B : B - 2 * std::fabs(st.m_e);
+    const bool wholeWidth = st.m_slidingBase == static_cast<int>(CAllow::SlidingBase::WholeWidth);
+    st.m_effectiveWidth = wholeWidth ? B : B - 2 * std::fabs(st.m_e);
     st.m_sumH = sumH;
     st.m_sumV = sumV;
     st.m_fs = sumH != 0 ? (sumV * st.m_tanPhiB + st.m_cB * st.m_effectiveWidth) / sumH : kNoSlidingForceFs;
@@ -1927,9 +1918,9 @@ void CMarloCalc::CalcStability(CCaseData &caseData)
     c.m_horizontal = 2 * sumH * s.m_L2;
     c.m_moment = 2 * sumV * s.m_L2 * st.m_e;
 
-    if (m_in.m_subgradeReaction.m_method == 0)
+    if (m_in.m_subgradeReaction.ReactionMethod() == CSubgradeReaction::Method::Calculated)
         CalcBearing(st);
-    else if (m_in.m_subgradeReaction.m_method == 2)
+    else if (m_in.m_subgradeReaction.ReactionMethod() == CSubgradeReaction::Method::WithBox)
         CalcBoxReaction(caseData);
 }
 
@@ -1940,7 +1931,7 @@ void CMarloCalc::CalcBearing(CStable &stable)
     const double V = stable.m_sumV;
     stable.m_moment = V * stable.m_e;
     if (e < B / 6) {
-        stable.m_distribution = 1;
+        stable.SetDistribution(CStable::Distribution::Trapezoid);
         stable.m_loadWidth = B;
         stable.m_qMax = V / B + 6 * std::fabs(stable.m_moment) / (B * B);
         stable.m_qMin = V / B - 6 * std::fabs(stable.m_moment) / (B * B);
@@ -1948,14 +1939,15 @@ void CMarloCalc::CalcBearing(CStable &stable)
     }
     const double x = 3 * (B / 2 - e);
     if (stable.m_d > 0 && x > 0) {
-        stable.m_distribution = stable.m_d < B / 2 ? 3 : 2;
+        stable.SetDistribution(stable.m_d < B / 2 ? CStable::Distribution::TriangleTowardToe
+                                                  : CStable::Distribution::TriangleTowardHeel);
         stable.m_qMin = 0;
         stable.m_loadWidth = x;
         stable.m_qMax = 2 * V / x;
         return;
     }
     // The resultant at or beyond an edge of the base: no bearing width.
-    stable.m_distribution = 4;
+    stable.SetDistribution(CStable::Distribution::OutsideToe);
     stable.m_qMin = stable.m_qMax = stable.m_loadWidth = 0;
 }
 
@@ -1982,9 +1974,9 @@ void CMarloCalc::CalcBoxReaction(CCaseData &caseData)
     r.m_baseWidth = B;
 
     double area = 0;
-    if (bx.m_type == 1)
+    if (bx.SectionType() == CBoxShape::Section::Circle)
         area = bx.m_f * bx.m_g - kPi * bx.m_r * bx.m_r;
-    else if (bx.m_type == 0)
+    else if (bx.SectionType() == CBoxShape::Section::Rectangle)
         area = bx.m_f * bx.m_g - bx.m_f1 * bx.m_g1 + bx.m_hT * bx.m_hT + bx.m_hL * bx.m_hL;
     r.m_boxWeight = area * B * wt.m_gammaC;
 
@@ -2027,9 +2019,9 @@ void CMarloCalc::CalcBoxReaction(CCaseData &caseData)
             blocks.back().m_unitWeight = wt.m_gammaS;
             blocks.back().SetTriangle(a, b, c, d, 3);
         };
-        if (f.m_type == 1) {
+        if (f.FillType() == Fill::Slope) {
             tri(X0, Hf, B, H1);
-        } else if (f.m_type == 2 && H1 < Hf) {
+        } else if (f.FillType() == Fill::ThreePart && H1 < Hf) {
             const double xs1 = X0 + f.m_x1, xe1 = xs1 + f.m_x2, xs2 = xe1 + f.m_x3, xe2 = xs2 + f.m_x4;
             const double T1 = H1 + f.m_y1, T2 = T1 + f.m_y2;
             if (Hf < T1 || xe1 == B) {

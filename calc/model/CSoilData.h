@@ -26,4 +26,14 @@ public:
     double m_K0;         // coefficient of earth pressure at rest
     int m_seismicMethod; // 0 seismic at rest, 1 seismic active, 2 trial wedge
     int m_normalMethod;  // 0 at rest, 1 Coulomb, 2 trial wedge
+
+    // The earth-pressure methods by name (the stored codes of m_normalMethod
+    // and m_seismicMethod), and the one of a kind of case (0 normal, 1 seismic).
+    enum class EarthMethod { AtRest = 0, Coulomb = 1, TrialWedge = 2 };
+    EarthMethod MethodOf(int kind) const
+    {
+        return static_cast<EarthMethod>(kind == 0 ? m_normalMethod : m_seismicMethod);
+    }
+    // Whether the normal Coulomb failure angle is calculated (else entered).
+    bool AngleCalculated() const { return m_angleSource == 1; }
 };

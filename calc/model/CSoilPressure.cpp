@@ -29,6 +29,26 @@ template <class T> T &created(std::unique_ptr<T> &p)
     return *p;
 }
 
+// The record of one kind's method; storing writes a fresh one where none is held.
+template <class Rest, class Active>
+void serializeMethod(platform::Archive &ar, int method, std::unique_ptr<Rest> &rest, std::unique_ptr<Active> &active,
+                     std::unique_ptr<CTryWedge> &wedge)
+{
+    switch (method) {
+    case CSoilPressure::AtRest:
+        created(rest).Serialize(ar);
+        break;
+    case CSoilPressure::Active:
+        created(active).Serialize(ar);
+        break;
+    case CSoilPressure::TrialWedge:
+        created(wedge).Serialize(ar);
+        break;
+    default:
+        break;
+    }
+}
+
 void checkMethod(int code)
 {
     if (code < CSoilPressure::AtRest || code > CSoilPressure::None)
@@ -75,34 +95,10 @@ void CSoilPressure::Serialize(platform::Archive &ar)
         m_normalMethod = normal;
         m_seismicMethod = seismic;
     }
-    // The record of each method in use; storing writes a fresh one where none is held.
-    switch (m_normalMethod) {
-    case AtRest:
-        created(m_rest).Serialize(ar);
-        break;
-    case Active:
-        created(m_coulomb).Serialize(ar);
-        break;
-    case TrialWedge:
-        created(m_tryWedge).Serialize(ar);
-        break;
-    default:
-        break;
-    }
-    switch (m_seismicMethod) {
-    case AtRest:
-        created(m_restE).Serialize(ar);
-        break;
-    case Active:
-        created(m_activeE).Serialize(ar);
-        break;
-    case TrialWedge:
-        // With both methods 2 the wedge is stored twice; the one read last stays.
-        created(m_tryWedge).Serialize(ar);
-        break;
-    default:
-        break;
-    }
+    // The record of each method in use. With both methods 2 the wedge is
+    // stored twice; the one read last stays.
+    serializeMethod(ar, m_normalMethod, m_rest, m_coulomb, m_tryWedge);
+    serializeMethod(ar, m_seismicMethod, m_restE, m_activeE, m_tryWedge);
 }
 
 bool CSoilPressure::operator==(const CSoilPressure &o) const

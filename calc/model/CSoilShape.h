@@ -27,4 +27,8 @@ public:
     double m_y2; // slope height 2
     double m_n;  // slope gradient 1 : n
     int m_type;  // 0 horizontal, 1 constant slope, 2 three-part
+
+    // The fill type by name; the stored codes are those of m_type.
+    enum class Fill { Horizontal = 0, Slope = 1, ThreePart = 2 };
+    Fill FillType() const { return static_cast<Fill>(m_type); }
 };

@@ -36,4 +36,9 @@ public:
     double m_e;
     double m_baseWidth;
     double m_d;
+
+    // The bearing-pressure distributions by name; the stored codes are those
+    // of m_distribution (None when no bearing pressure is computed).
+    enum class Distribution { None = 0, Trapezoid = 1, TriangleTowardHeel = 2, TriangleTowardToe = 3, OutsideToe = 4 };
+    void SetDistribution(Distribution d) { m_distribution = static_cast<int>(d); }
 };

@@ -21,4 +21,8 @@ public:
     double m_heelNormal;
     double m_toeSeismic;
     double m_heelSeismic;
+
+    // The methods by name; the stored codes are those of m_method.
+    enum class Method { Calculated = 0, Entered = 1, WithBox = 2 };
+    Method ReactionMethod() const { return static_cast<Method>(m_method); }
 };

@@ -48,6 +48,9 @@ public:
     int m_computed;
     int m_section; // 1 culvert body root, 2 base-slab root
 
+    // The sections by name; the stored codes are those of m_section.
+    enum class Section { None = 0, BodyRoot = 1, BaseSlabRoot = 2 };
+
     // A section the calculation left uncomputed (no loads) is not shown.
     bool Shown() const { return m_computed != 0; }
 };

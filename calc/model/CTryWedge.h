@@ -41,4 +41,14 @@ public:
     double m_alpha;
     double m_angle;
     int m_type; // 1-4: normal/seismic on the virtual back face or the wall
+
+    // The searches by name; the stored codes are those of m_type.
+    enum class Search { NormalVirtual = 1, NormalWall = 2, SeismicVirtual = 3, SeismicWall = 4 };
+    Search SearchType() const { return static_cast<Search>(m_type); }
+    // The search of a kind of case (0 normal, 1 seismic) on a face (0 the
+    // virtual back face, 1 the wall's back face).
+    static Search SearchOf(int kind, int face) { return static_cast<Search>(1 + 2 * kind + face); }
+    bool Seismic() const { return m_type >= static_cast<int>(Search::SeismicVirtual); }
+    // The odd codes search on the virtual back face.
+    bool OnVirtualFace() const { return m_type % 2 == 1; }
 };

@@ -46,6 +46,17 @@ const char *const kFormatGravitational[13] = {"%5.3f", "%6.0f", "%8.0f", "%6.3f"
 const double kLimitSI[7] = {999, 9.99, 999.9, 999, 999.99, 99.99, 9999.99};
 const double kLimitGravitational[7] = {99.9, 9.99, 9999, 99.9, 99.999, 9.999, 999.999};
 
+// The unit texts and number formats of one unit system.
+void setTexts(CUnitString &u, const UnitTexts (&texts)[10], const char *const (&formats)[13])
+{
+    for (int i = 0; i < 10; ++i) {
+        u.m_unit[i] = platform::sjis::fromUtf8(texts[i].plain);
+        u.m_unitEq[i] = platform::sjis::fromUtf8(texts[i].equation);
+    }
+    for (int i = 0; i < 13; ++i)
+        u.m_format[i] = formats[i];
+}
+
 }
 
 CUnitString::CUnitString()
@@ -57,12 +68,7 @@ CUnitString::~CUnitString() = default;
 
 void CUnitString::SetSI()
 {
-    for (int i = 0; i < 10; ++i) {
-        m_unit[i] = platform::sjis::fromUtf8(kSI[i].plain);
-        m_unitEq[i] = platform::sjis::fromUtf8(kSI[i].equation);
-    }
-    for (int i = 0; i < 13; ++i)
-        m_format[i] = kFormatSI[i];
+    setTexts(*this, kSI, kFormatSI);
     for (int i = 0; i < 7; ++i)
         m_limit[i] = kLimitSI[i];
     m_isSI = true;
@@ -70,12 +76,7 @@ void CUnitString::SetSI()
 
 void CUnitString::SetGravitational()
 {
-    for (int i = 0; i < 10; ++i) {
-        m_unit[i] = platform::sjis::fromUtf8(kGravitational[i].plain);
-        m_unitEq[i] = platform::sjis::fromUtf8(kGravitational[i].equation);
-    }
-    for (int i = 0; i < 13; ++i)
-        m_format[i] = kFormatGravitational[i];
+    setTexts(*this, kGravitational, kFormatGravitational);
     // The shear-stress limit (index 1) keeps the value the SI set wrote.
     for (int i = 0; i < 7; ++i) {
         if (i != 1)

@@ -31,4 +31,7 @@ public:
 
     double m_level[8][3]; // [row][water-level case - 1], metres above the base-slab bottom
     int m_mode;           // 1 levels entered (depths derived), 0 depths entered
+
+    // Whether the levels are entered and the depths derived from them.
+    bool LevelsEntered() const { return m_mode == 1; }
 };

@@ -103,8 +103,7 @@ HeelLoads heelLoads(const CInputData &input, int kind, const CCondition &conditi
         CBodyWeight::SumBlocks(kept.data(), static_cast<int>(kept.size()), loads.soilWeight, centroid, mx, my);
         loads.soilCentroid = centroid.m_x;
     }
-    const int method = kind == Seismic ? input.m_soilData.m_seismicMethod : input.m_soilData.m_normalMethod;
-    if (condition.m_earthPressure != 0 && method == 1) {
+    if (condition.m_earthPressure != 0 && input.m_soilData.MethodOf(kind) == CSoilData::EarthMethod::Coulomb) {
         const CSoilPressure &face = caseData.m_soilPressure[0];
         const CCoulombSoil *r = kind == Seismic ? static_cast<const CCoulombSoil *>(face.m_activeE.get())
                                                 : face.m_coulomb.get();
@@ -114,13 +113,11 @@ HeelLoads heelLoads(const CInputData &input, int kind, const CCondition &conditi
                 (r->m_strength.m_upperForce + r->m_strength.m_lowerForce) * std::sin(r->m_delta * pi() / 180);
         }
     }
-    int loadCount = input.m_loadCount[kind == Seismic ? 1 : 0];
-    loadCount = std::clamp(loadCount, 0, 3);
     const double b4 = shape.m_b4;
     const double end = shape.m_b4 + shape.m_b5;
-    for (int k = 0; k < loadCount; ++k) {
-        const COverLoad &load = input.m_overLoad[studycases::entry(kind, k)];
-        if (condition.m_surcharge[k] == 0 || !(load.m_position < end))
+    for (const studycases::Slot l : studycases::used(input.m_loadCount, kind)) {
+        const COverLoad &load = input.m_overLoad[l.entry];
+        if (condition.m_surcharge[l.index] == 0 || !(load.m_position < end))
             continue;
         const double s = std::max(load.m_position, b4);
         const double e = std::min(load.m_position + load.m_width, end);
@@ -144,10 +141,11 @@ void boxRootSection(const CInputData &input, int kind, const CCondition &conditi
     const double b5 = dims.b, C = dims.C, l2 = dims.l2, gammaC = dims.gammaC;
 
     h.Clear();
-    h.m_section = 1;
+    h.SetSection(SlabRecord::Section::BodyRoot);
     geometry(dims, h);
     h.m_shearPosition = input.m_calcCondition.m_shearPosition;
-    h.m_shearDistance = h.m_shearPosition == 1 ? l2 - C / 2 : l2;
+    const bool halfThickness = input.m_calcCondition.ShearAt() == CCalcCondition::ShearSection::HalfThickness;
+    h.m_shearDistance = halfThickness ? l2 - C / 2 : l2;
     const double l2s = h.m_shearDistance;
     h.m_weightMoment = l2 * l2 * gammaC * C / 2;
     h.m_weightShear = C * l2s * gammaC;
@@ -234,7 +232,7 @@ void wallRootSection(const CInputData &input, int kind, const CCondition &condit
     storeRows(h.m_total, h.m_totalCount, rows);
     const CTotal &sum = h.m_total[h.m_totalCount - 1];
 
-    const double M = wallRootMoment(sum, dims, input.m_calcCondition.m_heelMethod, h);
+    const double M = wallRootMoment(sum, dims, input.m_calcCondition.HeelModel(), h);
     finishSlabSection(SlabSide::Heel, h, M, sum.m_v, input.m_rodData[2], input.m_rodData[4], input, kind);
 }
 

@@ -88,4 +88,17 @@ CTotal verticalRow(const std::string &name, double v, double x, double mx)
     return row;
 }
 
+CTotal horizontalRow(const std::string &name, double h, double y, double my)
+{
+    CTotal row;
+    row.m_name = name;
+    row.m_h = h;
+    row.m_y = y;
+    row.m_my = my;
+    row.m_hasH = 1;
+    row.m_hasY = 1;
+    row.m_hasMy = 1;
+    return row;
+}
+
 }

@@ -7,6 +7,7 @@
 #include "calc/model/CInputData.h"
 #include "calc/model/CRodData.h"
 #include "calc/model/CTotal.h"
+#include "calc/model/StudyCases.h"
 
 #include <memory>
 #include <string>
@@ -14,8 +15,9 @@
 
 namespace members {
 
-// Study-case kinds: normal cases are case entries 0-2, seismic ones 3-5.
-enum Kind { Normal = 0, Seismic = 1 };
+using studycases::Kind;
+using studycases::Normal;
+using studycases::Seismic;
 
 // Row names of the member load tables (CP932).
 const std::string &bodyWeightRow();   // "躯体自重"
@@ -52,5 +54,7 @@ double armOrZero(double num, double den);
 // Row of a vertical load with its moment about the section (x flagged or not).
 CTotal verticalRow(const std::string &name, double v, double mx);
 CTotal verticalRow(const std::string &name, double v, double x, double mx);
+// Row of a horizontal load H at height y with its moment My, all three flagged.
+CTotal horizontalRow(const std::string &name, double h, double y, double my);
 
 }

@@ -35,7 +35,7 @@ void SlabRecord::ClearShared()
         *v = 0;
     m_hasUplift = 0;
     m_hasWeight = 0;
-    m_section = 0;
+    SetSection(Section::None);
     m_reactionType = 0;
     m_shearPosition = 1;
 }

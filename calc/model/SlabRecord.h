@@ -56,8 +56,12 @@ public:
     int m_hasWeight;
     int m_section; // 1 body root, 2 wall root as a cantilever, 3 wall root as a two-edge-fixed plate
 
+    // The sections by name; the stored codes are those of m_section (None for
+    // a section the calculation did not examine).
+    enum class Section { None = 0, BodyRoot = 1, WallRootCantilever = 2, WallRootPlate = 3 };
+    void SetSection(Section s) { m_section = static_cast<int>(s); }
     // A section the calculation did not examine has no section number and is not shown.
-    bool Shown() const { return m_section != 0; }
+    bool Shown() const { return m_section != static_cast<int>(Section::None); }
 
 protected:
     SlabRecord();

@@ -59,14 +59,14 @@ Reaction reactionOf(SlabSide side, int code)
 bool givenReaction(const CInputData &input, int kind, const CCaseData &caseData, double b, SlabReaction &r)
 {
     const CSubgradeReaction &reaction = input.m_subgradeReaction;
-    if (reaction.m_method == 2) {
+    if (reaction.ReactionMethod() == CSubgradeReaction::Method::WithBox) {
         r.type = Reaction::Box;
         const double q = caseData.m_reaction.m_reaction;
         r.q1 = r.q2 = r.q3 = q;
         r.Q = q * b;
         return true;
     }
-    if (reaction.m_method == 1) {
+    if (reaction.ReactionMethod() == CSubgradeReaction::Method::Entered) {
         r.type = Reaction::Entered;
         r.q1 = kind == Seismic ? reaction.m_toeSeismic : reaction.m_toeNormal;
         r.q2 = kind == Seismic ? reaction.m_heelSeismic : reaction.m_heelNormal;
@@ -183,18 +183,18 @@ void wallRootUplift(SlabSide side, const CCaseData &caseData, const SlabRecord &
     r.m_upliftShear = r.m_upliftForce;
 }
 
-double wallRootMoment(const CTotal &sum, const SlabDims &dims, int plateMethod, SlabRecord &r)
+double wallRootMoment(const CTotal &sum, const SlabDims &dims, CCalcCondition::SlabModel model, SlabRecord &r)
 {
     const double b = dims.b;
     const double l2 = dims.l2;
     r.m_cantileverMoment = sum.m_mx;
     r.m_equivalentLoad = 2 * sum.m_mx / (b * b);
     r.m_sideRatio = std::max(l2, b) / std::min(l2, b);
-    if (!(r.m_sideRatio <= 4.0 && plateMethod == 1)) {
-        r.m_section = 2;
+    if (!(r.m_sideRatio <= 4.0 && model == CCalcCondition::SlabModel::Plate)) {
+        r.SetSection(SlabRecord::Section::WallRootCantilever);
         return sum.m_mx;
     }
-    r.m_section = 3;
+    r.SetSection(SlabRecord::Section::WallRootPlate);
     if (l2 < b) {
         r.m_shortSide = l2;
         r.m_longSide = b;

@@ -80,9 +80,9 @@ void wallRootUplift(SlabSide side, const CCaseData &caseData, const SlabRecord &
                     SlabRecord &r);
 
 // The wall-root moment from the sum row: the cantilever moment, or with the
-// plate model chosen (plateMethod 1) and a side ratio up to 4.0 the moment of
-// a plate fixed on two edges; sets the section number (2 or 3).
-double wallRootMoment(const CTotal &sum, const SlabDims &dims, int plateMethod, SlabRecord &r);
+// plate model chosen and a side ratio up to 4.0 the moment of a plate fixed on
+// two edges; sets the section number (2 or 3).
+double wallRootMoment(const CTotal &sum, const SlabDims &dims, CCalcCondition::SlabModel model, SlabRecord &r);
 
 // Bars by the sign of the moment: the toe takes its bottom bars while it
 // bends upward (M >= 0), the heel its top bars; M and S are reported

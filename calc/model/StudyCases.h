@@ -6,6 +6,9 @@
 
 namespace studycases {
 
+// The kinds of case, used as indices of the per-kind counts.
+enum Kind { Normal = 0, Seismic = 1 };
+
 constexpr int kPerKind = 3;
 constexpr int kKinds = 2;
 

@@ -49,12 +49,13 @@ void boxRootSection(const CInputData &input, int kind, const CCondition &conditi
     const double C = dims.C, l2 = dims.l2, gammaC = dims.gammaC;
 
     f.Clear();
-    f.m_section = 1;
+    f.SetSection(SlabRecord::Section::BodyRoot);
     geometry(dims, f);
     f.m_shearPosition = input.m_calcCondition.m_shearPosition;
-    if (f.m_shearPosition == 0)
+    // Another choice leaves l2' at 0.
+    if (input.m_calcCondition.ShearAt() == CCalcCondition::ShearSection::AtRoot)
         f.m_shearDistance = l2;
-    else if (f.m_shearPosition == 1)
+    else if (input.m_calcCondition.ShearAt() == CCalcCondition::ShearSection::HalfThickness)
         f.m_shearDistance = l2 - C / 2;
     const double l2s = f.m_shearDistance;
 
@@ -121,7 +122,7 @@ void wallRootSection(const CInputData &input, int kind, const CCondition &condit
     storeRows(f.m_total, f.m_totalCount, rows);
     const CTotal &sum = f.m_total[f.m_totalCount - 1];
 
-    const double M = wallRootMoment(sum, dims, input.m_calcCondition.m_toeMethod, f);
+    const double M = wallRootMoment(sum, dims, input.m_calcCondition.ToeModel(), f);
     finishSlabSection(SlabSide::Toe, f, M, sum.m_v, input.m_rodData[2], input.m_rodData[4], input, kind);
 }
 

@@ -74,31 +74,17 @@ FacePressure facePressure(const CSoilPressure &face, int kind, double h)
     return f;
 }
 
-// Horizontal row H at height y with its moment My, all three flagged.
-CTotal horizontalRow(const std::string &name, double h, double y, double my)
-{
-    CTotal row;
-    row.m_name = name;
-    row.m_h = h;
-    row.m_y = y;
-    row.m_my = my;
-    row.m_hasH = 1;
-    row.m_hasY = 1;
-    row.m_hasMy = 1;
-    return row;
-}
-
 // Horizontal row acting at height y with My = H·y.
 CTotal horizontalRow(const std::string &name, double h, double y)
 {
-    return horizontalRow(name, h, y, h * y);
+    return members::horizontalRow(name, h, y, h * y);
 }
 
 // Horizontal row with its moment given; the arm follows from it.
 CTotal momentRow(const std::string &name, double h, double my)
 {
     // No force leaves the arm 0 instead of 0/0.
-    return horizontalRow(name, h, h != 0 ? my / h : 0, my);
+    return members::horizontalRow(name, h, h != 0 ? my / h : 0, my);
 }
 
 // Weight and Σ W·y of the wall blocks, block 0 (the base slab) left out.
@@ -124,6 +110,33 @@ void finishSection(CTatekabe &t, const std::vector<CTotal> &rows, double depth, 
     t.m_computed = 1;
 }
 
+// The case's water depths and their heights above the wall root (the top
+// of the base slab), not below 0.
+struct WallWater {
+    double hw1;
+    double hw2;
+    double a2; // back water above the wall root
+    double hf; // front water above the wall root
+};
+
+WallWater wallWater(const CCaseData &caseData, double C)
+{
+    const double hw1 = caseData.m_waterPressure.m_backDepth;
+    const double hw2 = caseData.m_waterPressure.m_frontDepth;
+    return {hw1, hw2, hw1 - C > 0 ? hw1 - C : 0, hw2 - C > 0 ? hw2 - C : 0};
+}
+
+// A cleared section with its number, bars, γw and the copied options.
+void startSection(CTatekabe &t, CTatekabe::Section section, const CRodData &rods, const CInputData &input)
+{
+    t.Clear();
+    t.m_section = static_cast<int>(section);
+    t.m_waterWeight = input.m_weight.m_gammaW;
+    t.m_useFrontWater = input.m_calcCondition.m_frontWater;
+    t.m_rootPressureMode = input.m_calcCondition.m_rootPressure;
+    t.m_rodData = rods;
+}
+
 void boxRootSection(const CInputData &input, const CBodyWeight &body, int kind, const CCondition &condition,
                     const CCaseData &caseData, CTatekabe &t)
 {
@@ -133,22 +146,15 @@ void boxRootSection(const CInputData &input, const CBodyWeight &body, int kind, 
     const double h = shape.m_H2;
     const double l1 = shape.m_L1;
     const double gammaW = input.m_weight.m_gammaW;
-    const double hw1 = caseData.m_waterPressure.m_backDepth;
-    const double hw2 = caseData.m_waterPressure.m_frontDepth;
-    const double a2 = hw1 - C > 0 ? hw1 - C : 0;
-    const double hf = hw2 - C > 0 ? hw2 - C : 0;
+    const WallWater water = wallWater(caseData, C);
+    const double a2 = water.a2, hf = water.hf;
 
-    t.Clear();
-    t.m_section = 1;
+    startSection(t, CTatekabe::Section::BodyRoot, input.m_rodData[1], input);
     t.m_slabThickness = C;
-    t.m_frontDepth = hw2;
+    t.m_frontDepth = water.hw2;
     t.m_backHeight = a2;
-    t.m_waterWeight = gammaW;
     t.m_wallHeight = h;
     t.m_overhang = l1;
-    t.m_useFrontWater = options.m_frontWater;
-    t.m_rootPressureMode = options.m_rootPressure;
-    t.m_rodData = input.m_rodData[1];
 
     const FacePressure f = facePressure(caseData.m_soilPressure[1], kind, h);
     t.m_rootIntensity = f.p3;
@@ -158,10 +164,10 @@ void boxRootSection(const CInputData &input, const CBodyWeight &body, int kind, 
     const bool front = options.m_frontWater != 0;
     double P = 0;
     double Pw = 0;
-    if (options.m_rootPressure == 0) {
+    if (options.RootPressureMode() == CCalcCondition::RootPressure::AtRoot) {
         P = f.p3 * l1;
         Pw = front ? gammaW * (a2 - hf) * l1 : gammaW * a2 * l1;
-    } else if (options.m_rootPressure == 1) {
+    } else if (options.RootPressureMode() == CCalcCondition::RootPressure::Mean) {
         P = (f.p1 + f.p2) * l1 / h;
         Pw = front ? gammaW * (a2 * a2 - hf * hf) * l1 / (2 * h) : gammaW * a2 * a2 * l1 / (2 * h);
     }
@@ -196,8 +202,9 @@ bool earthRowAtBase(const CInputData &input, int kind, const CSoilPressure &face
 {
     const CShape &shape = input.m_shape;
     const double C = shape.m_C;
-    const int method = kind == Seismic ? input.m_soilData.m_seismicMethod : input.m_soilData.m_normalMethod;
-    if (method == 0) {
+    using EarthMethod = CSoilData::EarthMethod;
+    const EarthMethod method = input.m_soilData.MethodOf(kind);
+    if (method == EarthMethod::AtRest) {
         if (kind == Normal) {
             const CRestSoil *r = face.m_rest.get();
             if (!r)
@@ -215,7 +222,7 @@ bool earthRowAtBase(const CInputData &input, int kind, const CSoilPressure &face
         }
         return true;
     }
-    if (method == 1) {
+    if (method == EarthMethod::Coulomb) {
         const CCoulombSoil *r = kind == Seismic ? static_cast<const CCoulombSoil *>(face.m_activeE.get())
                                                 : face.m_coulomb.get();
         if (!r)
@@ -227,7 +234,7 @@ bool earthRowAtBase(const CInputData &input, int kind, const CSoilPressure &face
         row = momentRow(earthRow(), H, My);
         return true;
     }
-    if (method == 2) {
+    if (method == EarthMethod::TrialWedge) {
         const CTryWedge *w = face.m_tryWedge.get();
         if (!w)
             return false;
@@ -250,17 +257,10 @@ void baseRootSection(const CInputData &input, const CBodyWeight &body, int kind,
     const CCalcCondition &options = input.m_calcCondition;
     const double C = shape.m_C;
     const double gammaW = input.m_weight.m_gammaW;
-    const double hw1 = caseData.m_waterPressure.m_backDepth;
-    const double hw2 = caseData.m_waterPressure.m_frontDepth;
-    const double a2 = hw1 - C > 0 ? hw1 - C : 0;
-    const double hf = hw2 - C > 0 ? hw2 - C : 0;
+    const WallWater water = wallWater(caseData, C);
+    const double hw1 = water.hw1, hw2 = water.hw2, a2 = water.a2, hf = water.hf;
 
-    t.Clear();
-    t.m_section = 2;
-    t.m_waterWeight = gammaW;
-    t.m_useFrontWater = options.m_frontWater;
-    t.m_rootPressureMode = options.m_rootPressure;
-    t.m_rodData = input.m_rodData[0];
+    startSection(t, CTatekabe::Section::BaseSlabRoot, input.m_rodData[0], input);
 
     std::vector<CTotal> rows;
     if (kind == Seismic && condition.m_bodyWeight != 0) {

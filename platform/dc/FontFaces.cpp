@@ -93,6 +93,10 @@ FaceChoice chooseFace(const LogFont &font)
         choice.families << hit->family;
         choice.symbol = hit->symbol;
         choice.fixedPitch = hit->fixedPitch;
+        if (hit->family == kGothic && familyInstalled(kMono)) {
+            choice.smallLatin = kMono;
+            choice.smallLatinMaxEm = 12;
+        }
     } else {
         QString asked = platform::sjis::toQString(face);
         if (!asked.isEmpty() && familyInstalled(asked))

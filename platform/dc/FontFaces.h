@@ -16,12 +16,20 @@ struct FaceChoice {
     QStringList families; // installed families, best first (fallbacks follow)
     bool symbol = false;  // bytes are Symbol codes, not CP932
     bool fixedPitch = false;
+    // A Latin face whose glyphs are drawn for the printable ASCII characters
+    // at ems of at most smallLatinMaxEm pixels, stretched to the first face's
+    // advances (empty: none). Metrics stay the first face's.
+    QString smallLatin;
+    int smallLatinMaxEm = 0;
 };
 
 // "ＭＳ 明朝" and "ＭＳ Ｐ明朝" onto IPA Mincho, the Gothic ones onto IPA
 // Gothic, "Symbol" onto Standard Symbols PS, "Terminal" onto a monospace
 // face; any other installed family is used as it is, an unknown one falls
-// back to IPA Mincho as GDI falls back to a Japanese face.
+// back to IPA Mincho as GDI falls back to a Japanese face. IPA Gothic's
+// half-width letters blur in cells of 6 pixels or less (the stems of "m"
+// merge at 12 pixels of em), so up to that size the fixed-pitch Gothic
+// faces draw them from a Latin monospace face.
 FaceChoice chooseFace(const LogFont &font);
 
 // Registers the same substitutions with QFont, so that Qt widgets given a

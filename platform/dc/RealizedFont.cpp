@@ -1,6 +1,8 @@
 #include "platform/dc/RealizedFont.h"
 
 #include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QTextLayout>
 
 #include <QFontDatabase>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace platform::dc {
 
@@ -60,6 +63,54 @@ std::string cacheKey(const LogFont &lf, int emPx, int widthPx)
     key.append(reinterpret_cast<const char *>(&k.italic), 8);
     key.append(k.faceName, strnlen(k.faceName, LogFont::kFaceSize));
     return key;
+}
+
+// The stretch at which a face's advance is `cell` pixels: the ratio to its
+// natural advance, mended by steps where hinting rounds the advance off.
+int stretchToAdvance(QFont font, int cell)
+{
+    auto advanceAt = [&](int stretch) {
+        font.setStretch(stretch);
+        return int(std::lround(QFontMetricsF(font).horizontalAdvance(QLatin1Char('0'))));
+    };
+    const int natural = advanceAt(QFont::Unstretched);
+    if (natural <= 0 || cell <= 0)
+        return 0;
+    int stretch = std::clamp(int(std::lround(100.0 * cell / natural)), 1, 4000);
+    for (int step = 0; step < 20; ++step) {
+        const int advance = advanceAt(stretch);
+        if (advance == cell || (advance > cell && stretch == 1))
+            break;
+        stretch += advance > cell ? -1 : 1;
+    }
+    return stretch;
+}
+
+// The columns [first, last + 1) that a glyph inks when drawn at x = 0.
+std::pair<int, int> inkColumns(const RealizedFont::Glyph &g, int em)
+{
+    QImage img(4 * em + 8, 4 * em + 8, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    {
+        QPainter p(&img);
+        QGlyphRun run;
+        run.setRawFont(g.font);
+        run.setGlyphIndexes({g.index});
+        run.setPositions({QPointF(0, 0)});
+        p.drawGlyphRun(QPointF(2 * em + 4, 2 * em + 4), run);
+    }
+    int first = img.width(), last = -1;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(line[x]) >= 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    }
+    if (last < 0)
+        return {0, 0};
+    return {first - (2 * em + 4), last + 1 - (2 * em + 4)};
 }
 
 bool familyHasStyle(const QString &family, const char *word)
@@ -140,6 +191,21 @@ RealizedFont::RealizedFont(const LogFont &lf, const FaceChoice &face, int emPx, 
     m_fakeItalic = lf.italic && !familyHasStyle(first, "Italic") && !familyHasStyle(first, "Oblique");
     if (m_fakeItalic)
         m_font.setItalic(false);
+    if (!face.smallLatin.isEmpty() && emPx <= face.smallLatinMaxEm) {
+        // Whole pixels as a screen face's bitmaps have them (antialiased
+        // stems of 1 pixel blur into one another), stretched to the face's
+        // half-width advance, emboldened as the face is.
+        m_smallLatin = m_font;
+        m_smallLatin.setFamilies({face.smallLatin});
+        m_smallLatin.setStretch(QFont::Unstretched);
+        m_smallLatin.setHintingPreference(QFont::PreferFullHinting);
+        m_smallLatin.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::NoAntialias));
+        if (m_fakeBold > 0)
+            m_smallLatin.setWeight(QFont::Normal);
+        const int stretch = stretchToAdvance(m_smallLatin, advance(QLatin1Char('0')));
+        m_smallLatin.setStretch(stretch);
+        m_hasSmallLatin = stretch > 0;
+    }
 }
 
 QString RealizedFont::decode(std::string_view bytes, std::vector<int> *starts) const
@@ -184,7 +250,8 @@ const RealizedFont::Glyph &RealizedFont::glyph(QChar ch) const
     Glyph g;
     // Shaped once as drawText shapes it, so that font fallback and
     // stretching stay the same.
-    QTextLayout layout(QString(ch), m_font);
+    const bool smallLatin = m_hasSmallLatin && ch.unicode() > 0x20 && ch.unicode() < 0x7F;
+    QTextLayout layout(QString(ch), smallLatin ? m_smallLatin : m_font);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     layout.endLayout();
@@ -194,6 +261,15 @@ const RealizedFont::Glyph &RealizedFont::glyph(QChar ch) const
         g.index = runs.front().glyphIndexes().front();
         g.offset = runs.front().positions().front() - QPointF(line.x(), line.y() + line.ascent());
         g.ok = g.font.isValid();
+        if (smallLatin && g.ok) {
+            // On whole pixels, in the face's own advance, the ink inside it.
+            const int cell = advance(ch);
+            int x = int(std::lround(g.offset.x() + (cell - line.horizontalAdvance()) / 2));
+            const auto [left, right] = inkColumns(g, m_em);
+            if (x + right > cell)
+                x = std::max(cell - right, -left);
+            g.offset.setX(x);
+        }
     }
     return *m_glyphs.insert(ch.unicode(), g);
 }

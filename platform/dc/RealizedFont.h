@@ -78,6 +78,8 @@ private:
     double m_lineWidth = 1;
     int m_fakeBold = 0;
     bool m_fakeItalic = false;
+    QFont m_smallLatin; // the face's small-size Latin glyphs, when it has them
+    bool m_hasSmallLatin = false;
     mutable QHash<char16_t, int> m_advances;
     mutable QHash<char16_t, Glyph> m_glyphs;
     mutable QRawFont m_raw; // first face only, for symbol codes

@@ -3,7 +3,7 @@
 #include "FuzzSupport.h"
 #include "platform/dc/LayoutDc.h"
 #include "platform/path/Path.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"

@@ -1,6 +1,6 @@
 #include "viewer/layout/CLogo.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/report/ReportSettings.h"
 
@@ -36,7 +36,7 @@ LogRect LogoPlacement::DrawRect() const
                    clampUnits(-static_cast<long long>(y) - height)};
 }
 
-std::string CLogo::ResolveFigurePath(const COrvinDoc &document, const std::string &name)
+std::string CLogo::ResolveFigurePath(const COrvinPageDoc &document, const std::string &name)
 {
     if (name.empty())
         return {};
@@ -52,7 +52,7 @@ std::string CLogo::ResolveFigurePath(const COrvinDoc &document, const std::strin
     return MakeAbsolutePath(resolved);
 }
 
-std::string CLogo::GetLogoPath(const COrvinDoc &document, bool fromSettings) const
+std::string CLogo::GetLogoPath(const COrvinPageDoc &document, bool fromSettings) const
 {
     if (fromSettings)
         return ResolveFigurePath(document, m_app.logo.BitmapFile);
@@ -142,7 +142,7 @@ std::optional<platform::image::CImageImpl> CLogo::ReadImage(const std::string &p
     return image;
 }
 
-std::optional<platform::image::CImageImpl> CLogo::PrepareTurnedLogo(const COrvinDoc &document, bool logoRotate) const
+std::optional<platform::image::CImageImpl> CLogo::PrepareTurnedLogo(const COrvinPageDoc &document, bool logoRotate) const
 {
     if (!(m_app.reportLogoMode == 1 || m_app.logo.Switch) || !logoRotate)
         return std::nullopt;
@@ -158,7 +158,7 @@ bool CLogo::IsDrawnOn(int page) const
     return wanted && InPageRange(page, m_app.logo.StartPage, m_app.logo.EndPage);
 }
 
-void CLogo::Draw(platform::dc::DrawDc &dc, const COrvinDoc &document, int page, const DecorationMargins &margins,
+void CLogo::Draw(platform::dc::DrawDc &dc, const COrvinPageDoc &document, int page, const DecorationMargins &margins,
                  const SheetGeometry &sheet, const platform::image::CImageImpl *turnedImage) const
 {
     if (!IsDrawnOn(page))

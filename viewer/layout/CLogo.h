@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-class COrvinDoc;
+class COrvinPageDoc;
 class ReportSettings;
 struct LogoSettings;
 
@@ -33,11 +33,11 @@ public:
     // From the settings: BitmapFile through the document's figure path
     // rule. From the report: the "File=" value of its "@Logo" line made
     // absolute; empty when the line names no file.
-    std::string GetLogoPath(const COrvinDoc &document, bool fromSettings) const;
+    std::string GetLogoPath(const COrvinPageDoc &document, bool fromSettings) const;
     // The document's figure and logo path rule: a name ending in "DXF" or
     // "BMP" (any case, blanks trimmed) first goes through the include path
     // resolution; then every name is made absolute. Empty for an empty name.
-    static std::string ResolveFigurePath(const COrvinDoc &document, const std::string &name);
+    static std::string ResolveFigurePath(const COrvinPageDoc &document, const std::string &name);
 
     // margins: y-up rectangle turned into positive distances below the
     // printable area's top edge (its top and bottom), left and right as
@@ -56,7 +56,7 @@ public:
     static std::optional<platform::image::CImageImpl> ReadImage(const std::string &pathCp932);
     // The logo of the print job turned by 90 degrees, made at its start
     // when the user store's Logo Rotate is set and a logo is in use.
-    std::optional<platform::image::CImageImpl> PrepareTurnedLogo(const COrvinDoc &document, bool logoRotate) const;
+    std::optional<platform::image::CImageImpl> PrepareTurnedLogo(const COrvinPageDoc &document, bool logoRotate) const;
 
     // Whether page p carries the logo: the report's logo mode is 1, or
     // the Logo Switch is on and the report did not switch it off; and p
@@ -66,7 +66,7 @@ public:
     // (millimetres). turnedImage is the job's turned logo on a landscape
     // page (else null): then the margins are turned and it is drawn;
     // otherwise the image read from the logo path is, stretched.
-    void Draw(platform::dc::DrawDc &dc, const COrvinDoc &document, int page, const DecorationMargins &margins,
+    void Draw(platform::dc::DrawDc &dc, const COrvinPageDoc &document, int page, const DecorationMargins &margins,
               const SheetGeometry &sheet, const platform::image::CImageImpl *turnedImage) const;
 
 private:

@@ -1,6 +1,6 @@
 #include "viewer/layout/COrvinPrinter.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/CTableFigurePainter.h"
 #include "viewer/layout/LayoutSeams.h"
@@ -245,7 +245,7 @@ bool COrvinPrinter::PrinterPaperFor(int dialogPaper, int dialogOrientation, int 
 void COrvinPrinter::OnPrint(DrawDc &dc, int page)
 {
     COrvinView &view = *m_links.view;
-    COrvinDoc &doc = *m_links.document;
+    COrvinPageDoc &doc = *m_links.document;
     const ReportSettings &settings = doc.Settings();
 
     dc.setMapMode(MapMode::LoEnglish);

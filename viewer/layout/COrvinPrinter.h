@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-class COrvinDoc;
+class COrvinPageDoc;
 class COrvinView;
 class CTableFigurePainter;
 class ILayoutProgress;
@@ -90,7 +90,7 @@ public:
     // is owned. The view and the document are required.
     struct Links {
         COrvinView *view = nullptr;
-        COrvinDoc *document = nullptr;
+        COrvinPageDoc *document = nullptr;
         PaperRecords *papers = nullptr;      // measured again before every job
         const ContentsList *contents = nullptr;
         ILayoutProgress *progress = nullptr; // the wait cursor

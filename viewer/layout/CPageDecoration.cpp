@@ -1,6 +1,6 @@
 #include "viewer/layout/CPageDecoration.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/DeviceHelpers.h"
 #include "viewer/layout/ReportClock.h"
@@ -114,7 +114,7 @@ bool IsLandscapePage(int orientation, const SheetGeometry &sheet)
     return orientation == 2 || (orientation == 0 && sheet.paperWidth > sheet.paperHeight);
 }
 
-DecorationJob DecorationJob::Begin(const ReportSettings &app, const COrvinDoc &document, const RotateSettings &rotates,
+DecorationJob DecorationJob::Begin(const ReportSettings &app, const COrvinPageDoc &document, const RotateSettings &rotates,
                                    const std::string &reportPath, std::time_t printTime)
 {
     DecorationJob job;
@@ -126,7 +126,7 @@ DecorationJob DecorationJob::Begin(const ReportSettings &app, const COrvinDoc &d
     return job;
 }
 
-PageDecorationInput DecorationJob::ForPage(const COrvinView &view, const COrvinDoc &document,
+PageDecorationInput DecorationJob::ForPage(const COrvinView &view, const COrvinPageDoc &document,
                                            const platform::dc::MeasureDc &printer, int page) const
 {
     PageDecorationInput input;
@@ -145,7 +145,7 @@ PageDecorationInput DecorationJob::ForPage(const COrvinView &view, const COrvinD
     return input;
 }
 
-CPageDecoration::CPageDecoration(const ReportSettings &app, const COrvinDoc &document)
+CPageDecoration::CPageDecoration(const ReportSettings &app, const COrvinPageDoc &document)
     : m_app(app), m_document(document)
 {
 }

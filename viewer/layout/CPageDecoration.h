@@ -22,7 +22,7 @@ class DrawDc;
 class MeasureDc;
 }
 
-class COrvinDoc;
+class COrvinPageDoc;
 class COrvinView;
 
 //----- header macros
@@ -95,18 +95,18 @@ struct DecorationJob {
     std::string reportPath;  // "&FILE"
     std::string programPath; // "&VERSION"
 
-    static DecorationJob Begin(const ReportSettings &app, const COrvinDoc &document, const RotateSettings &rotates,
+    static DecorationJob Begin(const ReportSettings &app, const COrvinPageDoc &document, const RotateSettings &rotates,
                                const std::string &reportPath, std::time_t printTime);
     // Page p as loaded for printing: the view's margins, orientation and
     // printable size (after its page rectangle was computed for the page),
     // the document's page kind and page tables, the printer's sheet.
-    PageDecorationInput ForPage(const COrvinView &view, const COrvinDoc &document,
+    PageDecorationInput ForPage(const COrvinView &view, const COrvinPageDoc &document,
                                 const platform::dc::MeasureDc &printer, int page) const;
 };
 
 class CPageDecoration {
 public:
-    CPageDecoration(const ReportSettings &app, const COrvinDoc &document);
+    CPageDecoration(const ReportSettings &app, const COrvinPageDoc &document);
 
     // Frame, logo, page index (Page DmyPagePrint), header, footer.
     void DrawPage(platform::dc::DrawDc &dc, const PageDecorationInput &input) const;
@@ -130,5 +130,5 @@ private:
                           const HeaderFooterSettings &section, bool turned, bool footer) const;
 
     const ReportSettings &m_app;
-    const COrvinDoc &m_document;
+    const COrvinPageDoc &m_document;
 };

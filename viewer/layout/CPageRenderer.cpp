@@ -1,7 +1,7 @@
 #include "viewer/layout/CPageRenderer.h"
 
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/MarkupText.h"
 #include "viewer/report/DeviceHelpers.h"
 #include "viewer/report/Helpers.h"
@@ -170,7 +170,7 @@ std::pair<std::vector<PointF>, std::vector<PointF>> halfEllipses(int x, int y, i
 
 }
 
-CPageRenderer::CPageRenderer(const COrvinDoc &doc, const ReportSettings &settings) : m_doc(doc), m_settings(settings)
+CPageRenderer::CPageRenderer(const COrvinPageDoc &doc, const ReportSettings &settings) : m_doc(doc), m_settings(settings)
 {
 }
 

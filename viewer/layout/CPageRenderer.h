@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class COrvinDoc;
+class COrvinPageDoc;
 class CTextbox;
 class ReportSettings;
 
@@ -42,7 +42,7 @@ struct PageViewState {
 class IPageObjectPainter {
 public:
     virtual ~IPageObjectPainter() = default;
-    virtual void DrawTable(platform::dc::DrawDc &dc, const COrvinDoc &doc, const PageObject &table,
+    virtual void DrawTable(platform::dc::DrawDc &dc, const COrvinPageDoc &doc, const PageObject &table,
                            size_t &textboxCursor, int prefixOffset) = 0;
     virtual void DrawFigure(platform::dc::DrawDc &dc, const PageObject &figure, int prefixOffset) = 0;
 };
@@ -58,7 +58,7 @@ public:
 
 class CPageRenderer {
 public:
-    CPageRenderer(const COrvinDoc &doc, const ReportSettings &settings);
+    CPageRenderer(const COrvinPageDoc &doc, const ReportSettings &settings);
 
     // Text is measured here (an information context in MM_LOENGLISH);
     // null measures on the drawing device.
@@ -102,7 +102,7 @@ private:
     CFormatedFont RecordFormat(const PageObject &record) const;
     void Problem(const std::string &textCp932);
 
-    const COrvinDoc &m_doc;
+    const COrvinPageDoc &m_doc;
     const ReportSettings &m_settings;
     platform::dc::MeasureDc *m_measure = nullptr;
     IPageObjectPainter *m_objectPainter = nullptr;

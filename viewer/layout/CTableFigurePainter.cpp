@@ -4,7 +4,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "viewer/layout/CChartBorderSelecter.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/report/DeviceHelpers.h"
 #include "viewer/layout/MarkupText.h"
 #include "viewer/layout/SourcePreprocessor.h"
@@ -74,7 +74,7 @@ struct WaitCursor {
 
 }
 
-CTableFigurePainter::CTableFigurePainter(const COrvinDoc &doc, const ReportSettings &settings, CDxfCash &cache)
+CTableFigurePainter::CTableFigurePainter(const COrvinPageDoc &doc, const ReportSettings &settings, CDxfCash &cache)
     : m_doc(doc), m_settings(settings), m_cache(cache)
 {
 }
@@ -89,16 +89,16 @@ std::string CTableFigurePainter::ResolvePath(const std::string &name) const
 
 //----- tables
 
-void CTableFigurePainter::DrawTable(DrawDc &dc, const COrvinDoc &doc, const PageObject &table, size_t &textboxCursor,
+void CTableFigurePainter::DrawTable(DrawDc &dc, const COrvinPageDoc &doc, const PageObject &table, size_t &textboxCursor,
                                     int prefixOffset)
 {
-    const std::vector<COrvinDoc::TableArrays> &tables = doc.GetTables();
+    const std::vector<COrvinPageDoc::TableArrays> &tables = doc.GetTables();
     if (table.tableIndex < 0 || static_cast<size_t>(table.tableIndex) >= tables.size())
         return;
-    const COrvinDoc::TableArrays &arrays = tables[static_cast<size_t>(table.tableIndex)];
+    const COrvinPageDoc::TableArrays &arrays = tables[static_cast<size_t>(table.tableIndex)];
     const int columns = std::clamp(arrays.columns, 0, static_cast<int>(arrays.widths.size()));
     const int rows = std::max(table.rows, 0);
-    const std::vector<COrvinDoc::TextboxRow> &boxes = doc.GetTextboxLists();
+    const std::vector<COrvinPageDoc::TextboxRow> &boxes = doc.GetTextboxLists();
 
     // 1. Geometry; colX[k] is the x of column boundary k.
     const long long unit = table.height / 2;
@@ -114,7 +114,7 @@ void CTableFigurePainter::DrawTable(DrawDc &dc, const COrvinDoc &doc, const Page
     // 2. Caption.
     if (!table.caption.empty()) {
         if (textboxCursor < boxes.size()) {
-            const COrvinDoc::TextboxRow &captionRow = boxes[textboxCursor];
+            const COrvinPageDoc::TextboxRow &captionRow = boxes[textboxCursor];
             CTextbox *box = captionRow.empty() ? nullptr : captionRow.front().get();
             if (box) {
                 if (table.captionPosition == "bottom")
@@ -135,7 +135,7 @@ void CTableFigurePainter::DrawTable(DrawDc &dc, const COrvinDoc &doc, const Page
     for (int r = 0; r < rows; ++r, rowTop -= pitch) {
         if (textboxCursor >= boxes.size())
             break;
-        const COrvinDoc::TextboxRow &row = boxes[textboxCursor++];
+        const COrvinPageDoc::TextboxRow &row = boxes[textboxCursor++];
         for (int c = 0; c < columns && static_cast<size_t>(c) < row.size(); ++c) {
             CTextbox *box = row[static_cast<size_t>(c)].get();
             if (!box)

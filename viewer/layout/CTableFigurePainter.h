@@ -14,7 +14,7 @@
 #include <string>
 
 class CDxfCash;
-class COrvinDoc;
+class COrvinPageDoc;
 class ReportSettings;
 
 class CTableFigurePainter : public IPageObjectPainter {
@@ -22,7 +22,7 @@ public:
     // The document resolves figure names again (its preprocessor) and
     // shows the wait cursor (its progress link); the settings give the DXF
     // pens; the cache is the view's and outlives this painter.
-    CTableFigurePainter(const COrvinDoc &doc, const ReportSettings &settings, CDxfCash &cache);
+    CTableFigurePainter(const COrvinPageDoc &doc, const ReportSettings &settings, CDxfCash &cache);
 
     // The view's scale factor (ViewRate / 100), the zoom the DXF cache
     // keys on and the screen's DXF scale divides by.
@@ -33,7 +33,7 @@ public:
 
     //----- the renderer's seam
 
-    void DrawTable(platform::dc::DrawDc &dc, const COrvinDoc &doc, const PageObject &table, size_t &textboxCursor,
+    void DrawTable(platform::dc::DrawDc &dc, const COrvinPageDoc &doc, const PageObject &table, size_t &textboxCursor,
                    int prefixOffset) override;
     void DrawFigure(platform::dc::DrawDc &dc, const PageObject &figure, int prefixOffset) override;
 
@@ -58,7 +58,7 @@ private:
     void DrawPlaceholder(platform::dc::DrawDc &dc, const std::string &path, bool centred, const LogRect &rect);
     std::string ResolvePath(const std::string &name) const;
 
-    const COrvinDoc &m_doc;
+    const COrvinPageDoc &m_doc;
     const ReportSettings &m_settings;
     CDxfCash &m_cache;
     double m_scaleFactor = 1.0;

@@ -40,6 +40,138 @@ int bounded(long long v)
 
 //----- "@Chart_Begin"
 
+namespace {
+
+// Step 1: where the table goes, and whether the group's y moves past it.
+struct ChartPosition {
+    int x = 0;
+    int top = 0;
+    bool nextPos = true;
+};
+
+ChartPosition chartPosition(const std::string &line, const ChartKeys &keys, const TableGroupFrame &frame,
+                            const TableGroupState &state)
+{
+    ChartPosition p;
+    long long xValue;
+    if (keys.hasLeft) {
+        xValue = MmToLoEnglish(keys.left);
+        p.nextPos = false;
+    } else if (FindFrom(line, "Top=", 0) >= 0) {
+        xValue = 0;
+    } else {
+        xValue = keys.hasLeftMargin ? static_cast<long long>(keys.leftMargin) * frame.charWidth : frame.margin;
+    }
+    p.x = bounded(xValue);
+    long long topValue = state.y;
+    if (keys.hasTop) {
+        p.nextPos = false;
+        const long long offset = MmToLoEnglish(CAtof(keys.top));
+        topValue = keys.topIsRelative() ? state.y + offset : offset;
+    }
+    p.top = bounded(topValue);
+    if (keys.hasNextPos)
+        p.nextPos = keys.nextPos != 0;
+    return p;
+}
+
+// Steps 5 to 7: how many rows fit below the header, at full size or reduced.
+struct ChartFit {
+    int n = 0;            // rows placed, the caption counting as one
+    long long y = 0;      // y below the last row placed
+    int h = 0;            // row height
+    int external = 0;     // extra leading of the reduced font
+    long long pitch = 0;  // row pitch
+    size_t row = 0;       // the first row not placed
+    bool reducing = false;
+    bool split = false;
+};
+
+ChartFit fitChartRows(const ChartTable &table, const TableGroupFrame &frame, int top, int h, int el, int caption,
+                      long long yAfterHeader)
+{
+    const ChartKeys &keys = table.keys;
+    const int header = table.header;
+    ChartFit f;
+    f.h = h;
+    f.pitch = static_cast<long long>(el) + h;
+    f.y = yAfterHeader;
+    f.n = caption;
+    f.row = static_cast<size_t>(header);
+    const size_t endRow = table.rows.size() - 1;
+    struct Saved {
+        int n;
+        long long y;
+        int h;
+        size_t row;
+    } saved{0, 0, 0, 0};
+    while (f.row < endRow) {
+        // A reduced table is measured as it will be laid out: the rows at the
+        // reduced pitch below the full-size header.
+        const bool fits = f.reducing ? fitsBelow(yAfterHeader, f.n + 1, static_cast<long long>(f.h) + el + f.external,
+                                                 frame.usableHeight)
+                                     : fitsBelow(top, header + f.n + 1, f.pitch, frame.usableHeight);
+        if (fits) {
+            ++f.n;
+            f.y += f.pitch;
+            ++f.row;
+            continue;
+        }
+        if (f.reducing) {
+            f.n = saved.n;
+            f.y = saved.y;
+            f.h = saved.h;
+            f.row = saved.row;
+            f.pitch = static_cast<long long>(el) + f.h + f.external;
+            f.reducing = false;
+            f.split = true;
+            return f;
+        }
+        if (frame.chart.reduce) {
+            int extra = 0;
+            const int m = HeightAtPercent(keys.fontSize, frame.chart.scale, *frame.dc, extra);
+            f.external = extra;
+            if (fitsBelow(yAfterHeader, f.n + 1, static_cast<long long>(m) + el + f.external, frame.usableHeight)) {
+                saved = {f.n, f.y, f.h, f.row};
+                f.reducing = true;
+                f.h = m;
+                f.pitch = static_cast<long long>(el) + f.h + f.external;
+                continue;
+            }
+        }
+        f.split = true;
+        return f;
+    }
+    return f;
+}
+
+// The queued text of one table or table part: the first text, the header
+// rows, the data rows (placed, else rows [header, rowsEnd) without their row
+// joins) and the end line.
+void queueChartPart(const ChartTable &table, const std::vector<CMyString> &rows, const std::string &headerText,
+                    const TableGroupFrame &frame, TableGroupState &state, const ChartPosition &at, int el,
+                    const std::string &commandLine, int recordHeight, size_t rowsEnd, const char *endLine,
+                    const std::vector<std::string> *placed)
+{
+    frame.enqueue(chartFirstText(commandLine, table.columnLine, frame, at.x, at.top, recordHeight, el));
+    if (!headerText.empty())
+        frame.enqueue(headerText);
+    if (placed) {
+        for (const std::string &r : *placed)
+            frame.enqueue(r);
+    } else {
+        for (size_t i = static_cast<size_t>(table.header); i < rowsEnd; ++i) {
+            std::string r = rows[i];
+            DropRowJoin(r);
+            frame.enqueue(r);
+        }
+    }
+    frame.enqueue(endLine);
+    ++state.tablesQueued;
+}
+
+} // namespace
+
 int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vector<CMyString> &rows,
                     const TableGroupFrame &frame, TableGroupState &state, TableContinuation &continuation)
 {
@@ -54,32 +186,11 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     state.positionMode = mode;
 
     // 1. Position.
-    bool nextPos = true;
-    long long xValue;
-    if (keys.hasLeft) {
-        xValue = MmToLoEnglish(keys.left);
-        nextPos = false;
-    } else if (FindFrom(line, "Top=", 0) >= 0) {
-        xValue = 0;
-    } else {
-        xValue = keys.hasLeftMargin ? static_cast<long long>(keys.leftMargin) * frame.charWidth : frame.margin;
-    }
-    const int x = bounded(xValue);
-    long long topValue = state.y;
-    if (keys.hasTop) {
-        nextPos = false;
-        const long long offset = MmToLoEnglish(CAtof(keys.top));
-        topValue = keys.topIsRelative() ? state.y + offset : offset;
-    }
-    const int top = bounded(topValue);
-    if (keys.hasNextPos)
-        nextPos = keys.nextPos != 0;
+    const ChartPosition at = chartPosition(line, keys, frame, state);
 
     // 2. Row height and pitch.
-    int h = bounded(GetScaledFontSize(*frame.dc, table.commandLine).cy);
+    const int h = bounded(GetScaledFontSize(*frame.dc, table.commandLine).cy);
     const int el = bounded(keys.externalLeading);
-    int external = 0;
-    long long pitch = static_cast<long long>(el) + h + external;
 
     // 3. and 4. The first text, the header rows and the caption.
     const int header = table.header;
@@ -87,90 +198,24 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     for (int i = 0; i < header; ++i)
         headerText += rows[static_cast<size_t>(i)];
     const int caption = keys.hasCaption() ? 1 : 0;
-    const long long yAfterHeader = top + (header + caption) * pitch;
-    long long y = yAfterHeader;
-    int n = caption;
+    const long long yAfterHeader = at.top + (header + caption) * (static_cast<long long>(el) + h);
 
     // 5. to 7. The data rows.
-    const size_t endRow = rows.size() - 1;
-    bool reducing = false;
-    struct Saved {
-        int n;
-        long long y;
-        int h;
-        size_t row;
-    } saved{0, 0, 0, 0};
-    size_t row = static_cast<size_t>(header);
-    bool split = false;
-    while (row < endRow) {
-        // A reduced table is measured as it will be laid out: the rows at the
-        // reduced pitch below the full-size header.
-        const bool fits = reducing ? fitsBelow(yAfterHeader, n + 1, static_cast<long long>(h) + el + external,
-                                               frame.usableHeight)
-                                   : fitsBelow(top, header + n + 1, pitch, frame.usableHeight);
-        if (fits) {
-            ++n;
-            y += pitch;
-            ++row;
-            continue;
-        }
-        if (reducing) {
-            n = saved.n;
-            y = saved.y;
-            h = saved.h;
-            row = saved.row;
-            pitch = static_cast<long long>(el) + h + external;
-            reducing = false;
-            split = true;
-            break;
-        }
-        if (frame.chart.reduce) {
-            int extra = 0;
-            const int m = HeightAtPercent(keys.fontSize, frame.chart.scale, *frame.dc, extra);
-            external = extra;
-            if (fitsBelow(yAfterHeader, n + 1, static_cast<long long>(m) + el + external, frame.usableHeight)) {
-                saved = {n, y, h, row};
-                reducing = true;
-                h = m;
-                pitch = static_cast<long long>(el) + h + external;
-                continue;
-            }
-        }
-        split = true;
-        break;
-    }
+    ChartFit fit = fitChartRows(table, frame, at.top, h, el, caption, yAfterHeader);
 
-    auto queuePart = [&](const std::string &commandLine, int recordHeight, size_t rowsEnd, const char *endLine,
-                         std::vector<std::string> *placed) {
-        frame.enqueue(chartFirstText(commandLine, table.columnLine, frame, x, top, recordHeight, el));
-        if (!headerText.empty())
-            frame.enqueue(headerText);
-        if (placed) {
-            for (std::string &r : *placed)
-                frame.enqueue(r);
-        } else {
-            for (size_t i = static_cast<size_t>(header); i < rowsEnd; ++i) {
-                std::string r = rows[i];
-                DropRowJoin(r);
-                frame.enqueue(r);
-            }
-        }
-        frame.enqueue(endLine);
-        ++state.tablesQueued;
-    };
-
-    if (!split) {
+    if (!fit.split) {
         // 8. The whole table is taken.
         const int yBefore = state.y;
-        int recordHeight = h;
-        if (reducing) {
-            recordHeight = FitFontPercent(keys.fontSize, frame.chart.scale, 99, n, el, external, bounded(yAfterHeader),
-                                          frame.usableHeight, *frame.dc);
-            y = yAfterHeader + n * (static_cast<long long>(el) + external + recordHeight);
+        int recordHeight = fit.h;
+        if (fit.reducing) {
+            recordHeight = FitFontPercent(keys.fontSize, frame.chart.scale, 99, fit.n, el, fit.external,
+                                          bounded(yAfterHeader), frame.usableHeight, *frame.dc);
+            fit.y = yAfterHeader + fit.n * (static_cast<long long>(el) + fit.external + recordHeight);
         }
-        if (n > 0) {
-            queuePart(table.commandLine, recordHeight, endRow, kChartEndLine, nullptr);
-            state.y = (!nextPos || mode == 2) ? yBefore : bounded(y);
+        if (fit.n > 0) {
+            queueChartPart(table, rows, headerText, frame, state, at, el, table.commandLine, recordHeight,
+                           rows.size() - 1, kChartEndLine, nullptr);
+            state.y = (!at.nextPos || mode == 2) ? yBefore : bounded(fit.y);
         }
         return 1;
     }
@@ -182,24 +227,24 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     continuation.commandLine = table.commandLine;
     continuation.columnLine = table.columnLine;
     continuation.headerText = headerText;
-    continuation.x = x;
-    continuation.rowHeight = h;
-    continuation.external = external;
+    continuation.x = at.x;
+    continuation.rowHeight = fit.h;
+    continuation.external = fit.external;
     continuation.externalLeading = el;
     continuation.header = header;
-    continuation.nextPos = nextPos;
+    continuation.nextPos = at.nextPos;
 
-    const int dataPlaced = n - caption;
-    size_t splitRow = row;
+    const int dataPlaced = fit.n - caption;
+    size_t splitRow = fit.row;
     bool queue = false;
     if (keys.paging == 1) {
         queue = false;
     } else if (keys.paging == 2) {
         const int back = dataPlaced % table.dataTemplates;
-        splitRow = row - static_cast<size_t>(back);
+        splitRow = fit.row - static_cast<size_t>(back);
         queue = dataPlaced >= table.dataTemplates;
     } else {
-        queue = n > 0;
+        queue = fit.n > 0;
     }
     if (!queue) {
         continuation.wholeTable = true;
@@ -215,8 +260,9 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     }
     std::string partCommandLine = table.commandLine;
     PrepareSplitPart(partCommandLine, placed, true, keys, table.columnLine, continuation);
-    queuePart(partCommandLine, h, splitRow, kChartEndNewLine, &placed);
-    state.y = bounded(yAfterHeader + static_cast<long long>(splitRow - static_cast<size_t>(header)) * pitch);
+    queueChartPart(table, rows, headerText, frame, state, at, el, partCommandLine, fit.h, splitRow, kChartEndNewLine,
+                   &placed);
+    state.y = bounded(yAfterHeader + static_cast<long long>(splitRow - static_cast<size_t>(header)) * fit.pitch);
     return -1;
 }
 

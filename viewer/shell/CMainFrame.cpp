@@ -4,7 +4,7 @@
 #include "platform/path/Path.h"
 #include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/shell/COrvinPageWidget.h"
@@ -134,6 +134,8 @@ CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
+    if (m_doc)
+        m_doc->RemoveObserver(this);
     while (m_waitDepth > 0)
         EndWaitCursor();
     // The window closes and hides its panes only after the frame's own
@@ -153,6 +155,7 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
         return true;
     m_app = &app;
     m_doc = &doc;
+    doc.AddObserver(this);
     RestorePlacement();
     if (IProfile *profile = AppProfile())
         m_toolBarResource = profile->GetInt(kToolBar, "Switch", 128);
@@ -675,7 +678,7 @@ void CMainFrame::PostViewCommand(unsigned command)
     QTimer::singleShot(0, this, [this, command] { OnCmdMsg(command); });
 }
 
-void CMainFrame::SetScrollSizes(int width, int height)
+void CMainFrame::OnPageSizeChanged(int width, int height)
 {
     if (!m_pageView)
         return;
@@ -684,7 +687,7 @@ void CMainFrame::SetScrollSizes(int width, int height)
     m_pageView->verticalScrollBar()->setValue(0);
 }
 
-void CMainFrame::ClearDxfCache()
+void CMainFrame::OnFiguresChanged()
 {
     if (m_pageView)
         m_pageView->DxfCache().RemoveAll();
@@ -696,17 +699,13 @@ bool CMainFrame::EditorHasUnsavedEdits() const
     return editor && editor->HasUnsavedEdits();
 }
 
-void CMainFrame::ReloadEditor()
+void CMainFrame::OnSourceReloaded()
 {
     if (CRkEditView *editor = EditView())
         editor->OnInitialUpdate();
     // A report opened or read again: the active tab takes the keys, whatever
     // pane or dialog had them.
     FocusActiveTab();
-}
-
-void CMainFrame::StartCollectingJumps()
-{
 }
 
 void CMainFrame::RedrawPageView()
@@ -730,7 +729,7 @@ void CMainFrame::RedrawViews()
     UpdateCommandStates();
 }
 
-void CMainFrame::InitialUpdateViews()
+void CMainFrame::OnReportOpened()
 {
     if (m_pageView)
         m_pageView->OnInitialUpdate();

@@ -5,6 +5,7 @@
 // profile.
 #pragma once
 
+#include "viewer/layout/OrvinDocObserver.h"
 #include "viewer/shell/COrvinAppFrame.h"
 #include "viewer/shell/TVisualTabWindow.h"
 
@@ -170,7 +171,7 @@ private:
     void OnTopLevelChanged(bool floating);
 };
 
-class CMainFrame : public QMainWindow, public IOrvinAppFrame {
+class CMainFrame : public QMainWindow, public IOrvinAppFrame, public IOrvinDocObserver {
     Q_OBJECT
 
 public:
@@ -190,13 +191,18 @@ public:
     void EndWaitCursor() override;
     bool PrintDocument(COrvinDoc &doc, const CCommandLineInfo &info) override;
     void PostViewCommand(unsigned command) override;
-    void SetScrollSizes(int width, int height) override;
-    void ClearDxfCache() override;
     bool EditorHasUnsavedEdits() const override;
-    void ReloadEditor() override;
-    void StartCollectingJumps() override;
-    void RedrawViews() override;
-    void InitialUpdateViews() override;
+
+    //----- IOrvinDocObserver: the frame passes the document's news to its
+    // panes (registered with the document while the frame exists)
+    void OnFiguresChanged() override;
+    void OnPageSizeChanged(int width, int height) override;
+    void OnReportOpened() override;
+    void OnPageShown() override { RedrawViews(); }
+    void OnSourceReloaded() override;
+
+    // Redraws the panes after the document was laid out and its page loaded.
+    void RedrawViews();
 
     //----- the jump pane joins here: a factory of its view for the document;
     // without one there is no docking pane.

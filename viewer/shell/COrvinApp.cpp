@@ -5,7 +5,7 @@
 #include "platform/print/Printer.h"
 #include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/COrvinViewTitles.h"
 #include "viewer/report/CEditViewManager.h"
@@ -394,7 +394,7 @@ bool COrvinApp::OnFileNew()
     m_titles = std::make_unique<CTitleManager>(&m_settings);
     m_lineMap = std::make_unique<CEditViewManager>();
     m_titleLink = std::make_unique<OrvinTitleListLink>(*m_titles, m_settings);
-    m_doc->OnChangedViewList(m_view.get(), nullptr, nullptr);
+    m_doc->OnChangedViewList(m_view.get());
     if (m_frame && !m_frame->CreateMainFrame(*this, *m_doc))
         return false;
     return true;
@@ -416,16 +416,15 @@ bool COrvinApp::OpenDocumentFile(const std::string &typedPath)
     if (m_doc->IsLoaded() && !m_doc->SaveModified())
         return false;
     if (!m_doc->OnOpenDocument(path)) {
-        if (m_frame && !m_doc->IsLoaded())
-            m_frame->ReloadEditor();
+        if (!m_doc->IsLoaded())
+            m_doc->ReloadSourceViews();
         return false;
     }
     if (m_frame)
         m_frame->AddToRecentFileList(path);
     m_doc->UpdateAllViews();
     // The editor loads the layout's input after the layout.
-    if (m_frame)
-        m_frame->ReloadEditor();
+    m_doc->ReloadSourceViews();
     return true;
 }
 

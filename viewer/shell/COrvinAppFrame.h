@@ -36,22 +36,9 @@ public:
     virtual bool PrintDocument(COrvinDoc &doc, const CCommandLineInfo &info) = 0;
     // Posts a command to the standard view (57609 print preview).
     virtual void PostViewCommand(unsigned command) = 0;
-    // Gives the standard view its scroll size (hundredths of an inch) and
-    // scrolls to the origin.
-    virtual void SetScrollSizes(int width, int height) = 0;
-    // Empties the standard view's DXF figure cache.
-    virtual void ClearDxfCache() = 0;
-    // The source editor: whether it holds unsaved edits, and loading its
-    // text again after an open or a reload (the active tab then has the
-    // focus).
+    // Whether the source editor holds unsaved edits. (What the document
+    // tells its views goes through IOrvinDocObserver.)
     virtual bool EditorHasUnsavedEdits() const = 0;
-    virtual void ReloadEditor() = 0;
-    // The jump pane collects the headings at the next layout.
-    virtual void StartCollectingJumps() = 0;
-    // Redraws the panes after the document was laid out and its page loaded.
-    virtual void RedrawViews() = 0;
-    // The views' first update after a report was opened (or read again).
-    virtual void InitialUpdateViews() {}
 };
 
 // The alert shown at start-up when the screen is not 96 dpi.

@@ -1,6 +1,6 @@
 #include "viewer/shell/COrvinConvert.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CDlgFileExport.h"
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"

@@ -3,7 +3,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/CTitleManager.h"
 #include "viewer/report/Helpers.h"
@@ -97,7 +97,6 @@ void COrvinDocCommands::Install()
     // views exist.
     frame.SetEditorViewFactory([this](COrvinDoc &doc) { return new CRkEditView(m_app, doc); });
     frame.SetClientCreatedHook([&frame](COrvinDoc &doc) {
-        doc.OnChangedViewList(doc.GetStandardView(), doc.GetJumpView(), frame.EditView());
         COrvinDoc::SaveLinks links = doc.GetSaveLinks();
         links.editor = frame.EditView();
         doc.SetSaveLinks(links);

@@ -2,7 +2,7 @@
 // report, the settings stores it brings, the work files and the
 // preprocessor, reloading, and what is removed between reports and at the
 // program end.
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
@@ -69,29 +69,53 @@ bool endsWith(const std::string &text, const std::string &tail)
 
 }
 
-void COrvinDoc::OnChangedViewList(COrvinView *view, CRkJumpView *jumpView, CRkEditView *editView)
-{
-    m_pView = view;
-    m_pJumpView = jumpView;
-    m_pEditView = editView;
-}
-
 bool COrvinDoc::OnOpenDocument(const std::string &path)
 {
     if (!m_pApp)
         return false;
-    COrvinApp &app = *m_pApp;
-    IOrvinAppFrame *frame = app.Frame();
-    COrvinUnlha32 &unlha = app.m_unlha;
+    // 1-3. A compressed report needs the archiver; the file must open.
+    if (!CanOpenReportFile(path))
+        return false;
 
-    // 1-2. A compressed report needs the archiver.
+    // 4-5. A compressed report is extracted first, into a folder of its own:
+    // when that fails, the report shown stays as it was (its title, page,
+    // folders and stores).
+    WaitCursor wait(m_pApp->Frame());
+    CompressedReportOpening opening;
+    bool compressed = false;
+    if (!ExtractReport(path, opening, compressed))
+        return false;
+    Notify(&IOrvinDocObserver::OnFiguresChanged);
+    m_pApp->m_documentPath = path;
+    m_sourcePath = path;
+
+    // 5-7. The settings stores of the report, its settings file and symbols.
+    SwitchSettingsStores(compressed, opening);
+
+    // 8-12. What the earlier report left, its work files, the new ones.
+    ClearReportState();
+    if (!ClaimWorkFiles())
+        return false;
+    ResetPageTables();
+
+    // 13-15. The preprocessor writes the preprocessed source and the
+    // contents list.
+    if (!PreprocessSource())
+        return false;
+
+    // 16-21.
+    TakeOpenedReport(path);
+    return true;
+}
+
+bool COrvinDoc::CanOpenReportFile(const std::string &path)
+{
+    COrvinUnlha32 &unlha = m_pApp->m_unlha;
     const bool wasArchive = unlha.IsExtracted();
     if (CompressedReport::RefuseOpenWithoutLibrary(unlha, path)) {
         unlha.SetExtracted(wasArchive);
         return false;
     }
-
-    // 3. The file must open for reading.
     std::FILE *file = platform::path::openFile(path, "rb");
     if (!file) {
         platform::messageSink().show(msg(u8"ドキュメントを開くことができません。"), "Orvin", platform::MsgButtons::Ok,
@@ -99,15 +123,16 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
         return false;
     }
     std::fclose(file);
+    return true;
+}
 
-    // 4-5. A compressed report is extracted first, into a folder of its own:
-    // when that fails, the report shown stays as it was (its title, page,
-    // folders and stores).
-    WaitCursor wait(frame);
+bool COrvinDoc::ExtractReport(const std::string &path, CompressedReportOpening &opening, bool &compressed)
+{
+    COrvinUnlha32 &unlha = m_pApp->m_unlha;
+    IOrvinAppFrame *frame = m_pApp->Frame();
     const COrvinUnlha32::Extraction shown = unlha.CurrentExtraction();
     unlha.SetExtracted(false);
-    CompressedReportOpening opening;
-    const bool compressed = CompressedReport::Open(unlha, path, frame ? frame->MainWindow() : nullptr, opening);
+    compressed = CompressedReport::Open(unlha, path, frame ? frame->MainWindow() : nullptr, opening);
     if (compressed && (opening.sourcePath.empty() || !platform::path::exists(opening.sourcePath))) {
         unlha.RemoveExtractionFolder();
         unlha.RestoreExtraction(shown);
@@ -116,12 +141,12 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     COrvinUnlha32::RemoveExtraction(shown);
     if (!compressed)
         unlha.RestoreExtraction({});
-    if (frame)
-        frame->ClearDxfCache();
-    app.m_documentPath = path;
-    m_sourcePath = path;
+    return true;
+}
 
-    // 5-6. The settings stores of the report.
+void COrvinDoc::SwitchSettingsStores(bool compressed, CompressedReportOpening &opening)
+{
+    COrvinApp &app = *m_pApp;
     if (compressed) {
         app.m_settingsFolder = opening.settingsFolder;
         m_sourcePath = opening.sourcePath;
@@ -149,9 +174,12 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     app.m_settingsFile = app.m_settingsFolder + COrvinApp::kSettingsFileName;
     if (app.m_parser)
         app.m_parser->LoadSymbolsFromFolder(app.m_settingsFolder);
+}
 
+void COrvinDoc::ClearReportState()
+{
     // 8.
-    ReportSettings &settings = app.m_settings;
+    ReportSettings &settings = m_pApp->m_settings;
     settings.reportFrameText.clear();
     settings.reportFrameMode = 0;
     settings.reportLogoText.clear();
@@ -172,9 +200,13 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     // 10.
     const size_t separator = platform::path::lastSeparator(m_sourcePath);
     m_sourceFolder = separator == std::string::npos ? m_sourcePath : m_sourcePath.substr(0, separator);
-    app.m_sourceFolder = m_sourceFolder;
+    m_pApp->m_sourceFolder = m_sourceFolder;
+}
 
+bool COrvinDoc::ClaimWorkFiles()
+{
     // 11. The work files, claimed atomically.
+    COrvinApp &app = *m_pApp;
     app.m_preprocessedFile = platform::path::createTempFile("rka");
     app.m_workFile = platform::path::createTempFile("rkt");
     app.m_editedFile = platform::path::createTempFile("rke");
@@ -185,20 +217,21 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
         app.ShowWorkFilesFailure();
         return false;
     }
+    return true;
+}
 
-    // 12.
-    ResetPageTables();
-
-    // 13. The preprocessor writes the preprocessed source and the contents list.
+bool COrvinDoc::PreprocessSource()
+{
+    COrvinApp &app = *m_pApp;
     m_preprocessedPath.clear();
     SourcePreprocessor &pre = app.m_preprocessor;
     SourcePreprocessor::Environment &env = pre.environment();
     env.preprocessedName = app.m_preprocessedFile;
     env.fortran = app.m_bFortran;
-    env.contentsDepth = settings.contentsLevelsLeftOut;
+    env.contentsDepth = app.m_settings.contentsLevelsLeftOut;
     env.sourceFolder = m_sourceFolder;
     env.settingsFolder = app.m_settingsFolder;
-    env.compressedReportOpen = unlha.IsExtracted();
+    env.compressedReportOpen = app.m_unlha.IsExtracted();
     env.graphicMapFile = ReportSettings::LoadGraphicFolder(*app.m_userStore);
     env.settingsFilePath = app.m_settingsFile;
     SetStatusText(0, msg(u8"見出し検索中..."));
@@ -217,6 +250,13 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
                                      platform::MsgIcon::Warning);
         return false;
     }
+    return true;
+}
+
+void COrvinDoc::TakeOpenedReport(const std::string &path)
+{
+    COrvinApp &app = *m_pApp;
+    IOrvinAppFrame *frame = app.Frame();
 
     // 16. The open went through: the document takes the file's name.
     m_strPathName = path;
@@ -226,8 +266,7 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     MarkStickyNotesChanged();
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
-    if (frame)
-        frame->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
 
     // 17.
     if (app.m_cmdInfo.m_bPreview && frame)
@@ -241,13 +280,12 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
         int width = 0, height = 0;
         platform::dc::Rect rect{};
         m_pView->CalcPageRect(width, height, rect, 0, 0);
-        if (frame)
-            frame->SetScrollSizes(rect.right - rect.left, rect.bottom - rect.top);
+        Notify(&IOrvinDocObserver::OnPageSizeChanged, rect.right - rect.left, rect.bottom - rect.top);
         m_pView->m_layoutFlag = true;
     }
 
     // 19-20.
-    settings.LoadReportSettings(*app.m_userStore, app.m_appProfile.get());
+    app.m_settings.LoadReportSettings(*app.m_userStore, app.m_appProfile.get());
     const MarginSettings margins = ReportSettings::LoadMargins(*app.m_userStore);
     app.m_leftMargin = margins.Left;
     if (m_pView) {
@@ -258,9 +296,7 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
 
     // 21.
     m_bTemplateApplied = false;
-    if (frame)
-        frame->InitialUpdateViews();
-    return true;
+    Notify(&IOrvinDocObserver::OnReportOpened);
 }
 
 void COrvinDoc::UpdateAllViews()
@@ -316,11 +352,9 @@ void COrvinDoc::UpdateAllViews()
     if (page < 1)
         page = 1;
     LoadPageIntoView(page);
-    if (app.Frame()) {
-        if (laidOut)
-            app.Frame()->SetScrollSizes(m_pView->m_printableWidth, m_pView->m_printableHeight);
-        app.Frame()->RedrawViews();
-    }
+    if (laidOut)
+        Notify(&IOrvinDocObserver::OnPageSizeChanged, m_pView->m_printableWidth, m_pView->m_printableHeight);
+    Notify(&IOrvinDocObserver::OnPageShown);
     // A report longer than the pages the work file holds is cut: the user
     // hears of it once after its open, with the first page shown.
     if (laidOut && m_pView->m_cutAtPage > 0 && !m_cutReported) {
@@ -348,14 +382,13 @@ bool COrvinDoc::OnFileReload()
     m_pApp->m_unlha.RemoveExtractionFolder();
     const std::string path = m_pApp->m_documentPath;
     if (!OnOpenDocument(path)) {
-        if (frame && !m_bLoaded)
-            frame->ReloadEditor();
+        if (!m_bLoaded)
+            Notify(&IOrvinDocObserver::OnSourceReloaded);
         return false;
     }
     UpdateAllViews();
     // After the layout, which may have written the edited copy.
-    if (frame)
-        frame->ReloadEditor();
+    Notify(&IOrvinDocObserver::OnSourceReloaded);
     return true;
 }
 
@@ -384,8 +417,8 @@ bool COrvinDoc::RemoveWorkFiles()
 
 void COrvinDoc::ResetPageTables()
 {
-    m_pages = PageTables();
-    m_pages.currentPage = 0;
+    GetPageTables() = PageTables();
+    GetPageTables().currentPage = 0;
 }
 
 void COrvinDoc::SetModifiedMark(bool modified)

@@ -1,6 +1,6 @@
 // The document's side of turning pages: one page of the laid-out work file
 // is read, whatever the report's length.
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 #include "platform/dc/LayoutDc.h"
 #include "viewer/layout/COrvinView.h"
@@ -24,7 +24,7 @@ bool COrvinDoc::LoadPageIntoView(int page)
 
 bool COrvinDoc::LoadViewPage(int page)
 {
-    if (!m_pApp || !m_pView || !m_bLoaded || page < 1 || page > m_pages.PageCount())
+    if (!m_pApp || !m_pView || !m_bLoaded || page < 1 || page > GetPageTables().PageCount())
         return false;
     if (!LoadPageIntoView(page))
         return false;

@@ -1,7 +1,7 @@
 // The document's save side: the report written back as its source or as a
 // compressed report, the question before it is replaced, sending it by
 // mail, and the refresh from the editor's text.
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 #include "platform/mail/Mail.h"
 #include "platform/msgbox/MessageBox.h"
@@ -153,7 +153,7 @@ void COrvinDoc::TitleFromPath(const std::string &path)
 
 void COrvinDoc::RelayoutAtCurrentPage()
 {
-    m_returnPage = m_pages.currentPage >= 1 ? m_pages.currentPage : 1;
+    m_returnPage = GetPageTables().currentPage >= 1 ? GetPageTables().currentPage : 1;
     if (m_pView)
         m_pView->m_layoutFlag = true;
     UpdateAllViews();
@@ -274,8 +274,7 @@ void COrvinDoc::OnFileSave()
         return;
     m_bSaving = true;
     COrvinApp &app = *m_pApp;
-    if (app.Frame())
-        app.Frame()->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
     const std::string path = app.m_documentPath;
@@ -306,8 +305,7 @@ void COrvinDoc::OnFileSaveAs()
     bool created = false;
     if (!createOrOpen(path, created))
         return;
-    if (frame)
-        frame->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
 
@@ -319,18 +317,17 @@ void COrvinDoc::OnFileSaveAs()
     }
     if (frame)
         frame->AddToRecentFileList(path);
-    const int page = m_pages.currentPage >= 1 ? m_pages.currentPage : 1;
+    const int page = GetPageTables().currentPage >= 1 ? GetPageTables().currentPage : 1;
     if (!OnOpenDocument(path)) {
-        if (frame && !m_bLoaded)
-            frame->ReloadEditor();
+        if (!m_bLoaded)
+            Notify(&IOrvinDocObserver::OnSourceReloaded);
         return;
     }
     m_returnPage = page;
     UpdateAllViews();
     m_returnPage = 1;
     // After the layout, which may have written the edited copy.
-    if (frame)
-        frame->ReloadEditor();
+    Notify(&IOrvinDocObserver::OnSourceReloaded);
 }
 
 bool COrvinDoc::SaveModified()
@@ -477,8 +474,7 @@ bool COrvinDoc::Refresh(bool ask_)
             == platform::MsgAnswer::Cancel)
             return false;
     }
-    if (app.Frame())
-        app.Frame()->StartCollectingJumps();
+    Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
     IRkSourceEditor *editor = m_saveLinks.editor;

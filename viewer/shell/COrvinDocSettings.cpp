@@ -2,7 +2,7 @@
 // font, the factory settings and the printer setup. Each hands the report
 // settings to its dialog, takes them back on OK, stores them and lays the
 // report out again at the current page.
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
@@ -97,7 +97,7 @@ void COrvinDoc::OnPageSetup()
     COrvinApp &app = *m_pApp;
     ReportSettings &settings = app.m_settings;
     IProfile &user = *app.m_userStore;
-    const int pageCount = m_pages.PageCount();
+    const int pageCount = GetPageTables().PageCount();
     const RotateSettings rotates = ReportSettings::LoadRotates(user);
 
     // 1. The pages, from the settings and the standard view.
@@ -249,8 +249,7 @@ void COrvinDoc::OnOptions()
     settings.dxf.ArcMode = sheet.m_dxf->m_arcMode;
     settings.SaveReportSettings(*app.m_userStore, app.m_appProfile.get());
     // Figures are drawn again with the new pens.
-    if (app.Frame())
-        app.Frame()->ClearDxfCache();
+    Notify(&IOrvinDocObserver::OnFiguresChanged);
     RelayoutAtCurrentPage();
     MarkCompressedReportModified();
 }

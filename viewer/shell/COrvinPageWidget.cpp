@@ -5,7 +5,7 @@
 #include "platform/dc/WidgetDc.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/shell/COrvinApp.h"
 #include "viewer/report/IProfile.h"

@@ -1,6 +1,6 @@
 #include "viewer/shell/COrvinPrintCommands.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/LayoutSeams.h"
 #include "viewer/shell/CMainFrame.h"

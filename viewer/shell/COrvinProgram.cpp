@@ -1,7 +1,7 @@
 #include "viewer/shell/COrvinProgram.h"
 
 #include "platform/registry/Registry.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/OrvinAppCommands.h"
 #include "viewer/shell/OrvinIcon.h"
 #include "viewer/shell/OrvinSettingsCommands.h"

@@ -3,7 +3,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/ContentsList.h"
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/report/Helpers.h"

@@ -3,7 +3,7 @@
 #include "platform/dc/FontFaces.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/CTitleManager.h"
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"

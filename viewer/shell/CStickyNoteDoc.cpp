@@ -1,6 +1,6 @@
 // The document's sticky notes: written into the temporary ".RKF" file that a
 // compressed report packs, and read back from an extracted one.
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
@@ -50,7 +50,7 @@ bool COrvinDoc::ReadStickyNoteFile(const std::string &folder)
             continue;
         if (m_saveLinks.stickyNotes)
             m_saveLinks.stickyNotes->AddSticky(std::to_string(page));
-        m_pages.SetSticky(page, true);
+        GetPageTables().SetSticky(page, true);
     }
     return true;
 }

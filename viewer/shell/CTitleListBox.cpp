@@ -1,7 +1,7 @@
 #include "viewer/shell/CTitleListBox.h"
 
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 #include <QFontMetrics>
 #include <QItemSelectionModel>

@@ -1,6 +1,6 @@
 #include "viewer/shell/OrvinPdfExport.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/CTitleManager.h"
 #include "viewer/shell/CDistillerDlg.h"
 #include "viewer/shell/CMainFrame.h"

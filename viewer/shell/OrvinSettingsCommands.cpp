@@ -1,6 +1,6 @@
 #include "viewer/shell/OrvinSettingsCommands.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinApp.h"
 

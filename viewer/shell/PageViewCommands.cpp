@@ -1,7 +1,7 @@
 #include "viewer/shell/PageViewCommands.h"
 
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/shell/CDlgNewPageInsert.h"

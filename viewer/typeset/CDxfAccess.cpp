@@ -5,6 +5,7 @@
 #include "platform/util/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -73,6 +74,23 @@ std::string lineWord(const std::string &line)
 bool isCodeLine(const std::string &line, int code)
 {
     return !line.empty() && (isBlank(line[0], kSpaceTab) || isDigit(line[0])) && toInt(line) == code;
+}
+
+// Reads the groups of one entity, table entry, block or vertex into store until the 0-group
+// that ends it; false at the end of the file or past the loop limit.
+template <class Store>
+bool readGroups(CDxfAccess &reader, Store store)
+{
+    for (int n = 0; n < CDxfAccess::kLoopLimit; ++n) {
+        reader.ReadGroup();
+        if (reader.AtEndGroup())
+            return false;
+        const CDxfGroup &group = reader.CurrentGroup();
+        if (group.code == 0)
+            return true;
+        store(group.code, group.value);
+    }
+    return false;
 }
 
 const char *const kSectionNames[4] = {"HEADER", "TABLES", "BLOCKS", "ENTITIES"};
@@ -310,27 +328,23 @@ void CDxfAccess::ReadTables()
 void CDxfAccess::ReadLayer()
 {
     auto layer = std::make_unique<CDxfLayer>(kDxfLayerEntry);
-    for (int n = 0; n < kLoopLimit; ++n) {
-        ReadGroup();
-        if (AtEndGroup())
-            return;
-        switch (m_group.code) {
-        case 0:
-            m_layers.push_back(std::move(layer));
-            return;
+    const bool complete = readGroups(*this, [&](int code, const std::string &value) {
+        switch (code) {
         case 2:
-            layer->SetLayerName(m_group.value);
+            layer->SetLayerName(value);
             break;
         case 6:
-            layer->SetLineType(m_group.value);
+            layer->SetLineType(value);
             break;
         case 62:
-            layer->SetColor(toInt(m_group.value));
+            layer->SetColor(toInt(value));
             break;
         default:
             break;
         }
-    }
+    });
+    if (complete)
+        m_layers.push_back(std::move(layer));
 }
 
 void CDxfAccess::ReadBlocks()
@@ -354,31 +368,27 @@ void CDxfAccess::ReadBlocks()
 void CDxfAccess::ReadBlock()
 {
     auto block = std::make_unique<CDxfBlock>();
-    for (int n = 0; n < kLoopLimit; ++n) {
-        ReadGroup();
-        if (AtEndGroup())
-            return;
-        switch (m_group.code) {
-        case 0:
-            m_blocks.push_back(std::move(block));
-            return;
+    const bool complete = readGroups(*this, [&](int code, const std::string &value) {
+        switch (code) {
         case 2:
-            block->m_name = m_group.value;
+            block->m_name = value;
             block->m_position = GetPosition();
             break;
         case 1:
-            block->m_text = m_group.value;
+            block->m_text = value;
             break;
         case 10:
-            block->m_base.x = toReal(m_group.value);
+            block->m_base.x = toReal(value);
             break;
         case 20:
-            block->m_base.y = toReal(m_group.value);
+            block->m_base.y = toReal(value);
             break;
         default:
             break;
         }
-    }
+    });
+    if (complete)
+        m_blocks.push_back(std::move(block));
 }
 
 // Mode 2: the entities of one block, from its recorded position to "ENDBLK".
@@ -451,21 +461,40 @@ void CDxfAccess::Append(std::unique_ptr<CDxfElem> entity)
     m_current->push_back(std::move(entity));
 }
 
-template <class Store>
-bool CDxfAccess::ReadEntityGroups(CDxfLayer &, Store store)
-{
-    for (int n = 0; n < kLoopLimit; ++n) {
-        ReadGroup();
-        if (AtEndGroup())
-            return false;
-        if (m_group.code == 0)
-            return true;
-        store(m_group.code, m_group.value);
-    }
-    return false;
-}
+namespace {
+
+
+} // namespace
+
+// The fields of one entity that its group codes fill, by slot.
+struct DxfEntityFields {
+    std::array<DxfVec3 *, 5> points{};
+    std::array<double *, 4> reals{};
+    std::array<int *, 2> ints{};
+    std::array<std::string *, 1> texts{};
+    std::array<bool *, 4> marks{}; // set when the group's point was given
+};
+
+// Where the value of one group code goes.
+struct DxfGroupField {
+    enum class Field { X, Y, Z, Real, Int, Text };
+    // The placement offset the group applies once its value is stored: to x
+    // and y of the points [first, first + count), or to their z.
+    enum class Shift { None, XY, Z };
+
+    int code;
+    Field field;
+    int slot = 0;
+    Shift shift = Shift::None;
+    int first = 0;
+    int count = 1;
+    int mark = -1;
+};
 
 namespace {
+
+using Field = DxfGroupField::Field;
+using Shift = DxfGroupField::Shift;
 
 // Groups 6, 8 and 62 of the entities that take them.
 bool storeCommon(CDxfLayer &e, int code, const std::string &value)
@@ -491,89 +520,132 @@ void addXY(DxfVec3 &p, const DxfVec3 &offset)
     p.y += offset.y;
 }
 
+void storeField(const DxfEntityFields &f, const DxfGroupField &row, const std::string &value, const DxfVec3 &offset)
+{
+    switch (row.field) {
+    case Field::X:
+        f.points[row.slot]->x = toReal(value);
+        break;
+    case Field::Y:
+        f.points[row.slot]->y = toReal(value);
+        break;
+    case Field::Z:
+        f.points[row.slot]->z = toReal(value);
+        break;
+    case Field::Real:
+        *f.reals[row.slot] = toReal(value);
+        break;
+    case Field::Int:
+        *f.ints[row.slot] = toInt(value);
+        break;
+    case Field::Text:
+        *f.texts[row.slot] = value;
+        break;
+    }
+    if (row.mark >= 0)
+        *f.marks[row.mark] = true;
+    for (int i = row.first; i < row.first + row.count && row.shift != Shift::None; ++i) {
+        if (row.shift == Shift::XY)
+            addXY(*f.points[i], offset);
+        else
+            f.points[i]->z += offset.z;
+    }
+}
+
+// The store of readGroups for a table of group codes (the first row of a code
+// wins; codes without a row are skipped).
+auto fieldStore(CDxfLayer &entity, const DxfEntityFields &fields, std::span<const DxfGroupField> rows, bool common,
+                const DxfVec3 &offset)
+{
+    return [&entity, fields, rows, common, &offset](int code, const std::string &value) {
+        if (common && storeCommon(entity, code, value))
+            return;
+        for (const DxfGroupField &row : rows) {
+            if (row.code == code) {
+                storeField(fields, row, value, offset);
+                return;
+            }
+        }
+    };
+}
+
+// A point's x, y (taking the offset's x and y) and z (taking its z).
+#define DXF_POINT_ROWS(x, slot)                                                                                        \
+    {x, Field::X, slot}, {x + 10, Field::Y, slot, Shift::XY, slot}, { x + 20, Field::Z, slot, Shift::Z, slot }
+
+const DxfGroupField kPointRows[] = {DXF_POINT_ROWS(10, 0)};
+const DxfGroupField kLineRows[] = {
+    {10, Field::X, 0}, {20, Field::Y, 0},
+    {30, Field::Z, 0}, {11, Field::X, 1},
+    // The start takes the offset with the end's y and z.
+    {21, Field::Y, 1, Shift::XY, 0, 2}, {31, Field::Z, 1, Shift::Z, 0, 2},
+};
+const DxfGroupField kCircleRows[] = {DXF_POINT_ROWS(10, 0), {40, Field::Real, 0}};
+const DxfGroupField kArcRows[] = {DXF_POINT_ROWS(10, 0), {40, Field::Real, 0}, {50, Field::Real, 1}, {51, Field::Real, 2}};
+const DxfGroupField kTextRows[] = {
+    {1, Field::Text, 0},   DXF_POINT_ROWS(10, 0), DXF_POINT_ROWS(11, 1), {40, Field::Real, 0}, {41, Field::Real, 1},
+    {50, Field::Real, 2},  {51, Field::Real, 3},  {72, Field::Int, 0},   {73, Field::Int, 1},
+};
+// The corners take the offset with the last corner's y and z.
+const DxfGroupField kSolidRows[] = {
+    {10, Field::X, 0}, {11, Field::X, 1}, {12, Field::X, 2}, {13, Field::X, 3},
+    {20, Field::Y, 0}, {21, Field::Y, 1}, {22, Field::Y, 2}, {23, Field::Y, 3, Shift::XY, 0, 4},
+    {30, Field::Z, 0}, {31, Field::Z, 1}, {32, Field::Z, 2}, {33, Field::Z, 3, Shift::Z, 0, 4},
+};
+const DxfGroupField kVertexRows[] = {DXF_POINT_ROWS(10, 0), {70, Field::Int, 0}};
+// Dimension and insert points take no offset: the block read gives them theirs.
+const DxfGroupField kDimensionRows[] = {
+    {2, Field::Text, 0},
+    {10, Field::X, 0},
+    {20, Field::Y, 0},
+    {13, Field::X, 1, Shift::None, 0, 1, 0},
+    {14, Field::X, 2, Shift::None, 0, 1, 1},
+    {15, Field::X, 3, Shift::None, 0, 1, 2},
+    {16, Field::X, 4, Shift::None, 0, 1, 3},
+    {23, Field::Y, 1, Shift::None, 0, 1, 0},
+    {24, Field::Y, 2, Shift::None, 0, 1, 1},
+    {25, Field::Y, 3, Shift::None, 0, 1, 2},
+    {26, Field::Y, 4, Shift::None, 0, 1, 3},
+};
+const DxfGroupField kInsertRows[] = {{2, Field::Text, 0}, {10, Field::X, 0}, {20, Field::Y, 0}};
+
+#undef DXF_POINT_ROWS
+
 } // namespace
+
+void CDxfAccess::ReadFields(std::unique_ptr<CDxfLayer> entity, const DxfEntityFields &fields,
+                            std::span<const DxfGroupField> rows, bool common)
+{
+    if (readGroups(*this, fieldStore(*entity, fields, rows, common, m_offset)))
+        Append(std::move(entity));
+}
 
 void CDxfAccess::ReadPoint()
 {
     auto e = std::make_unique<CDxfPoint>();
-    CDxfPoint &p = *e;
-    if (ReadEntityGroups(p, [&](int code, const std::string &v) {
-            if (storeCommon(p, code, v))
-                return;
-            switch (code) {
-            case 10: p.m_point.x = toReal(v); break;
-            case 20: p.m_point.y = toReal(v); addXY(p.m_point, m_offset); break;
-            case 30: p.m_point.z = toReal(v) + m_offset.z; break;
-            default: break;
-            }
-        }))
-        Append(std::move(e));
+    const DxfEntityFields fields{.points = {&e->m_point}};
+    ReadFields(std::move(e), fields, kPointRows, true);
 }
 
 void CDxfAccess::ReadLine()
 {
     auto e = std::make_unique<CDxfLine>();
-    CDxfLine &l = *e;
-    if (ReadEntityGroups(l, [&](int code, const std::string &v) {
-            if (storeCommon(l, code, v))
-                return;
-            switch (code) {
-            case 10: l.m_start.x = toReal(v); break;
-            case 20: l.m_start.y = toReal(v); break;
-            case 30: l.m_start.z = toReal(v); break;
-            case 11: l.m_end.x = toReal(v); break;
-            case 21:
-                l.m_end.y = toReal(v);
-                addXY(l.m_start, m_offset);
-                addXY(l.m_end, m_offset);
-                break;
-            case 31:
-                l.m_end.z = toReal(v);
-                l.m_start.z += m_offset.z;
-                l.m_end.z += m_offset.z;
-                break;
-            default: break;
-            }
-        }))
-        Append(std::move(e));
+    const DxfEntityFields fields{.points = {&e->m_start, &e->m_end}};
+    ReadFields(std::move(e), fields, kLineRows, true);
 }
 
 void CDxfAccess::ReadCircle()
 {
     auto e = std::make_unique<CDxfCircle>();
-    CDxfCircle &c = *e;
-    if (ReadEntityGroups(c, [&](int code, const std::string &v) {
-            if (storeCommon(c, code, v))
-                return;
-            switch (code) {
-            case 10: c.m_centre.x = toReal(v); break;
-            case 20: c.m_centre.y = toReal(v); addXY(c.m_centre, m_offset); break;
-            case 30: c.m_centre.z = toReal(v) + m_offset.z; break;
-            case 40: c.m_radius = toReal(v); break;
-            default: break;
-            }
-        }))
-        Append(std::move(e));
+    const DxfEntityFields fields{.points = {&e->m_centre}, .reals = {&e->m_radius}};
+    ReadFields(std::move(e), fields, kCircleRows, true);
 }
 
 void CDxfAccess::ReadArc()
 {
     auto e = std::make_unique<CDxfArc>();
-    CDxfArc &a = *e;
-    if (ReadEntityGroups(a, [&](int code, const std::string &v) {
-            if (storeCommon(a, code, v))
-                return;
-            switch (code) {
-            case 10: a.m_centre.x = toReal(v); break;
-            case 20: a.m_centre.y = toReal(v); addXY(a.m_centre, m_offset); break;
-            case 30: a.m_centre.z = toReal(v) + m_offset.z; break;
-            case 40: a.m_radius = toReal(v); break;
-            case 50: a.m_startAngle = toReal(v); break;
-            case 51: a.m_endAngle = toReal(v); break;
-            default: break;
-            }
-        }))
-        Append(std::move(e));
+    const DxfEntityFields fields{.points = {&e->m_centre}, .reals = {&e->m_radius, &e->m_startAngle, &e->m_endAngle}};
+    ReadFields(std::move(e), fields, kArcRows, true);
 }
 
 // The insertion point takes the offset with its y (or z), the alignment point
@@ -581,28 +653,11 @@ void CDxfAccess::ReadArc()
 void CDxfAccess::ReadText()
 {
     auto e = std::make_unique<CDxfText>();
-    CDxfText &t = *e;
-    if (ReadEntityGroups(t, [&](int code, const std::string &v) {
-            if (storeCommon(t, code, v))
-                return;
-            switch (code) {
-            case 1: t.m_text = v; break;
-            case 10: t.m_insert.x = toReal(v); break;
-            case 20: t.m_insert.y = toReal(v); addXY(t.m_insert, m_offset); break;
-            case 30: t.m_insert.z = toReal(v) + m_offset.z; break;
-            case 11: t.m_align.x = toReal(v); break;
-            case 21: t.m_align.y = toReal(v); addXY(t.m_align, m_offset); break;
-            case 31: t.m_align.z = toReal(v) + m_offset.z; break;
-            case 40: t.m_height = toReal(v); break;
-            case 41: t.m_widthFactor = toReal(v); break;
-            case 50: t.m_rotation = toReal(v); break;
-            case 51: t.m_oblique = toReal(v); break;
-            case 72: t.m_hJustify = toInt(v); break;
-            case 73: t.m_vJustify = toInt(v); break;
-            default: break;
-            }
-        }))
-        Append(std::move(e));
+    const DxfEntityFields fields{.points = {&e->m_insert, &e->m_align},
+                              .reals = {&e->m_height, &e->m_widthFactor, &e->m_rotation, &e->m_oblique},
+                              .ints = {&e->m_hJustify, &e->m_vJustify},
+                              .texts = {&e->m_text}};
+    ReadFields(std::move(e), fields, kTextRows, true);
 }
 
 void CDxfAccess::ReadSolid(bool trace)
@@ -612,58 +667,19 @@ void CDxfAccess::ReadSolid(bool trace)
         e = std::make_unique<CDxfTrace>();
     else
         e = std::make_unique<CDxfSolid>();
-    CDxfSolid &s = *e;
-    if (ReadEntityGroups(s, [&](int code, const std::string &v) {
-            if (code >= 10 && code <= 13) {
-                s.m_corner[code - 10].x = toReal(v);
-            } else if (code >= 20 && code <= 23) {
-                s.m_corner[code - 20].y = toReal(v);
-                if (code == 23) {
-                    for (DxfVec3 &c : s.m_corner)
-                        addXY(c, m_offset);
-                }
-            } else if (code >= 30 && code <= 33) {
-                s.m_corner[code - 30].z = toReal(v);
-                if (code == 33) {
-                    for (DxfVec3 &c : s.m_corner)
-                        c.z += m_offset.z;
-                }
-            }
-        }))
-        Append(std::move(e));
+    DxfVec3 *c = e->m_corner;
+    const DxfEntityFields fields{.points = {&c[0], &c[1], &c[2], &c[3]}};
+    ReadFields(std::move(e), fields, kSolidRows, false);
 }
 
 bool CDxfPolyLine::ReadVertex(CDxfAccess &reader)
 {
     auto vertex = std::make_unique<CDxfVertex>();
-    for (int n = 0; n < CDxfAccess::kLoopLimit; ++n) {
-        reader.ReadGroup();
-        if (reader.AtEndGroup())
-            return false;
-        const CDxfGroup &g = reader.CurrentGroup();
-        const DxfVec3 &offset = reader.PlacementOffset();
-        switch (g.code) {
-        case 0:
-            m_vertices.push_back(std::move(vertex));
-            return true;
-        case 10:
-            vertex->m_point.x = toReal(g.value);
-            break;
-        case 20:
-            vertex->m_point.y = toReal(g.value);
-            addXY(vertex->m_point, offset);
-            break;
-        case 30:
-            vertex->m_point.z = toReal(g.value) + offset.z;
-            break;
-        case 70:
-            vertex->m_flags = toInt(g.value);
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+    const DxfEntityFields fields{.points = {&vertex->m_point}, .ints = {&vertex->m_flags}};
+    if (!readGroups(reader, fieldStore(*vertex, fields, kVertexRows, false, reader.PlacementOffset())))
+        return false;
+    m_vertices.push_back(std::move(vertex));
+    return true;
 }
 
 void CDxfAccess::ReadPolyLine()
@@ -731,21 +747,12 @@ void CDxfAccess::ReadDimension()
 {
     auto e = std::make_unique<CDxfDimension>();
     CDxfDimension &d = *e;
-    const bool complete = ReadEntityGroups(d, [&](int code, const std::string &v) {
-        if (code == 2) {
-            d.m_blockName = v;
-        } else if (code == 10) {
-            d.m_defPoint.x = toReal(v);
-        } else if (code == 20) {
-            d.m_defPoint.y = toReal(v);
-        } else if (code >= 13 && code <= 16) {
-            d.m_points[code - 13].x = toReal(v);
-            d.m_pointRead[code - 13] = true;
-        } else if (code >= 23 && code <= 26) {
-            d.m_points[code - 23].y = toReal(v);
-            d.m_pointRead[code - 23] = true;
-        }
-    });
+    DxfVec3 *p = d.m_points;
+    bool *given = d.m_pointRead;
+    const DxfEntityFields fields{.points = {&d.m_defPoint, &p[0], &p[1], &p[2], &p[3]},
+                              .texts = {&d.m_blockName},
+                              .marks = {&given[0], &given[1], &given[2], &given[3]}};
+    const bool complete = readGroups(*this, fieldStore(d, fields, kDimensionRows, false, m_offset));
     if (!complete && !AtEndGroup())
         return; // dropped by the loop limit
     if (complete)
@@ -759,14 +766,8 @@ void CDxfAccess::ReadInsert()
 {
     auto e = std::make_unique<CDxfInsert>();
     CDxfInsert &ins = *e;
-    const bool complete = ReadEntityGroups(ins, [&](int code, const std::string &v) {
-        switch (code) {
-        case 2: ins.m_blockName = v; break;
-        case 10: ins.m_insert.x = toReal(v); break;
-        case 20: ins.m_insert.y = toReal(v); break;
-        default: break;
-        }
-    });
+    const DxfEntityFields fields{.points = {&ins.m_insert}, .texts = {&ins.m_blockName}};
+    const bool complete = readGroups(*this, fieldStore(ins, fields, kInsertRows, false, m_offset));
     if (!complete && !AtEndGroup())
         return;
     const std::string name = ins.m_blockName;

@@ -6,6 +6,7 @@
 
 #include "platform/dc/DcTypes.h"
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ class CDxfDBase;
 namespace platform::dc {
 class DrawDc;
 }
+
+struct DxfEntityFields;
+struct DxfGroupField;
 
 class CDxfAccess {
 public:
@@ -137,9 +141,11 @@ private:
     void ReadPolyLine();
     void ReadDimension();
     void ReadInsert();
-    // Reads the groups of one entity into store until the ending 0-group;
-    // false when the entity is dropped.
-    template <class Store> bool ReadEntityGroups(CDxfLayer &entity, Store store);
+    // Reads the groups of one entity into its fields by the table of group
+    // codes (common: with line type, layer and colour) and appends it; an
+    // entity cut off by the end of the file or the loop limit is dropped.
+    void ReadFields(std::unique_ptr<CDxfLayer> entity, const DxfEntityFields &fields,
+                    std::span<const DxfGroupField> rows, bool common);
     void Append(std::unique_ptr<CDxfElem> entity);
     const CDxfBlock *FindBlock(const std::string &name) const;
     // Reads the entities of block into the current list with the offset given.

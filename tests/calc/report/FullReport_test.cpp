@@ -13,7 +13,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/CTableFigurePainter.h"
 #include "viewer/shell/COrvinPageWidget.h"
@@ -44,7 +44,7 @@ class FigureRecorder : public IPageObjectPainter {
 public:
     FigureRecorder(COrvinDoc &doc, CDxfCash &cache) : m_doc(doc), m_painter(doc, doc.Settings(), cache) {}
 
-    void DrawTable(platform::dc::DrawDc &dc, const COrvinDoc &doc, const PageObject &table, size_t &cursor,
+    void DrawTable(platform::dc::DrawDc &dc, const COrvinPageDoc &doc, const PageObject &table, size_t &cursor,
                    int prefixOffset) override
     {
         m_painter.DrawTable(dc, doc, table, cursor, prefixOffset);

@@ -8,7 +8,7 @@
 #include "platform/dc/LayoutDc.h"
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/CTableFigurePainter.h"
 #include "viewer/shell/CMainFrame.h"

@@ -302,6 +302,56 @@ TEST_F(InputDialogs, ChoiceListItemsDoNotTouchEachOtherOrTheFrame)
     });
 }
 
+// The unit "m" in the 9-point grids reads as the letter: its ink shows
+// three separate stems across its middle row and bottom row, and it stays
+// centred in its cell within half an em as the grid measured it.
+TEST_F(InputDialogs, TheUnitMetreIsLegibleInTheNinePointGrids)
+{
+    struct Case {
+        int command;
+        const char *name;
+    };
+    for (Case c : {Case{marlocmd::InputShape, "shape"}, Case{marlocmd::InputWater, "water"}}) {
+        command(c.command, [&](QDialog &d) {
+            CColorGrid *grid = d.findChild<CColorGrid *>();
+            ASSERT_NE(grid, nullptr);
+            EXPECT_EQ(grid->font().pointSize(), 9);
+            const int em = QFontInfo(grid->font()).pixelSize();
+            grab(d, std::string("dialog-") + c.name + "-units");
+            const QImage image = grid->grab().toImage();
+            int cells = 0;
+            for (int row = 0; row < grid->GetRows(); ++row)
+                for (int column = 0; column < grid->GetColumns(); ++column) {
+                    if (grid->CellText(column, row) != "m")
+                        continue;
+                    // Inside the grid lines.
+                    const QRect area = marlotest::cellArea(*grid, column, row).adjusted(2, 2, -2, -2);
+                    if (area.isEmpty())
+                        continue;
+                    ++cells;
+                    QRect ink;
+                    for (int y = area.top(); y <= area.bottom(); ++y)
+                        for (int x = area.left(); x <= area.right(); ++x)
+                            if (qGray(image.pixel(x, y)) < 128)
+                                ink |= QRect(x, y, 1, 1);
+                    ASSERT_FALSE(ink.isEmpty()) << c.name << " " << column << "," << row;
+                    auto stems = [&](int y) {
+                        int runs = 0;
+                        for (int x = ink.left(); x <= ink.right(); ++x)
+                            runs += qGray(image.pixel(x, y)) < 128 && (x == ink.left() || qGray(image.pixel(x - 1, y)) >= 128);
+                        return runs;
+                    };
+                    EXPECT_EQ(stems(ink.center().y()), 3) << c.name << " " << column << "," << row;
+                    EXPECT_EQ(stems(ink.bottom()), 3) << c.name << " " << column << "," << row;
+                    EXPECT_LE(ink.width(), (em + 1) / 2) << c.name;
+                    EXPECT_LE(std::abs(ink.center().x() - area.center().x()), 2) << c.name;
+                }
+            EXPECT_GT(cells, 0) << c.name;
+            button(d, 2)->click();
+        });
+    }
+}
+
 TEST_F(InputDialogs, WaterMethodSwitchShowsTheStoredRowsAndOkStoresTheMode)
 {
     CWater &water = run->doc().m_inputData.m_water;

@@ -454,6 +454,98 @@ TEST(TextDrawTest, JapaneseAndSymbolTextOn600DpiImage)
         EXPECT_GT(inkCount(img, QRect(60, band + 10, 1700, 150)), 500) << band;
 }
 
+namespace {
+
+// Ink runs across one row of an image: pixels darker than mid-grey.
+int inkRuns(const QImage &img, int y, int left, int right)
+{
+    int runs = 0;
+    bool in = false;
+    for (int x = left; x <= right; ++x) {
+        const bool ink = inked(img, x, y);
+        runs += ink && !in ? 1 : 0;
+        in = ink;
+    }
+    return runs;
+}
+
+// IPA Gothic named as itself (the font database lists it under its
+// Japanese name in a Japanese locale): the face without a Latin stand-in.
+LogFont ipaGothic(int height)
+{
+    for (const char *name : {"IPAGothic", "IPAゴシック"}) {
+        LogFont lf = font(name, height);
+        if (chooseFace(lf).families.first() != QString("IPAMincho"))
+            return lf;
+    }
+    ADD_FAILURE() << "IPA Gothic is not installed";
+    return font("IPAGothic", height);
+}
+
+QImage textImage(const LogFont &lf, const std::string &text, int w, int h, int dpi = 96)
+{
+    QImage img = whiteImage(w, h, dpi);
+    DrawDc dc(img);
+    dc.selectFont(lf);
+    dc.setBkMode(BkMode::Transparent);
+    dc.setTextAlign(TA_LEFT | TA_TOP);
+    dc.textOut(2, 2, text);
+    return img;
+}
+
+}
+
+// IPA Gothic's half-width letters blur in cells of 6 pixels (the stems of
+// "m" merge): there the Gothic report faces draw them from a Latin
+// monospace face, and keep IPA Gothic's metrics. Larger sizes draw as IPA
+// Gothic does.
+TEST(TextDrawTest, SmallGothicLettersAreLegibleAndKeepTheirMetrics)
+{
+    std::string ascii;
+    for (char c = 0x20; c < 0x7F; ++c)
+        ascii += c;
+    const std::string mixed = ascii + fromUtf8("全角の文字");
+    for (int em : {9, 10, 11, 12, 13, 16, 40}) {
+        const LogFont gothic = font("ＭＳ ゴシック", -em);
+        const LogFont ipa = ipaGothic(-em);
+        ASSERT_TRUE(chooseFace(ipa).smallLatin.isEmpty());
+        QImage a = whiteImage(10, 10), b = whiteImage(10, 10);
+        DrawDc da(a), db(b);
+        da.selectFont(gothic);
+        db.selectFont(ipa);
+        EXPECT_EQ(da.textExtent(mixed), db.textExtent(mixed)) << em;
+        EXPECT_EQ(da.charAdvances(mixed), db.charAdvances(mixed)) << em;
+        const TextMetrics ta = da.textMetrics(), tb = db.textMetrics();
+        EXPECT_EQ(ta.height, tb.height) << em;
+        EXPECT_EQ(ta.ascent, tb.ascent) << em;
+        EXPECT_EQ(ta.aveCharWidth, tb.aveCharWidth) << em;
+        EXPECT_EQ(ta.maxCharWidth, tb.maxCharWidth) << em;
+        for (char c : {'m', 'W', 'g', '0'}) {
+            const AbcWidths x = da.charAbcWidths(unsigned(c)), y = db.charAbcWidths(unsigned(c));
+            EXPECT_EQ(std::vector<int>({x.a, x.b, x.c}), std::vector<int>({y.a, y.b, y.c})) << em << c;
+        }
+        const QImage drawn = textImage(gothic, mixed, 120 * em, 2 * em);
+        if (em > 12) {
+            EXPECT_EQ(drawn, textImage(ipa, mixed, 120 * em, 2 * em)) << em;
+            continue;
+        }
+        // Each letter's ink stays in its cell; "m" shows three stems.
+        const QImage m = textImage(gothic, "m", 3 * em, 2 * em);
+        const QRect box = inkBox(m);
+        ASSERT_FALSE(box.isEmpty()) << em;
+        EXPECT_GE(box.left(), 2) << em;
+        EXPECT_LE(box.right(), 2 + da.textExtent("m").cx - 1) << em;
+        EXPECT_EQ(inkRuns(m, box.center().y(), box.left(), box.right()), 3) << em;
+        EXPECT_EQ(inkRuns(m, box.bottom(), box.left(), box.right()), 3) << em;
+        if (em == 12)
+            saveForLooking(drawn, "small-gothic-12.png");
+    }
+    // A page printed at 600 dpi draws its letters as before.
+    const LogFont print = font("ＭＳ ゴシック", -100);
+    const LogFont printIpa = ipaGothic(-100);
+    EXPECT_EQ(textImage(print, "0.000 m kN/m2", 900, 120, 600), textImage(printIpa, "0.000 m kN/m2", 900, 120, 600));
+}
+
 //----- lines and shapes
 
 TEST(ShapeTest, CosmeticDashesAndGeometricWidths)

@@ -1,7 +1,7 @@
 #include "viewer/layout/CFrame.h"
 
 #include "DecorationTestImage.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/CPageDecoration.h"
 #include "viewer/report/ReportSettings.h"
 
@@ -224,7 +224,7 @@ TEST(FrameTest, WhichFrameOnWhichPage)
         app.frame.EndPage = c.end;
         app.reportFrameMode = c.mode;
         app.reportFrameText = c.mode == 1 ? "@Frame;\n" : c.mode == -1 ? "@Frame=0\n" : "";
-        COrvinDoc doc;
+        COrvinPageDoc doc;
         PageDecorationInput input;
         input.page = c.page;
         input.sheet = testSheet();
@@ -243,7 +243,7 @@ TEST(FrameTest, TurnedOnLandscapePagesWithRotate)
     app.frame.Bottom = 30;
     app.frame.Left = 20;
     app.frame.Right = 40;
-    COrvinDoc doc;
+    COrvinPageDoc doc;
     for (int variant = 0; variant < 3; ++variant) {
         PageDecorationInput input;
         input.sheet = testSheet();

@@ -2,7 +2,7 @@
 
 #include "DecorationTestImage.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/CPageDecoration.h"
 #include "viewer/report/ReportSettings.h"
 
@@ -37,7 +37,7 @@ protected:
 
     FolderHost host;
     ReportSettings app;
-    COrvinDoc doc;
+    COrvinPageDoc doc;
 };
 
 int blueish(const QImage &image, const QRect &rect)

@@ -3,7 +3,7 @@
 // sticky-note pages, and the view's state before and after the job.
 #include "LayoutGolden.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/COrvinPrinter.h"
 
 #include "platform/dc/LayoutDc.h"
@@ -91,7 +91,7 @@ protected:
     void LayOut(const std::string &source)
     {
         run.run(source);
-        COrvinDoc::PageLinks pageLinks;
+        COrvinPageDoc::PageLinks pageLinks;
         pageLinks.settings = &run.settings;
         pageLinks.workFilePath = run.links.workFilePath;
         doc.SetPageLinks(pageLinks);
@@ -172,7 +172,7 @@ protected:
 
     platform::RecordingMessageSink sink;
     LayoutRun run;
-    COrvinDoc doc;
+    COrvinPageDoc doc;
     CountingWait wait;
     std::vector<bool> printingCalls;
     int updates = 0;

@@ -6,7 +6,7 @@
 #include "platform/sjis/Sjis.h"
 #include "platform/version/Version.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/ReportSettings.h"
 
@@ -36,7 +36,7 @@ protected:
     }
 
     ReportSettings app;
-    COrvinDoc doc;
+    COrvinPageDoc doc;
     PageDecorationInput input;
 };
 
@@ -360,7 +360,7 @@ TEST_F(DecorationTest, FrameAndLogoFollowTheLoadedPage)
     pages.StartPage(0, 1);
     pages.StartPage(static_cast<long>(page1.size()), 2);
     pages.FinishPass();
-    COrvinDoc::PageLinks links;
+    COrvinPageDoc::PageLinks links;
     links.settings = &app;
     links.workFilePath = platform::path::fromOsName(folder + "/rkt0.tmp");
     doc.SetPageLinks(links);

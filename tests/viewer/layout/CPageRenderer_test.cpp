@@ -6,7 +6,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/report/ReportSettings.h"
 
 #include <QImage>
@@ -70,7 +70,7 @@ protected:
         while (offsets >> page >> offset >> before)
             doc.GetPageTables().StartPage(offset, before);
         doc.GetPageTables().FinishPass();
-        COrvinDoc::PageLinks links;
+        COrvinPageDoc::PageLinks links;
         links.settings = &settings;
         links.workFilePath = platform::path::fromOsName(workFile);
         doc.SetPageLinks(links);
@@ -108,7 +108,7 @@ protected:
 
     platform::RecordingMessageSink sink;
     ReportSettings settings;
-    COrvinDoc doc;
+    COrvinPageDoc doc;
     PageViewState state;
     platform::dc::MeasureDc measure{platform::dc::DeviceFacts::screen()};
     std::string workFile;
@@ -233,7 +233,7 @@ TEST_F(RendererTest, AnOversizeCircleIsReportedNotAsked)
     TestPaths::writeBytes(path, "@Circle;Left=10;Top=10;Width=20000;Height=20000;\n"
                                 "@Box;Left=10;Top=10;Width=30;Height=30;BorderStyle=0;\n"
                                 "text\n");
-    COrvinDoc::PageLinks links;
+    COrvinPageDoc::PageLinks links;
     links.settings = &settings;
     links.workFilePath = platform::path::fromOsName(path);
     doc.SetPageLinks(links);
@@ -258,7 +258,7 @@ namespace {
 // Records what the renderer hands to the table and figure painters.
 class RecordingPainter : public IPageObjectPainter {
 public:
-    void DrawTable(platform::dc::DrawDc &, const COrvinDoc &, const PageObject &table, size_t &cursor,
+    void DrawTable(platform::dc::DrawDc &, const COrvinPageDoc &, const PageObject &table, size_t &cursor,
                    int prefix) override
     {
         tables.push_back({table.tableIndex, cursor, prefix});
@@ -326,7 +326,7 @@ TEST_F(RendererTest, DamagedNumbersLoadAndDrawInBoundedTime)
                                 "\xa9\xa5\xa9\xa5\n"
                                 "@Chart_End\n"
                                 "text\n");
-    COrvinDoc::PageLinks links;
+    COrvinPageDoc::PageLinks links;
     links.settings = &settings;
     links.workFilePath = platform::path::fromOsName(path);
     doc.SetPageLinks(links);
@@ -347,7 +347,7 @@ TEST_F(RendererTest, DashDotAndSquareDotPeriodsFollowThePenWidth)
     const std::string path = TestPaths::freshFolder("pp") + "/rkt1.tmp";
     TestPaths::writeBytes(path, "@Line;Left=0;Top=50;Width=100;Height=0;BorderStyle=5;BorderWidth=2.16\n"
                                 "@Line;Left=0;Top=80;Width=100;Height=0;BorderStyle=3;BorderWidth=2.16\n");
-    COrvinDoc::PageLinks links;
+    COrvinPageDoc::PageLinks links;
     links.settings = &settings;
     links.workFilePath = platform::path::fromOsName(path);
     doc.SetPageLinks(links);

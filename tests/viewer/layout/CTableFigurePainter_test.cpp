@@ -6,7 +6,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/report/ReportSettings.h"
 #include "viewer/typeset/CDxfAccess.h"
 #include "viewer/typeset/CDxfCash.h"
@@ -92,7 +92,7 @@ protected:
         doc.GetPageTables().BeginPass(1);
         doc.GetPageTables().StartPage(0, 1);
         doc.GetPageTables().FinishPass();
-        COrvinDoc::PageLinks links;
+        COrvinPageDoc::PageLinks links;
         links.settings = &settings;
         links.workFilePath = platform::path::fromOsName(workFile);
         doc.SetPageLinks(links);
@@ -141,7 +141,7 @@ protected:
 
     platform::RecordingMessageSink sink;
     ReportSettings settings;
-    COrvinDoc doc;
+    COrvinPageDoc doc;
     CDxfCash cache;
     platform::dc::MeasureDc measure{platform::dc::DeviceFacts::screen()};
     std::string folder;
@@ -381,7 +381,7 @@ TEST_F(TableFigureTest, InstalledInTheRendererWithTheWaitCursorAroundFigures)
          "@Chart_End\n"
          "@Grap_NEW=" + folder + "/red.png;Top=600;Left=100;Width=100;Height=50;\n");
     CountingProgress progress;
-    COrvinDoc::PageLinks links = doc.GetPageLinks();
+    COrvinPageDoc::PageLinks links = doc.GetPageLinks();
     links.progress = &progress;
     doc.SetPageLinks(links);
 

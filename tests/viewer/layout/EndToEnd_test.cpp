@@ -9,7 +9,7 @@
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
 #include "viewer/layout/COrvinContents.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 #include "viewer/layout/COrvinTitlePageCmd.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/COrvinViewTitles.h"
@@ -74,7 +74,7 @@ int reddish(const QImage &image, double left, double top, double right, double b
 // tables it was given.
 class TableRecorder : public IPageObjectPainter {
 public:
-    void DrawTable(platform::dc::DrawDc &dc, const COrvinDoc &doc, const PageObject &table, size_t &cursor,
+    void DrawTable(platform::dc::DrawDc &dc, const COrvinPageDoc &doc, const PageObject &table, size_t &cursor,
                    int prefixOffset) override
     {
         tables.push_back({table.y, table.rows, table.height});
@@ -103,7 +103,7 @@ struct Report {
     std::unique_ptr<COrvinTitlePageCmd> titlePage;
     COrvinContents contentsHandler{contents};
     COrvinView view;
-    COrvinDoc doc;
+    COrvinPageDoc doc;
     std::string folder;
     std::string work;
 
@@ -142,7 +142,7 @@ struct Report {
         view.LayoutDocument();
         work = TestPaths::readBytes(links.workFilePath);
 
-        COrvinDoc::PageLinks pageLinks;
+        COrvinPageDoc::PageLinks pageLinks;
         pageLinks.settings = &settings;
         pageLinks.preprocessor = &preprocessor;
         pageLinks.workFilePath = links.workFilePath;
@@ -212,7 +212,7 @@ protected:
 };
 
 // Texts of the page objects of a kind on the loaded page.
-std::vector<const PageObject *> objectsOf(const COrvinDoc &doc, int kind)
+std::vector<const PageObject *> objectsOf(const COrvinPageDoc &doc, int kind)
 {
     std::vector<const PageObject *> found;
     for (const PageObject *o = doc.GetPageObjects().First(); o; o = o->next.get())

@@ -3,7 +3,7 @@
 #include "platform/registry/Registry.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/Helpers.h"
 #include "viewer/shell/COrvinApp.h"
@@ -271,11 +271,18 @@ TEST_F(DocOpen, ModifiedMarkAndFigurePaths)
 namespace {
 
 // The main frame's side as the application and the document use it.
-class RecordingFrame : public IOrvinAppFrame {
+class RecordingFrame : public IOrvinAppFrame, public IOrvinDocObserver {
 public:
-    bool CreateMainFrame(COrvinApp &, COrvinDoc &) override
+    ~RecordingFrame() override
+    {
+        if (m_doc)
+            m_doc->RemoveObserver(this);
+    }
+    bool CreateMainFrame(COrvinApp &, COrvinDoc &doc) override
     {
         ++frames;
+        m_doc = &doc;
+        doc.AddObserver(this);
         return true;
     }
     bool HasMainWindow() const override { return frames > 0; }
@@ -297,22 +304,26 @@ public:
         return true;
     }
     void PostViewCommand(unsigned command) override { posted.push_back(command); }
-    void SetScrollSizes(int w, int h) override
+    bool EditorHasUnsavedEdits() const override { return unsavedEdits; }
+    // What the document tells its views.
+    void OnPageSizeChanged(int w, int h) override
     {
         width = w;
         height = h;
     }
-    void ClearDxfCache() override { ++cacheClears; }
-    bool EditorHasUnsavedEdits() const override { return unsavedEdits; }
-    void ReloadEditor() override { ++editorReloads; }
-    void StartCollectingJumps() override { ++jumpCollects; }
-    void RedrawViews() override { ++redraws; }
+    void OnFiguresChanged() override { ++cacheClears; }
+    void OnSourceReloaded() override { ++editorReloads; }
+    void OnHeadingsDue() override { ++jumpCollects; }
+    void OnPageShown() override { ++redraws; }
 
     int frames = 0, recentFiles = 0, waits = 0, cacheClears = 0, editorReloads = 0, jumpCollects = 0, redraws = 0;
     int width = 0, height = 0;
     bool dropping = false, unsavedEdits = false;
     std::vector<std::string> status, recent, printed;
     std::vector<unsigned> posted;
+
+private:
+    COrvinDoc *m_doc = nullptr;
 };
 
 }

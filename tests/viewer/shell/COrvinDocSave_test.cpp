@@ -2,7 +2,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/Helpers.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/COrvinApp.h"
@@ -64,9 +64,19 @@ public:
 };
 
 // A main frame of which only the editor's unsaved state and the status texts matter.
-class Frame : public IOrvinAppFrame {
+class Frame : public IOrvinAppFrame, public IOrvinDocObserver {
 public:
-    bool CreateMainFrame(COrvinApp &, COrvinDoc &) override { return true; }
+    ~Frame() override
+    {
+        if (m_doc)
+            m_doc->RemoveObserver(this);
+    }
+    bool CreateMainFrame(COrvinApp &, COrvinDoc &doc) override
+    {
+        m_doc = &doc;
+        doc.AddObserver(this);
+        return true;
+    }
     bool HasMainWindow() const override { return true; }
     void *MainWindow() override { return nullptr; }
     void SetStatusPaneText(int pane, const std::string &text) override
@@ -82,16 +92,15 @@ public:
     void EndWaitCursor() override { --waits; }
     bool PrintDocument(COrvinDoc &, const CCommandLineInfo &) override { return true; }
     void PostViewCommand(unsigned) override {}
-    void SetScrollSizes(int, int) override {}
-    void ClearDxfCache() override {}
     bool EditorHasUnsavedEdits() const override { return unsavedEdits; }
-    void ReloadEditor() override {}
-    void StartCollectingJumps() override { ++jumpCollects; }
-    void RedrawViews() override {}
+    void OnHeadingsDue() override { ++jumpCollects; }
 
     bool unsavedEdits = false;
     int waits = 0, jumpCollects = 0;
     std::vector<std::string> status, recent;
+
+private:
+    COrvinDoc *m_doc = nullptr;
 };
 
 // Answers the save dialog with a path and filter, or cancels.

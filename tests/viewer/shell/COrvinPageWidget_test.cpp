@@ -4,7 +4,7 @@
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/ContentsList.h"
 #include "viewer/report/ReportSettings.h"
 

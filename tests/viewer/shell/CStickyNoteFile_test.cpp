@@ -2,7 +2,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CStickyNoteFile.h"
 #include "viewer/shell/SaveSeams.h"
 

@@ -11,7 +11,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/version/Version.h"
 #include "support/PrivateDesktop.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CAboutDlg.h"
 #include "viewer/shell/CDlgAlertStart.h"
 #include "viewer/shell/CDlgRegFiletype.h"

@@ -3,7 +3,7 @@
 // writes.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/ReportSettings.h"
 #include "viewer/shell/CSettingPropertySheet.h"
 #include "viewer/shell/OrvinSettingsCommands.h"

@@ -2,7 +2,7 @@
 // view flags and the layout reduction, stored on OK and kept on Cancel.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/ReportSettings.h"
 #include "viewer/shell/COptionPropertySheet.h"
 

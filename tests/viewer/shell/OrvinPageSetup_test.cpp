@@ -3,7 +3,7 @@
 // again, Cancel keeps them.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/CProfile.h"
 #include "viewer/report/ReportSettings.h"

@@ -3,7 +3,7 @@
 #include "OrvinWindowTest.h"
 
 #include "platform/print/Printer.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/report/ReportSettings.h"
 

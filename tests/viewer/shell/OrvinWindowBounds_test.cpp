@@ -3,7 +3,7 @@
 // page, and the pages around it are those of an element just too large.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 
 using namespace orvintest;
 

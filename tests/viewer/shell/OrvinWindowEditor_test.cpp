@@ -3,7 +3,7 @@
 #include "OrvinWindowTest.h"
 
 #include "ArchiveTools.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/shell/CDlgNewPageInsert.h"
 #include "viewer/shell/CDlgRkFile.h"

@@ -6,7 +6,7 @@
 #include "OrvinWindowTest.h"
 #include "support/PathStandIn.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/CTitleManager.h"
 #include "viewer/shell/CDistillerDlg.h"
 #include "viewer/shell/CDlgFileExport.h"

@@ -1,6 +1,6 @@
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/report/CTitleManager.h"
 #include "viewer/report/IProfile.h"

@@ -3,7 +3,7 @@
 // the viewer as main builds it.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/layout/PageObject.h"
 #include "viewer/shell/COrvinPageWidget.h"

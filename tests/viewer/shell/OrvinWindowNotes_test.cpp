@@ -2,7 +2,7 @@
 // with edits, through the main frame.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CRkJumpView.h"

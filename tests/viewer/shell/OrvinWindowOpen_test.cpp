@@ -2,7 +2,7 @@
 // command line's switches, the keys after an open, and a failed open.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CDlgRkFile.h"
 #include "viewer/shell/CMainFrame.h"
 #include "viewer/shell/COrvinPageWidget.h"

@@ -3,7 +3,7 @@
 // after File > Reload.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/PageObject.h"
 #include "viewer/report/CProfile.h"
 #include "viewer/shell/COrvinPageWidget.h"

@@ -1,6 +1,6 @@
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/report/IProfile.h"
 #include "viewer/shell/CDlgPageJump.h"
 #include "viewer/shell/CFind.h"

@@ -4,7 +4,7 @@
 #include "OrvinPdfTools.h"
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinPrinter.h"
 #include "viewer/layout/COrvinView.h"
 #include "viewer/shell/COrvinPageWidget.h"

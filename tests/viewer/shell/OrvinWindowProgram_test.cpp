@@ -6,7 +6,7 @@
 
 #include "ArchiveTools.h"
 #include "platform/registry/Registry.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CRkEditView.h"
 
 #include <QCoreApplication>

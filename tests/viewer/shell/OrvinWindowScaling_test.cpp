@@ -2,7 +2,7 @@
 // user set to 125 %: Qt then reports 96 logical dots per inch.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/CDlgAlertStart.h"
 #include "viewer/shell/CMainFrame.h"
 

@@ -2,7 +2,7 @@
 // apply it with the dialog "設定の読み込み", revert.
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/OrvinModal.h"
 #include "viewer/shell/CRkEditView.h"
 #include "viewer/shell/CTemplateAppDialog.h"

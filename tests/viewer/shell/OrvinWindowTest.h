@@ -6,7 +6,7 @@
 #include "platform/path/Path.h"
 #include "platform/sjis/Sjis.h"
 #include "support/TestPaths.h"
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/COrvinPageWidget.h"
 #include "viewer/shell/COrvinProgram.h"
 

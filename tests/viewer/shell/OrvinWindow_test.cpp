@@ -1,6 +1,6 @@
 #include "OrvinWindowTest.h"
 
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/shell/COrvinDoc.h"
 #include "viewer/shell/COrvinPageWidget.h"
 
 using namespace orvintest;

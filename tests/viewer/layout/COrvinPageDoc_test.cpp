@@ -1,4 +1,4 @@
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 
 #include "platform/dc/LayoutDc.h"
 #include "platform/msgbox/MessageBox.h"
@@ -35,7 +35,7 @@ protected:
         while (offsets >> page >> offset >> before)
             ASSERT_TRUE(doc.GetPageTables().StartPage(offset, before));
         doc.GetPageTables().FinishPass();
-        COrvinDoc::PageLinks links;
+        COrvinPageDoc::PageLinks links;
         links.settings = &settings;
         links.workFilePath = platform::path::fromOsName(workFile);
         doc.SetPageLinks(links);
@@ -57,7 +57,7 @@ protected:
     platform::RecordingMessageSink sink;
     platform::dc::LayoutDc dc;
     ReportSettings settings;
-    COrvinDoc doc;
+    COrvinPageDoc doc;
     std::string workFile;
     int top = 15, bottom = 15, left = 20, paper = 0, orientation = 0;
     bool endMarker = true;
@@ -392,16 +392,16 @@ TEST_F(PageLoaderTest, RefusedPages)
 
 TEST(PageLoader, ExpandsTabsToTabBlanksEach)
 {
-    EXPECT_EQ(COrvinDoc::ExpandTabs("a\tb", 4), "a    b");
-    EXPECT_EQ(COrvinDoc::ExpandTabs("\t\tx", 2), "    x");
-    EXPECT_EQ(COrvinDoc::ExpandTabs("abc", 8), "abc");
+    EXPECT_EQ(COrvinPageDoc::ExpandTabs("a\tb", 4), "a    b");
+    EXPECT_EQ(COrvinPageDoc::ExpandTabs("\t\tx", 2), "    x");
+    EXPECT_EQ(COrvinPageDoc::ExpandTabs("abc", 8), "abc");
     // A huge Tab setting cannot grow a line past the line buffer.
-    EXPECT_EQ(COrvinDoc::ExpandTabs("a\tb", 1 << 30).size(), 8191u);
+    EXPECT_EQ(COrvinPageDoc::ExpandTabs("a\tb", 1 << 30).size(), 8191u);
 }
 
 TEST(PageLoader, PageParametersKeepAbsentAndNonPositiveMargins)
 {
-    COrvinDoc doc;
+    COrvinPageDoc doc;
     int top = 15, bottom = 15, left = 20;
     doc.ApplyPageParameters("@DefaultPage;Line=40;LineSpace=3;CharSpace=1;FooterAlign=center;BottomMargin=0;LeftMargin=30;",
                             top, bottom, left);
@@ -428,8 +428,8 @@ TEST(PageLoader, RecordsThatDoNotMatchTheirFormatLoadAsText)
                              "@Hyou_Begin;\n"
                              "x=0;y=0;height=15;external=0;interval=0\n";
     TestPaths::writeBytes(path, text);
-    COrvinDoc doc;
-    COrvinDoc::PageLinks links;
+    COrvinPageDoc doc;
+    COrvinPageDoc::PageLinks links;
     links.workFilePath = platform::path::fromOsName(path);
     doc.SetPageLinks(links);
     doc.GetPageTables().BeginPass(1);

@@ -1,4 +1,4 @@
-#include "viewer/layout/COrvinDoc.h"
+#include "viewer/layout/COrvinPageDoc.h"
 
 #include "platform/dc/MeasureDc.h"
 #include "viewer/report/Helpers.h"
@@ -88,7 +88,7 @@ int mappedVAlign(int tableVAlign)
 
 }
 
-struct COrvinDoc::LoadState {
+struct COrvinPageDoc::LoadState {
     WorkFileReader reader;
     platform::dc::MeasureDc *dc = nullptr;
     int page = 0;
@@ -103,15 +103,26 @@ struct COrvinDoc::LoadState {
     bool *endMarker = nullptr;
 };
 
-COrvinDoc::COrvinDoc() = default;
+COrvinPageDoc::COrvinPageDoc() = default;
 
-COrvinDoc::~COrvinDoc()
+COrvinPageDoc::~COrvinPageDoc()
 {
     FreeTextboxLists();
     FreePageObjects();
 }
 
-ReportSettings &COrvinDoc::Settings()
+void COrvinPageDoc::AddObserver(IOrvinDocObserver *observer)
+{
+    if (observer && std::find(m_observers.begin(), m_observers.end(), observer) == m_observers.end())
+        m_observers.push_back(observer);
+}
+
+void COrvinPageDoc::RemoveObserver(IOrvinDocObserver *observer)
+{
+    m_observers.erase(std::remove(m_observers.begin(), m_observers.end(), observer), m_observers.end());
+}
+
+ReportSettings &COrvinPageDoc::Settings()
 {
     if (m_links.settings)
         return *m_links.settings;
@@ -120,17 +131,17 @@ ReportSettings &COrvinDoc::Settings()
     return *m_ownSettings;
 }
 
-const ReportSettings &COrvinDoc::Settings() const
+const ReportSettings &COrvinPageDoc::Settings() const
 {
-    return const_cast<COrvinDoc *>(this)->Settings();
+    return const_cast<COrvinPageDoc *>(this)->Settings();
 }
 
-std::string COrvinDoc::DefaultFace() const
+std::string COrvinPageDoc::DefaultFace() const
 {
     return Settings().defaultFont.GetFaceName();
 }
 
-CTextbox *COrvinDoc::ParseBox(platform::dc::MeasureDc *dc, const std::string &text)
+CTextbox *COrvinPageDoc::ParseBox(platform::dc::MeasureDc *dc, const std::string &text)
 {
     CRkTextParser &parser = m_links.parser ? *m_links.parser : AppTextParser();
     return parser.Parse(dc, text);
@@ -138,8 +149,8 @@ CTextbox *COrvinDoc::ParseBox(platform::dc::MeasureDc *dc, const std::string &te
 
 //----- loading a page
 
-bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, int &topMargin, int &bottomMargin,
-                         int &leftMargin, int &paperCode, int &orientation, bool &endMarker)
+bool COrvinPageDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, int &topMargin,
+                             int &bottomMargin, int &leftMargin, int &paperCode, int &orientation, bool &endMarker)
 {
     struct WaitCursor {
         ILayoutProgress *progress;
@@ -147,23 +158,12 @@ bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, 
         ~WaitCursor() { if (progress) progress->EndWaitCursor(); }
     } wait(m_links.progress);
 
-    FreePageObjects();
-    // The entry after the last page is 0 as well; it is no page to read.
-    if (!m_pages.IsLoadable(page) || page > m_pages.PageCount())
-        return false;
-
-    m_pageLines.clear();
-    m_objectTexts.clear();
-    FreeTextboxLists();
-    m_tables.clear();
-
+    // The previous page goes; the new one's head record starts the list.
     LoadState state;
-    if (!state.reader.Open(m_links.workFilePath) || !state.reader.Seek(m_pages.PageOffset(page)))
+    if (!BeginPageLoad(state, page))
         return false;
     state.dc = &dc;
-    state.page = page;
     state.pageHeight = pageHeight;
-    state.endOffset = m_pages.EndOffset(page);
     state.top = &topMargin;
     state.bottom = &bottomMargin;
     state.left = &leftMargin;
@@ -171,12 +171,7 @@ bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, 
     state.orientation = &orientation;
     state.endMarker = &endMarker;
 
-    auto head = std::make_unique<PageObject>();
-    head->kind = kObjectPageHead;
-    head->lineId = -1;
-    m_objects.Append(std::move(head));
-    m_pages.pageKind = kPageNormal;
-
+    // Each line of the page, up to its end offset.
     const int tab = Settings().page.Tab;
     std::string line;
     for (;;) {
@@ -199,85 +194,128 @@ bool COrvinDoc::LoadPage(platform::dc::MeasureDc &dc, int page, int pageHeight, 
             working.resize(cut);
         working = ExpandTabs(working, tab);
 
-        switch (kind) {
-        case WorkLineKind::FrameOrLogo:
-            --state.k;
-            continue;
-        case WorkLineKind::Contents: {
-            m_pages.pageKind = kPageContents;
+        switch (ReadPageLine(state, kind, line, working)) {
+        case LineRead::AsText:
             m_pageLines.push_back(working);
-            std::string next;
-            while (state.reader.ReadLine(next)) {
-                m_pageLines.push_back(next);
-                if (StartsWith(next, "@Contents_End"))
-                    break;
-            }
-            PageEndRecord record;
-            if (state.reader.ReadLine(next) && StartsWith(next, kPageEndLine)
-                && ReadPageEndRecord(state.reader, record))
-                ReadPageEnd(record, topMargin, bottomMargin, leftMargin, paperCode, orientation, endMarker);
-            m_pageLines.push_back(FormatContentsPaperLine(paperCode, orientation));
+            break;
+        case LineRead::Taken:
+            break;
+        case LineRead::PageDone:
             m_pages.currentPage = page;
             return true;
         }
-        case WorkLineKind::Figure:
-            // Only the two records the layout writes are figures; any other
-            // "@Grap" line was laid out as text.
-            if (StartsWith(working, "@Grap_NEW=") || StartsWith(working, "@Grap=")) {
-                ReadFigure(state, working);
-                continue;
-            }
-            break;
-        case WorkLineKind::Table: {
-            std::string position;
-            if (!state.reader.ReadLine(position) || !ReadTable(state, working, position))
-                --state.k;
-            continue;
-        }
-        case WorkLineKind::FontText:
-            ReadFontLine(state, working);
-            continue;
-        case WorkLineKind::Textbox:
-            ReadTextbox(state, line, working);
-            continue;
-        case WorkLineKind::Shape:
-            ReadShape(state, working);
-            continue;
-        case WorkLineKind::RuledBlock: {
-            std::string position;
-            if (!state.reader.ReadLine(position) || !ReadRuledBlock(state, working, position))
-                --state.k;
-            continue;
-        }
-        case WorkLineKind::Equation:
-            ReadEquationBlock(state, working);
-            continue;
-        case WorkLineKind::PageEnd:
-            if (working == kPageEndLine && TryPageEnd(state)) {
-                --state.k;
-                continue;
-            }
-            break;
-        case WorkLineKind::DefaultFont: {
-            auto record = std::make_unique<PageObject>();
-            record->kind = kObjectPageHead;
-            record->lineId = state.k;
-            record->SetText(working);
-            m_objects.Append(std::move(record));
-            --state.k;
-            m_pageLines.push_back(working);
-            continue;
-        }
-        default:
-            break;
-        }
-        m_pageLines.push_back(working);
     }
     m_pages.currentPage = page;
     return true;
 }
 
-bool COrvinDoc::TryPageEnd(LoadState &state)
+bool COrvinPageDoc::BeginPageLoad(LoadState &state, int page)
+{
+    FreePageObjects();
+    // The entry after the last page is 0 as well; it is no page to read.
+    if (!m_pages.IsLoadable(page) || page > m_pages.PageCount())
+        return false;
+
+    m_pageLines.clear();
+    m_objectTexts.clear();
+    FreeTextboxLists();
+    m_tables.clear();
+
+    if (!state.reader.Open(m_links.workFilePath) || !state.reader.Seek(m_pages.PageOffset(page)))
+        return false;
+    state.page = page;
+    state.endOffset = m_pages.EndOffset(page);
+
+    auto head = std::make_unique<PageObject>();
+    head->kind = kObjectPageHead;
+    head->lineId = -1;
+    m_objects.Append(std::move(head));
+    m_pages.pageKind = kPageNormal;
+    return true;
+}
+
+COrvinPageDoc::LineRead COrvinPageDoc::ReadPageLine(LoadState &state, WorkLineKind kind, const std::string &line,
+                                                    const std::string &working)
+{
+    switch (kind) {
+    case WorkLineKind::FrameOrLogo:
+        --state.k;
+        return LineRead::Taken;
+    case WorkLineKind::Contents:
+        ReadContentsPage(state, working);
+        return LineRead::PageDone;
+    case WorkLineKind::Figure:
+        // Only the two records the layout writes are figures; any other
+        // "@Grap" line was laid out as text.
+        if (StartsWith(working, "@Grap_NEW=") || StartsWith(working, "@Grap=")) {
+            ReadFigure(state, working);
+            return LineRead::Taken;
+        }
+        return LineRead::AsText;
+    case WorkLineKind::Table: {
+        std::string position;
+        if (!state.reader.ReadLine(position) || !ReadTable(state, working, position))
+            --state.k;
+        return LineRead::Taken;
+    }
+    case WorkLineKind::FontText:
+        ReadFontLine(state, working);
+        return LineRead::Taken;
+    case WorkLineKind::Textbox:
+        ReadTextbox(state, line, working);
+        return LineRead::Taken;
+    case WorkLineKind::Shape:
+        ReadShape(state, working);
+        return LineRead::Taken;
+    case WorkLineKind::RuledBlock: {
+        std::string position;
+        if (!state.reader.ReadLine(position) || !ReadRuledBlock(state, working, position))
+            --state.k;
+        return LineRead::Taken;
+    }
+    case WorkLineKind::Equation:
+        ReadEquationBlock(state, working);
+        return LineRead::Taken;
+    case WorkLineKind::PageEnd:
+        if (working == kPageEndLine && TryPageEnd(state)) {
+            --state.k;
+            return LineRead::Taken;
+        }
+        return LineRead::AsText;
+    case WorkLineKind::DefaultFont: {
+        auto record = std::make_unique<PageObject>();
+        record->kind = kObjectPageHead;
+        record->lineId = state.k;
+        record->SetText(working);
+        m_objects.Append(std::move(record));
+        --state.k;
+        m_pageLines.push_back(working);
+        return LineRead::Taken;
+    }
+    default:
+        return LineRead::AsText;
+    }
+}
+
+void COrvinPageDoc::ReadContentsPage(LoadState &state, const std::string &working)
+{
+    // A contents page is its block, then its page-end record.
+    m_pages.pageKind = kPageContents;
+    m_pageLines.push_back(working);
+    std::string next;
+    while (state.reader.ReadLine(next)) {
+        m_pageLines.push_back(next);
+        if (StartsWith(next, "@Contents_End"))
+            break;
+    }
+    PageEndRecord record;
+    if (state.reader.ReadLine(next) && StartsWith(next, kPageEndLine) && ReadPageEndRecord(state.reader, record))
+        ReadPageEnd(record, *state.top, *state.bottom, *state.left, *state.paper, *state.orientation,
+                    *state.endMarker);
+    m_pageLines.push_back(FormatContentsPaperLine(*state.paper, *state.orientation));
+}
+
+bool COrvinPageDoc::TryPageEnd(LoadState &state)
 {
     // A text line may read "Page End!!! Page Parameter" as well: the page's
     // own record is the one whose nine lines end the page.
@@ -300,7 +338,7 @@ bool COrvinDoc::TryPageEnd(LoadState &state)
     return true;
 }
 
-void COrvinDoc::ReadPageEnd(const PageEndRecord &record, int &topMargin, int &bottomMargin, int &leftMargin,
+void COrvinPageDoc::ReadPageEnd(const PageEndRecord &record, int &topMargin, int &bottomMargin, int &leftMargin,
                             int &paperCode, int &orientation, bool &endMarker)
 {
     ReportSettings &settings = Settings();
@@ -316,7 +354,7 @@ void COrvinDoc::ReadPageEnd(const PageEndRecord &record, int &topMargin, int &bo
     endMarker = record.explicitBreak;
 }
 
-void COrvinDoc::ApplyPageParameters(const std::string &line, int &topMargin, int &bottomMargin, int &leftMargin)
+void COrvinPageDoc::ApplyPageParameters(const std::string &line, int &topMargin, int &bottomMargin, int &leftMargin)
 {
     const PageParameters p = ParsePageParameters(line);
     ReportSettings &settings = Settings();
@@ -347,7 +385,7 @@ void COrvinDoc::ApplyPageParameters(const std::string &line, int &topMargin, int
         leftMargin = *p.LeftMargin;
 }
 
-std::string COrvinDoc::ExpandTabs(const std::string &line, int tabWidth)
+std::string COrvinPageDoc::ExpandTabs(const std::string &line, int tabWidth)
 {
     if (line.find('\t') == std::string::npos)
         return line;
@@ -369,7 +407,7 @@ std::string COrvinDoc::ExpandTabs(const std::string &line, int tabWidth)
 
 //----- the items of a page
 
-void COrvinDoc::ReadFontLine(LoadState &state, const std::string &working)
+void COrvinPageDoc::ReadFontLine(LoadState &state, const std::string &working)
 {
     // A line without "Text=" was laid out with its text from the fifth byte.
     const int textPos = FindFrom(working, "Text=", 0);
@@ -399,7 +437,7 @@ void COrvinDoc::ReadFontLine(LoadState &state, const std::string &working)
     m_objects.Append(std::move(record));
 }
 
-void COrvinDoc::ReadFigure(LoadState &state, const std::string &working)
+void COrvinPageDoc::ReadFigure(LoadState &state, const std::string &working)
 {
     const ReportSettings &settings = Settings();
     auto record = std::make_unique<PageObject>();
@@ -508,7 +546,7 @@ void COrvinDoc::ReadFigure(LoadState &state, const std::string &working)
     m_objects.Append(std::move(record));
 }
 
-void COrvinDoc::ReadTextbox(LoadState &state, const std::string &asRead, const std::string &working)
+void COrvinPageDoc::ReadTextbox(LoadState &state, const std::string &asRead, const std::string &working)
 {
     --state.k;
     auto record = std::make_unique<PageObject>();
@@ -552,7 +590,7 @@ void COrvinDoc::ReadTextbox(LoadState &state, const std::string &asRead, const s
     m_objects.Append(std::move(record));
 }
 
-void COrvinDoc::ReadShape(LoadState &state, std::string working)
+void COrvinPageDoc::ReadShape(LoadState &state, std::string working)
 {
     --state.k;
     auto record = std::make_unique<PageObject>();
@@ -574,7 +612,7 @@ void COrvinDoc::ReadShape(LoadState &state, std::string working)
     m_objects.Append(std::move(record));
 }
 
-void COrvinDoc::ReadEquationBlock(LoadState &state, const std::string &working)
+void COrvinPageDoc::ReadEquationBlock(LoadState &state, const std::string &working)
 {
     int rows = 0;
     int index = 0;
@@ -589,7 +627,7 @@ void COrvinDoc::ReadEquationBlock(LoadState &state, const std::string &working)
     --state.k;
 }
 
-void COrvinDoc::AddEquationLine(LoadState &state, const std::string &line, int index, const std::string &blockLine,
+void COrvinPageDoc::AddEquationLine(LoadState &state, const std::string &line, int index, const std::string &blockLine,
                                 int &rows)
 {
     int fontHeight = 0, fontHaba = 0, leftMargin = 0, leading = 0, top = 0;
@@ -620,7 +658,7 @@ void COrvinDoc::AddEquationLine(LoadState &state, const std::string &line, int i
     m_objects.Append(std::move(record));
 }
 
-bool COrvinDoc::ReadRuledBlock(LoadState &state, const std::string &commandLine, const std::string &positionLine)
+bool COrvinPageDoc::ReadRuledBlock(LoadState &state, const std::string &commandLine, const std::string &positionLine)
 {
     auto record = std::make_unique<PageObject>();
     record->kind = kObjectRuledBlock;
@@ -660,7 +698,7 @@ bool COrvinDoc::ReadRuledBlock(LoadState &state, const std::string &commandLine,
     return true;
 }
 
-bool COrvinDoc::ReadTable(LoadState &state, const std::string &commandLine, const std::string &positionLine)
+bool COrvinPageDoc::ReadTable(LoadState &state, const std::string &commandLine, const std::string &positionLine)
 {
     platform::dc::MeasureDc &dc = *state.dc;
     auto record = std::make_unique<PageObject>();
@@ -787,7 +825,7 @@ bool COrvinDoc::ReadTable(LoadState &state, const std::string &commandLine, cons
     return true;
 }
 
-void COrvinDoc::AddRowRule(PageObject &record, std::string &rowText, const std::string &key)
+void COrvinPageDoc::AddRowRule(PageObject &record, std::string &rowText, const std::string &key)
 {
     const bool top = key == "@T";
     std::string value;
@@ -805,7 +843,7 @@ void COrvinDoc::AddRowRule(PageObject &record, std::string &rowText, const std::
     }
 }
 
-void COrvinDoc::BuildRowCells(platform::dc::MeasureDc &dc, const TableArrays &table, const std::string &rowText,
+void COrvinPageDoc::BuildRowCells(platform::dc::MeasureDc &dc, const TableArrays &table, const std::string &rowText,
                               int pitch, int halfHeight, int vAlign)
 {
     TextboxRow row;
