@@ -94,6 +94,29 @@ void storeBlocks(CBodyWeight &target, const std::vector<CBlock> &blocks)
                            target.m_my);
 }
 
+// The wedge of a converted surcharge: the face's height and top, the width of
+// the wedge at the face top and the wedge's top corner, both in zone 1.
+void setWedge(CConvertedSoil &c, double height, double width, CDoublePoint faceTop, CDoublePoint wedgeTop)
+{
+    c.m_height = height;
+    c.m_width = width;
+    c.m_faceTop = faceTop;
+    c.m_wedgeTop = wedgeTop;
+    c.m_faceZone = c.m_wedgeZone = 1;
+}
+
+// The soil of the wedge above the face top: none, or one triangle.
+void setSoilBlock(CConvertedSoil &c, const CBlock *triangle)
+{
+    c.m_soilBlock.reset();
+    c.m_soilBlockCount = 0;
+    if (!triangle)
+        return;
+    c.m_soilBlockCount = 1;
+    c.m_soilBlock = std::make_unique<CBlock[]>(1);
+    c.m_soilBlock[0] = *triangle;
+}
+
 // Depths of a face of height H above (a1) and below (a2) the back water
 // depth d, and whether the lower part is submerged; water not within the face
 // makes the whole face the lower part, not submerged.
@@ -571,57 +594,51 @@ void CMarloCalc::CalcEarthPressure()
         cs.m_angle = FailureAngleFromCot(x);
     };
 
-    for (const Slot c : used(m_in.m_caseCount, Normal)) {
-        const int i = c.index;
-        CSoilPressure *sp = m_out.m_caseData[c.entry].m_soilPressure;
-        if (sd.MethodOf(Normal) == EarthMethod::AtRest) {
-            for (int face = 0; face < 2; ++face) {
-                sp[face].Clear();
-                sp[face].m_normalMethod = CSoilPressure::AtRest;
-                sp[face].m_rest = std::make_unique<CRestSoil>();
-                sp[face].m_rest->m_converted.m_angle = sd.m_omega;
-            }
-            for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_rest->m_converted, face, Normal, i);
-        } else if (sd.MethodOf(Normal) == EarthMethod::Coulomb) {
-            for (int face = 0; face < 2; ++face) {
-                sp[face].Clear();
-                sp[face].m_normalMethod = CSoilPressure::Active;
-                sp[face].m_coulomb = std::make_unique<CCoulombSoil>();
-                coulombAngle(sp[face].m_coulomb->m_converted, face);
-            }
-            for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_coulomb->m_converted, face, Normal, i);
+    // Both faces of a case get a new record of the method with its failure
+    // angles; then each converted surcharge of the record is found, on face 0
+    // and then on face 1.
+    auto start = [&](CSoilPressure *sp, Slot c, int method, auto record, auto angles, auto... converted) {
+        for (int face = 0; face < 2; ++face) {
+            sp[face].Clear();
+            (c.kind == Normal ? sp[face].m_normalMethod : sp[face].m_seismicMethod) = method;
+            auto &owned = sp[face].*record;
+            owned = std::make_unique<typename std::remove_reference_t<decltype(owned)>::element_type>();
+            angles(*owned, face);
         }
-    }
-    for (const Slot c : used(m_in.m_caseCount, Seismic)) {
-        const int i = c.index;
+        auto convert = [&](auto part) {
+            for (int face = 0; face < 2; ++face)
+                ConvertSurcharge(part(*(sp[face].*record)), face, c.kind, c.index);
+        };
+        (convert(converted), ...);
+    };
+    auto restAngle = [&](CConvertedSoil &cs) { cs.m_angle = sd.m_omega; };
+
+    for (const Slot c : used(m_in.m_caseCount)) {
         CSoilPressure *sp = m_out.m_caseData[c.entry].m_soilPressure;
-        if (sd.MethodOf(Seismic) == EarthMethod::AtRest) {
-            for (int face = 0; face < 2; ++face) {
-                sp[face].Clear();
-                sp[face].m_seismicMethod = CSoilPressure::AtRest;
-                sp[face].m_restE = std::make_unique<CRestSoilE>();
-                CRestSoilE &r = *sp[face].m_restE;
-                r.m_rest.m_converted.m_angle = sd.m_omega;
-                coulombAngle(r.m_coulomb.m_converted, face);
-                seismicAngle(r.m_active.m_converted, face);
-            }
-            for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_rest.m_converted, face, Seismic, i);
-            for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_coulomb.m_converted, face, Seismic, i);
-            for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_restE->m_active.m_converted, face, Seismic, i);
-        } else if (sd.MethodOf(Seismic) == EarthMethod::Coulomb) {
-            for (int face = 0; face < 2; ++face) {
-                sp[face].Clear();
-                sp[face].m_seismicMethod = CSoilPressure::Active;
-                sp[face].m_activeE = std::make_unique<CActivePressureE>();
-                seismicAngle(sp[face].m_activeE->m_converted, face);
-            }
-            for (int face = 0; face < 2; ++face)
-                ConvertSurcharge(sp[face].m_activeE->m_converted, face, Seismic, i);
+        const EarthMethod method = sd.MethodOf(c.kind);
+        if (c.kind == Normal && method == EarthMethod::AtRest) {
+            start(sp, c, CSoilPressure::AtRest, &CSoilPressure::m_rest,
+                  [&](CRestSoil &r, int) { restAngle(r.m_converted); },
+                  [](CRestSoil &r) -> CConvertedSoil & { return r.m_converted; });
+        } else if (c.kind == Normal && method == EarthMethod::Coulomb) {
+            start(sp, c, CSoilPressure::Active, &CSoilPressure::m_coulomb,
+                  [&](CCoulombSoil &r, int face) { coulombAngle(r.m_converted, face); },
+                  [](CCoulombSoil &r) -> CConvertedSoil & { return r.m_converted; });
+        } else if (c.kind == Seismic && method == EarthMethod::AtRest) {
+            start(
+                sp, c, CSoilPressure::AtRest, &CSoilPressure::m_restE,
+                [&](CRestSoilE &r, int face) {
+                    restAngle(r.m_rest.m_converted);
+                    coulombAngle(r.m_coulomb.m_converted, face);
+                    seismicAngle(r.m_active.m_converted, face);
+                },
+                [](CRestSoilE &r) -> CConvertedSoil & { return r.m_rest.m_converted; },
+                [](CRestSoilE &r) -> CConvertedSoil & { return r.m_coulomb.m_converted; },
+                [](CRestSoilE &r) -> CConvertedSoil & { return r.m_active.m_converted; });
+        } else if (c.kind == Seismic && method == EarthMethod::Coulomb) {
+            start(sp, c, CSoilPressure::Active, &CSoilPressure::m_activeE,
+                  [&](CActivePressureE &r, int face) { seismicAngle(r.m_converted, face); },
+                  [](CActivePressureE &r) -> CConvertedSoil & { return r.m_converted; });
         }
     }
 }
@@ -685,14 +702,8 @@ void CMarloCalc::ConvertEmpty(CConvertedSoil &converted, int face, double faceHe
 {
     const CShape &s = m_in.m_shape;
     const double xf = face == VirtualFace ? s.m_B : s.m_b1 + s.m_b2 + s.m_b3;
-    converted.m_height = faceHeight;
-    converted.m_width = 0;
-    converted.m_faceTop = CDoublePoint(xf, faceTopHeight);
-    converted.m_wedgeTop = converted.m_faceTop;
-    converted.m_faceZone = 1;
-    converted.m_wedgeZone = 1;
-    converted.m_soilBlock.reset();
-    converted.m_soilBlockCount = 0;
+    setWedge(converted, faceHeight, 0, CDoublePoint(xf, faceTopHeight), CDoublePoint(xf, faceTopHeight));
+    setSoilBlock(converted, nullptr);
 }
 
 void CMarloCalc::ConvertSurchargeVirtualHorizontal(CConvertedSoil &converted, int kind, int caseIndex)
@@ -704,13 +715,9 @@ void CMarloCalc::ConvertSurchargeVirtualHorizontal(CConvertedSoil &converted, in
         ConvertLoads(converted, kind, caseIndex, s.m_B, s.m_B);
         return;
     }
-    converted.m_height = s.m_H1;
-    converted.m_width = s.m_H1 / t;
-    converted.m_faceTop = CDoublePoint(s.m_B, s.m_H1);
-    converted.m_wedgeTop = CDoublePoint(s.m_B + converted.m_width, s.m_H1);
-    converted.m_faceZone = converted.m_wedgeZone = 1;
-    converted.m_soilBlock.reset();
-    converted.m_soilBlockCount = 0;
+    const double width = s.m_H1 / t;
+    setWedge(converted, s.m_H1, width, CDoublePoint(s.m_B, s.m_H1), CDoublePoint(s.m_B + width, s.m_H1));
+    setSoilBlock(converted, nullptr);
     ConvertLoads(converted, kind, caseIndex, s.m_B, converted.m_wedgeTop.m_x);
 }
 
@@ -724,13 +731,9 @@ void CMarloCalc::ConvertSurchargeWallHorizontal(CConvertedSoil &converted, int k
         ConvertLoads(converted, kind, caseIndex, xw, xw);
         return;
     }
-    converted.m_height = s.m_H2;
-    converted.m_width = s.m_b4 + s.m_H2 / t;
-    converted.m_faceTop = CDoublePoint(xw, s.m_H1);
-    converted.m_wedgeTop = CDoublePoint(xw + converted.m_width, s.m_H1);
-    converted.m_faceZone = converted.m_wedgeZone = 1;
-    converted.m_soilBlock.reset();
-    converted.m_soilBlockCount = 0;
+    const double width = s.m_b4 + s.m_H2 / t;
+    setWedge(converted, s.m_H2, width, CDoublePoint(xw, s.m_H1), CDoublePoint(xw + width, s.m_H1));
+    setSoilBlock(converted, nullptr);
     ConvertLoads(converted, kind, caseIndex, xw, converted.m_wedgeTop.m_x);
 }
 
@@ -747,16 +750,13 @@ void CMarloCalc::ConvertSurchargeVirtualSlope(CConvertedSoil &converted, int kin
         ConvertLoads(converted, kind, caseIndex, B, B);
         return;
     }
-    converted.m_height = Ht;
-    converted.m_width = Ht / t;
-    converted.m_faceTop = CDoublePoint(B, Ht);
-    converted.m_faceZone = converted.m_wedgeZone = 1;
+    const double width = Ht / t;
     const double d = Ht * n / den;
-    converted.m_wedgeTop = CDoublePoint(B + d, Ht + d / n);
-    converted.m_soilBlockCount = 1;
-    converted.m_soilBlock = std::make_unique<CBlock[]>(1);
-    converted.m_soilBlock[0] = soilTriangle(converted.m_wedgeTop, CDoublePoint(B + converted.m_width, Ht),
-                                            CDoublePoint(B, Ht), converted.m_width, d / n, m_in.m_weight.m_gammaS);
+    const CDoublePoint top(B + d, Ht + d / n);
+    setWedge(converted, Ht, width, CDoublePoint(B, Ht), top);
+    const CBlock soil =
+        soilTriangle(top, CDoublePoint(B + width, Ht), CDoublePoint(B, Ht), width, d / n, m_in.m_weight.m_gammaS);
+    setSoilBlock(converted, &soil);
     ConvertLoads(converted, kind, caseIndex, B, converted.m_wedgeTop.m_x);
 }
 
@@ -773,16 +773,13 @@ void CMarloCalc::ConvertSurchargeWallSlope(CConvertedSoil &converted, int kind, 
         ConvertLoads(converted, kind, caseIndex, xw, xw);
         return;
     }
-    converted.m_height = s.m_H2;
-    converted.m_width = s.m_b4 + s.m_H2 / t;
-    converted.m_faceTop = CDoublePoint(xw, H1);
-    converted.m_faceZone = converted.m_wedgeZone = 1;
+    const double width = s.m_b4 + s.m_H2 / t;
     const double d = (s.m_H2 / t + s.m_b4) / den;
-    converted.m_wedgeTop = CDoublePoint(xw + d, H1 + d / n);
-    converted.m_soilBlockCount = 1;
-    converted.m_soilBlock = std::make_unique<CBlock[]>(1);
-    converted.m_soilBlock[0] = soilTriangle(converted.m_wedgeTop, CDoublePoint(xw + converted.m_width, H1),
-                                            CDoublePoint(xw, H1), converted.m_width, d / n, m_in.m_weight.m_gammaS);
+    const CDoublePoint top(xw + d, H1 + d / n);
+    setWedge(converted, s.m_H2, width, CDoublePoint(xw, H1), top);
+    const CBlock soil =
+        soilTriangle(top, CDoublePoint(xw + width, H1), CDoublePoint(xw, H1), width, d / n, m_in.m_weight.m_gammaS);
+    setSoilBlock(converted, &soil);
     ConvertLoads(converted, kind, caseIndex, xw, converted.m_wedgeTop.m_x);
 }
 

@@ -146,7 +146,7 @@ CMainFrame::~CMainFrame()
 
 IProfile *CMainFrame::AppProfile() const
 {
-    return m_app ? m_app->m_appProfile.get() : nullptr;
+    return m_app ? m_app->Stores().m_appProfile.get() : nullptr;
 }
 
 bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
@@ -436,7 +436,7 @@ void CMainFrame::CreateToolBar()
     }
     QAction *link = CommandAction(ViewLink);
     link->setCheckable(true);
-    link->setChecked(m_app && m_app->m_bSourceLink);
+    link->setChecked(m_app && m_app->Options().m_bSourceLink);
     link->setToolTip(qs(u8"ビューのリンク"));
     link->setStatusTip(qs(u8"標準ビューとソースビューをリンクします。"));
     CommandAction(HeadingWindow)->setCheckable(true);
@@ -513,6 +513,7 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
     m_tabWindow->setProperty("orvinViewId", kTabWindowId);
     m_pageView = new COrvinPageWidget(m_tabWindow);
     m_pageView->SetDocument(&doc);
+    m_pageView->SetContentsSources(&m_app->Contents(), &m_app->Papers());
     if (profile)
         m_pageView->LoadViewOptions(*profile);
     connect(m_pageView, &COrvinPageWidget::paintProblems, this, [](const QStringList &texts) {
@@ -712,9 +713,9 @@ void CMainFrame::RedrawPageView()
 {
     if (!m_pageView || !m_doc || !m_app)
         return;
-    const ReportSettings &settings = m_app->m_settings;
+    const ReportSettings &settings = m_app->Settings();
     const int size = settings.defaultFont.GetSize() > 0 ? settings.defaultFont.GetSize() : 15;
-    m_pageView->SetPageState(m_doc->GetEndMarker(), size, size / 2 + settings.page.Dx, m_app->m_leftMargin);
+    m_pageView->SetPageState(m_doc->GetEndMarker(), size, size / 2 + settings.page.Dx, m_app->LeftMargin());
     m_pageView->viewport()->update();
 }
 
@@ -774,9 +775,9 @@ void CMainFrame::OnTabChanged(QWidget *, QWidget *newView)
         return;
     // The editor follows the page view to the first line of its page, and
     // the page view lays out what was edited.
-    if (m_app->m_bSourceLink && newView == m_editorView && m_doc->GetPageTables().currentPage > 0)
+    if (m_app->Options().m_bSourceLink && newView == m_editorView && m_doc->GetPageTables().currentPage > 0)
         editor->GoToLaidOutLine(m_doc->GetPageTables().LinesBefore(m_doc->GetPageTables().currentPage));
-    if (m_app->m_bSourceRedraw && newView == m_pageView) {
+    if (m_app->Options().m_bSourceRedraw && newView == m_pageView) {
         editor->SaveToWorkCopies();
         OnCmdMsg(OrvinCommand::Refresh);
     }
@@ -852,8 +853,8 @@ void CMainFrame::OnViewLink()
     if (!m_app)
         return;
     // In memory only; the options sheet stores the setting.
-    m_app->m_bSourceLink = !m_app->m_bSourceLink;
-    CommandAction(OrvinCommand::ViewLink)->setChecked(m_app->m_bSourceLink);
+    m_app->Options().m_bSourceLink = !m_app->Options().m_bSourceLink;
+    CommandAction(OrvinCommand::ViewLink)->setChecked(m_app->Options().m_bSourceLink);
 }
 
 bool CMainFrame::OnCmdMsg(unsigned command)

@@ -90,7 +90,7 @@ void COrvinApp::Construct()
 {
     m_bFortran = false;
     m_registryKey = kAppProfileKey;
-    m_cmdInfo.SetAppValues(this);
+    m_commandLine.m_cmdInfo.SetAppValues(this);
     g_instance = this;
 }
 
@@ -103,8 +103,8 @@ COrvinApp::~COrvinApp()
     if (m_parser)
         SetAppTextParser(nullptr);
     m_parser.reset();
-    m_userStore.reset();
-    m_factoryStore.reset();
+    m_stores.m_userStore.reset();
+    m_stores.m_factoryStore.reset();
     m_doc.reset();
     m_view.reset();
     CloseWorkFolder();
@@ -123,7 +123,7 @@ int COrvinApp::ExitInstance()
     // shell commands say by the exit status whether the report was printed.
     if (m_startExitCode != 0)
         return m_startExitCode;
-    return m_bPrintFailed ? 1 : 0;
+    return m_options.m_bPrintFailed ? 1 : 0;
 }
 
 //----- start-up
@@ -133,14 +133,14 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
     // Steps without a counterpart here: OLE initialisation, the control
     // container, the 3-D controls and the template server registration.
     SetHelperHost(this);
-    m_bConverter = RegKeyExists(platform::registry::Hive::LocalMachine,
+    m_options.m_bConverter = RegKeyExists(platform::registry::Hive::LocalMachine,
                                 msg(u8"SOFTWARE\\QBX\\TALVEN\\Orvin Wordコンバータ"));
 
-    ParseCommandLine(m_cmdInfo, arguments);
-    m_commandLineDocument = m_cmdInfo.m_strFileName;
+    ParseCommandLine(m_commandLine.m_cmdInfo, arguments);
+    m_commandLine.m_commandLineDocument = m_commandLine.m_cmdInfo.m_strFileName;
     // Embedding or automation: there is no object service to register the
     // class factories with, and a window nobody asked for would idle.
-    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated) {
+    if (m_commandLine.m_cmdInfo.m_bRunEmbedded || m_commandLine.m_cmdInfo.m_bRunAutomated) {
         std::fputs("Orvin: a start for embedding or automation (-Embedding, -Automation) is not available on this "
                    "system; the program ends.\n",
                    stderr);
@@ -156,41 +156,41 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
         return false;
     }
 
-    if (m_programFolder.empty())
-        m_programFolder = defaultProgramFolder();
-    m_bManual = platform::path::isPlainFile(m_programFolder + "orvinmanual.pdf");
+    if (m_paths.m_programFolder.empty())
+        m_paths.m_programFolder = defaultProgramFolder();
+    m_options.m_bManual = platform::path::isPlainFile(m_paths.m_programFolder + "orvinmanual.pdf");
 
     if (m_settingsFolder.empty())
-        m_settingsFolder = m_programFolder;
-    m_startupSettingsFolder = m_settingsFolder;
-    m_settingsFile = m_settingsFolder + kSettingsFileName;
+        m_settingsFolder = m_paths.m_programFolder;
+    m_paths.m_startupSettingsFolder = m_settingsFolder;
+    m_paths.m_settingsFile = m_settingsFolder + kSettingsFileName;
 
     if (!platform::registry::keyExists(platform::registry::Hive::CurrentUser, kAppProfileKey))
         MigrateAppProfile();
 
     OpenStartupStores();
 
-    m_appProfile = std::make_unique<CProfile>(kAppProfileKey, kProfileRootCurrentUser);
+    m_stores.m_appProfile = std::make_unique<CProfile>(kAppProfileKey, kProfileRootCurrentUser);
     if (m_frame)
-        m_frame->LoadStdProfileSettings(*m_appProfile, 8);
+        m_frame->LoadStdProfileSettings(*m_stores.m_appProfile, 8);
 
     RunScreenAlert();
     if (m_alertEnded)
         return false;
 
-    m_settings.LoadReportSettings(*m_userStore, m_appProfile.get());
+    m_settings.LoadReportSettings(*m_stores.m_userStore, m_stores.m_appProfile.get());
 
     // The Font section gets every key.
-    ReportSettings::WriteFont(*m_userStore, ReportSettings::LoadFont(*m_userStore));
+    ReportSettings::WriteFont(*m_stores.m_userStore, ReportSettings::LoadFont(*m_stores.m_userStore));
 
-    m_bSourceLink = m_appProfile->GetInt("Source", "Link", 1) != 0;
-    m_bSourceRedraw = m_appProfile->GetInt("Source", "Redraw", 0) != 0;
+    m_options.m_bSourceLink = m_stores.m_appProfile->GetInt("Source", "Link", 1) != 0;
+    m_options.m_bSourceRedraw = m_stores.m_appProfile->GetInt("Source", "Redraw", 0) != 0;
 
     ApplyCommandLineFont();
 
     UpdatePaperInfo();
 
-    if (m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !OnFileNew())
+    if (m_commandLine.m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !OnFileNew())
         return false;
 
     m_parser = std::make_unique<CRkTextParser>();
@@ -198,24 +198,24 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
     m_settings.defaultFont.SetFixedPitch(true);
     m_parser->defaultFont.SetFixedPitch(true);
 
-    const bool printing = m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint
-        || m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
-    m_bPrintFailed = printing;
-    if (printing && !platform::path::exists(m_cmdInfo.m_strFileName)) {
-        showMessage(withName(msg(u8"%s が見つかりませんでした。"), m_cmdInfo.m_strFileName),
+    const bool printing = m_commandLine.m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrint
+        || m_commandLine.m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
+    m_options.m_bPrintFailed = printing;
+    if (printing && !platform::path::exists(m_commandLine.m_cmdInfo.m_strFileName)) {
+        showMessage(withName(msg(u8"%s が見つかりませんでした。"), m_commandLine.m_cmdInfo.m_strFileName),
                     platform::MsgIcon::Warning);
         return false;
     }
 
     // The shell command.
-    switch (m_cmdInfo.m_nShellCommand) {
+    switch (m_commandLine.m_cmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
     case CCommandLineInfo::FileDDE:
         if (!OnFileNew())
             return false;
         break;
     case CCommandLineInfo::FileOpen:
-        if (!OpenDocumentFile(m_cmdInfo.m_strFileName)) {
+        if (!OpenDocumentFile(m_commandLine.m_cmdInfo.m_strFileName)) {
             if (m_bWorkFilesFailed)
                 m_startExitCode = 1;
             return false;
@@ -223,14 +223,14 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
         break;
     case CCommandLineInfo::FilePrint:
     case CCommandLineInfo::FilePrintTo:
-        if (!OnFileNew() || !OpenDocumentFile(m_cmdInfo.m_strFileName)) {
+        if (!OnFileNew() || !OpenDocumentFile(m_commandLine.m_cmdInfo.m_strFileName)) {
             if (m_bWorkFilesFailed)
                 m_startExitCode = 1;
             return false;
         }
         // Printing belongs to the frame; the program ends after it.
         if (m_frame)
-            m_bPrintFailed = !m_frame->PrintDocument(*m_doc, m_cmdInfo);
+            m_options.m_bPrintFailed = !m_frame->PrintDocument(*m_doc, m_commandLine.m_cmdInfo);
         return false;
     case CCommandLineInfo::AppUnregister:
     case CCommandLineInfo::FileNothing:
@@ -264,34 +264,34 @@ void COrvinApp::ShowWorkFilesFailure()
 void COrvinApp::OpenStartupStores()
 {
     using platform::registry::Hive;
-    const bool registryMode = !m_cmdInfo.m_bIniMode || m_cmdInfo.m_bRegMode;
+    const bool registryMode = !m_commandLine.m_cmdInfo.m_bIniMode || m_commandLine.m_cmdInfo.m_bRegMode;
     if (registryMode) {
-        m_userStore = std::make_unique<CProfile>(m_registryKey, kProfileRootCurrentUser);
-        if (m_cmdInfo.m_bRegMode && platform::registry::keyExists(Hive::LocalMachine, m_registryKey))
-            m_factoryStore = std::make_unique<CProfile>(m_registryKey, kProfileRootLocalMachine);
+        m_stores.m_userStore = std::make_unique<CProfile>(m_registryKey, kProfileRootCurrentUser);
+        if (m_commandLine.m_cmdInfo.m_bRegMode && platform::registry::keyExists(Hive::LocalMachine, m_registryKey))
+            m_stores.m_factoryStore = std::make_unique<CProfile>(m_registryKey, kProfileRootLocalMachine);
         else
-            m_factoryStore = std::make_unique<CProfile>(m_settingsFolder + kFactoryFileName, kProfileRootIni);
+            m_stores.m_factoryStore = std::make_unique<CProfile>(m_settingsFolder + kFactoryFileName, kProfileRootIni);
         if (!platform::registry::keyExists(Hive::CurrentUser, m_registryKey + "\\Font")) {
-            const CProfile settingsFile(m_settingsFile, kProfileRootIni);
-            ReportSettings::CopyReportSettings(settingsFile, *m_userStore);
+            const CProfile settingsFile(m_paths.m_settingsFile, kProfileRootIni);
+            ReportSettings::CopyReportSettings(settingsFile, *m_stores.m_userStore);
         }
         return;
     }
     // INI mode: the settings file must be writable; it is created, never truncated.
-    std::FILE *file = platform::path::openFile(m_settingsFile, "ab");
+    std::FILE *file = platform::path::openFile(m_paths.m_settingsFile, "ab");
     if (file)
         std::fclose(file);
     else
-        showMessage(withName(msg(u8"\"%s\"への書き込みができないため、設定の保存が行えません。"), m_settingsFile),
+        showMessage(withName(msg(u8"\"%s\"への書き込みができないため、設定の保存が行えません。"), m_paths.m_settingsFile),
                     platform::MsgIcon::Warning);
-    m_userStore = std::make_unique<CProfile>(m_settingsFile, kProfileRootIni);
-    m_factoryStore = std::make_unique<CProfile>(m_settingsFolder + kFactoryFileName, kProfileRootIni);
+    m_stores.m_userStore = std::make_unique<CProfile>(m_paths.m_settingsFile, kProfileRootIni);
+    m_stores.m_factoryStore = std::make_unique<CProfile>(m_settingsFolder + kFactoryFileName, kProfileRootIni);
 }
 
 void COrvinApp::RunScreenAlert()
 {
     m_alertEnded = false;
-    if (m_appProfile->GetInt("Settings", "AlertStart", 1) == 0)
+    if (m_stores.m_appProfile->GetInt("Settings", "AlertStart", 1) == 0)
         return;
     int x = 96, y = 96;
     GetScreenDpi(x, y);
@@ -304,21 +304,21 @@ void COrvinApp::RunScreenAlert()
         msg(u8"Windowsの[画面のプロパティ]で[フォントサイズ]に\"大きいフォント\"\r\nまたは\"その他\"が選択されています。\r\n"
             u8"用紙からはみ出して印刷されるなどの不具合が発生する場合が\r\nありますので、\"小さいフォント\"を選択してください。"),
         dontShowAgain);
-    m_appProfile->WriteInt("Settings", "AlertStart", dontShowAgain ? 0 : 1);
+    m_stores.m_appProfile->WriteInt("Settings", "AlertStart", dontShowAgain ? 0 : 1);
     m_alertEnded = result == IAlertStartDialog::kResultEnd;
 }
 
 void COrvinApp::ApplyCommandLineFont()
 {
     static const char8_t *const faces[] = {u8"ＭＳ ゴシック", u8"ＭＳ 明朝", u8"ＭＳ Ｐゴシック", u8"ＭＳ Ｐ明朝"};
-    const int index = m_cmdInfo.m_nFontIndex;
+    const int index = m_commandLine.m_cmdInfo.m_nFontIndex;
     if (index < 1 || index > 4)
         return;
     FontSettings font;
     font.FaceName = msg(faces[index - 1]);
-    ReportSettings::WriteFont(*m_userStore, font);
-    if (m_cmdInfo.m_nFontSize > 0 && m_cmdInfo.m_nFontSize <= 0x7FFFFFFF / 84)
-        m_userStore->WriteInt(ReportSections::Font(), "Height", m_cmdInfo.m_nFontSize * 84 / 63);
+    ReportSettings::WriteFont(*m_stores.m_userStore, font);
+    if (m_commandLine.m_cmdInfo.m_nFontSize > 0 && m_commandLine.m_cmdInfo.m_nFontSize <= 0x7FFFFFFF / 84)
+        m_stores.m_userStore->WriteInt(ReportSections::Font(), "Height", m_commandLine.m_cmdInfo.m_nFontSize * 84 / 63);
 }
 
 void COrvinApp::MigrateAppProfile()

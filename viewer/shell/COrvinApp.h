@@ -1,9 +1,9 @@
 // The viewer's application object: everything that outlives one report.
 // It owns the markup parser, the paper records, the archiver binding, the
-// two settings stores, the report settings, the contents list with the
-// source preprocessor, the command line and the work-file names, and the
-// one document with its standard view and the layout pieces around it.
-// Texts and paths are CP932.
+// settings stores, the report settings, the contents list with the source
+// preprocessor, the command line, the paths and work-file names, and the
+// one document with its standard view and the layout pieces around it;
+// each behind an accessor. Texts and paths are CP932.
 #pragma once
 
 #include "viewer/layout/ContentsList.h"
@@ -11,9 +11,8 @@
 #include "viewer/layout/PaperInfo.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/shell/COrvinAppFrame.h"
-#include "viewer/shell/COrvinCommandLineInfo.h"
 #include "viewer/shell/COrvinUnlha32.h"
-#include "viewer/report/CProfile.h"
+#include "viewer/shell/OrvinAppState.h"
 #include "viewer/report/ReportSettings.h"
 
 #include <memory>
@@ -49,8 +48,8 @@ public:
     IAlertStartDialog *AlertDialog() const { return m_alertDialog; }
     // Folder of the installed "Orvin.org", "Orvin.syb" and the manual, with
     // its trailing separator; by default the share folder beside the program.
-    void SetProgramFolder(const std::string &folder) { m_programFolder = folder; }
-    const std::string &ProgramFolder() const { return m_programFolder; }
+    void SetProgramFolder(const std::string &folder) { m_paths.m_programFolder = folder; }
+    const std::string &ProgramFolder() const { return m_paths.m_programFolder; }
     // A legacy profile file read by the first-run migration (empty: none,
     // every value takes its default).
     void SetLegacyProfile(const std::string &path) { m_legacyProfilePath = path; }
@@ -89,7 +88,7 @@ public:
     void CloseWorkFolder();
 
     //----- IHelperHost
-    std::string sourceFolder() const override { return m_sourceFolder; }
+    std::string sourceFolder() const override { return m_paths.m_sourceFolder; }
     std::string settingsFolder() const override { return m_settingsFolder; }
     int defaultCharHeight() const override;
     bool hasMainWindow() const override;
@@ -98,45 +97,28 @@ public:
 
     //----- what the run holds
 
-    COrvinCommandLineInfo m_cmdInfo;
-    std::string m_commandLineDocument;
-
-    ReportSettings m_settings;
-    int m_leftMargin = 20; // millimetres, as last loaded
-
-    // Paths.
-    std::string m_layoutSourcePath; // the source actually laid out
-    std::string m_documentPath;
-    std::string m_programFolder;
-    std::string m_settingsFile;
-    std::string m_sourceFolder;
-    std::string m_startupSettingsFolder;
-    std::string m_workFile;         // laid-out work file ("rkt")
-    std::string m_preprocessedFile; // preprocessed source ("rka")
-    std::string m_editedFile;       // edited copy ("rke")
-
-    std::unique_ptr<CProfile> m_userStore;
-    std::unique_ptr<CProfile> m_factoryStore;
-    // "Software\QBX\Orvin" of the current user: window, panes, view options,
-    // recent files, the start-up alert switch.
-    std::unique_ptr<CProfile> m_appProfile;
-
-    ContentsList m_contents;
-    SourcePreprocessor m_preprocessor{m_contents};
-
-    COrvinUnlha32 m_unlha;
-    PaperRecords m_papers;
-
-    // The last text looked for by the page view's find (for the whole run).
-    std::string m_lastFindText;
-    bool m_bSourceLink = true;
-    bool m_bSourceRedraw = false;
-    bool m_bManual = false;
-    bool m_bConverter = false;
-    // Set while a print shell command has not printed the report.
-    bool m_bPrintFailed = false;
-
-    std::unique_ptr<CRkTextParser> m_parser;
+    OrvinCommandLine &CommandLine() { return m_commandLine; }
+    const OrvinCommandLine &CommandLine() const { return m_commandLine; }
+    ReportSettings &Settings() { return m_settings; }
+    const ReportSettings &Settings() const { return m_settings; }
+    // The left margin as last loaded (millimetres).
+    int LeftMargin() const { return m_leftMargin; }
+    void SetLeftMargin(int millimetres) { m_leftMargin = millimetres; }
+    OrvinPaths &Paths() { return m_paths; }
+    const OrvinPaths &Paths() const { return m_paths; }
+    OrvinWorkFiles &WorkFiles() { return m_workFiles; }
+    const OrvinWorkFiles &WorkFiles() const { return m_workFiles; }
+    OrvinStores &Stores() { return m_stores; }
+    const OrvinStores &Stores() const { return m_stores; }
+    ContentsList &Contents() { return m_contents; }
+    SourcePreprocessor &Preprocessor() { return m_preprocessor; }
+    COrvinUnlha32 &Unlha() { return m_unlha; }
+    const COrvinUnlha32 &Unlha() const { return m_unlha; }
+    PaperRecords &Papers() { return m_papers; }
+    OrvinRunOptions &Options() { return m_options; }
+    const OrvinRunOptions &Options() const { return m_options; }
+    // The markup parser (null before the start-up made it).
+    CRkTextParser *Parser() const { return m_parser.get(); }
 
     //----- the document and the pieces its layout uses (made by the new-file step)
 
@@ -166,6 +148,19 @@ private:
     int m_startExitCode = 0;
     bool m_bWorkFolder = false;    // this run's work folder is open
     bool m_bWorkFilesFailed = false;
+
+    OrvinCommandLine m_commandLine;
+    ReportSettings m_settings;
+    int m_leftMargin = 20;
+    OrvinPaths m_paths;
+    OrvinWorkFiles m_workFiles;
+    OrvinStores m_stores;
+    ContentsList m_contents;
+    SourcePreprocessor m_preprocessor{m_contents};
+    COrvinUnlha32 m_unlha;
+    PaperRecords m_papers;
+    OrvinRunOptions m_options;
+    std::unique_ptr<CRkTextParser> m_parser;
 
     std::unique_ptr<COrvinDoc> m_doc;
     std::unique_ptr<COrvinView> m_view;

@@ -60,12 +60,12 @@ void COrvinApp::OnFileAssociation()
 
 bool COrvinApp::OnUpdateManual() const
 {
-    return m_bManual && !platform::shell::defaultEntryFor("application/pdf").empty();
+    return m_options.m_bManual && !platform::shell::defaultEntryFor("application/pdf").empty();
 }
 
 void COrvinApp::OnManual()
 {
-    const std::string manual = m_programFolder + kManualName;
+    const std::string manual = m_paths.m_programFolder + kManualName;
     if (!platform::path::isPlainFile(manual)) {
         std::string text = platform::sjis::fromUtf8(std::u8string_view(u8"%s が見つかりませんでした。"));
         text.replace(text.find("%s"), 2, manual);
@@ -90,6 +90,6 @@ void InstallAppCommands(CMainFrame &frame, COrvinApp &app)
     // greyed unless its key says otherwise, and then create nothing.
     for (unsigned command : {ConverterCommand, ConverterManual, ConverterVersion}) {
         frame.SetCommandHandler(command, [] {});
-        frame.SetCommandUpdate(command, [&app] { return app.m_bConverter; });
+        frame.SetCommandUpdate(command, [&app] { return app.Options().m_bConverter; });
     }
 }

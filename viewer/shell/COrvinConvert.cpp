@@ -51,18 +51,18 @@ void COrvinConvert::InstallPrompt()
 bool COrvinConvert::OnUpdateConvert() const
 {
     const COrvinDoc *doc = m_app.Document();
-    return doc && doc->IsLoaded() && (m_app.m_bConverter || platform::distiller::findPdfPrinter() != 0);
+    return doc && doc->IsLoaded() && (m_app.Options().m_bConverter || platform::distiller::findPdfPrinter() != 0);
 }
 
 COrvinConvert::Stored COrvinConvert::LoadOptions() const
 {
     Stored stored;
-    if (const IProfile *profile = m_app.m_appProfile.get()) {
+    if (const IProfile *profile = m_app.Stores().m_appProfile.get()) {
         stored.fileType = profile->GetInt(kSection, "FileType", ExportSpecifics::kWord);
         stored.showFile = profile->GetInt(kSection, "KickFile", 1) == 1;
         stored.specifics.headingIndex = std::clamp(3 - profile->GetInt(kSection, "HeadLineLevel", 3), 0, 3);
     }
-    if (const IProfile *store = m_app.m_userStore.get()) {
+    if (const IProfile *store = m_app.Stores().m_userStore.get()) {
         stored.specifics.cellOption = store->GetInt(kSection, "CellOption", 0) & 7;
         stored.specifics.cellSpace = std::clamp(store->GetInt(kSection, "CellSpace", 20), 0, 200);
         stored.specifics.spreadRightMargin = store->GetInt(kSection, "SpreadRightMargin", 0) != 0;
@@ -74,12 +74,12 @@ COrvinConvert::Stored COrvinConvert::LoadOptions() const
 
 void COrvinConvert::SaveOptions(const Stored &options)
 {
-    if (IProfile *profile = m_app.m_appProfile.get()) {
+    if (IProfile *profile = m_app.Stores().m_appProfile.get()) {
         profile->WriteInt(kSection, "FileType", options.fileType);
         profile->WriteInt(kSection, "KickFile", options.showFile ? 1 : 0);
         profile->WriteInt(kSection, "HeadLineLevel", 3 - options.specifics.headingIndex);
     }
-    if (IProfile *store = m_app.m_userStore.get()) {
+    if (IProfile *store = m_app.Stores().m_userStore.get()) {
         store->WriteInt(kSection, "CellOption", options.specifics.cellOption);
         store->WriteInt(kSection, "CellSpace", options.specifics.cellSpace);
         store->WriteInt(kSection, "SpreadRightMargin", options.specifics.spreadRightMargin ? 1 : 0);

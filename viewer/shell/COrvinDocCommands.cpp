@@ -146,12 +146,12 @@ void COrvinDocCommands::PrepareTemplate()
 {
     // The stores change with every open.
     RkTemplateTarget target;
-    target.settings = &m_app.m_settings;
-    target.userStore = m_app.m_userStore.get();
-    target.appProfile = m_app.m_appProfile.get();
+    target.settings = &m_app.Settings();
+    target.userStore = m_app.Stores().m_userStore.get();
+    target.appProfile = m_app.Stores().m_appProfile.get();
     m_template.SetTarget(target);
     // Named after the report the user opened, not its temporary work copy.
-    m_template.SetSourceName(m_app.m_documentPath);
+    m_template.SetSourceName(m_app.Paths().m_documentPath);
 }
 
 void COrvinDocCommands::OnLoadSettings()
@@ -160,8 +160,8 @@ void COrvinDocCommands::OnLoadSettings()
     if (!Loaded() || !editor)
         return;
     PrepareTemplate();
-    CTemplateAppDialog dialog(m_template, *editor, m_app.m_appProfile.get(), &m_frame, &m_frame);
-    dialog.OnInitDialog(baseName(m_app.m_documentPath), GetFolderWithSeparator(m_app.m_documentPath));
+    CTemplateAppDialog dialog(m_template, *editor, m_app.Stores().m_appProfile.get(), &m_frame, &m_frame);
+    dialog.OnInitDialog(baseName(m_app.Paths().m_documentPath), GetFolderWithSeparator(m_app.Paths().m_documentPath));
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     const bool settings = dialog.Rules().m_applySettings;
@@ -202,7 +202,7 @@ void COrvinDocCommands::ApplyTemplateState(int which, bool /*settings*/)
     PrepareTemplate();
     ViewMargins view(Doc()->GetStandardView());
     m_template.ApplyState(which, view, *editor);
-    if (m_app.m_unlha.IsExtracted())
+    if (m_app.Unlha().IsExtracted())
         Doc()->SetModifiedMark(true);
     // Settings or page breaks: either way the layout must read the
     // editor's text, so the refresh saves it into the work copies first.
@@ -214,11 +214,11 @@ void COrvinDocCommands::OnSaveSettings()
     CRkEditView *editor = m_frame.EditView();
     if (!Loaded() || !editor)
         return;
-    const std::string documentPath = m_app.m_documentPath;
+    const std::string documentPath = m_app.Paths().m_documentPath;
     std::string name = GetFilePart(documentPath);
     const size_t dot = name.find('.');
     name = (dot == std::string::npos ? name + "." : name.substr(0, dot + 1)) + "RKT";
-    const std::string folder = TemplateFolder(m_app.m_appProfile.get(), GetFolderWithSeparator(documentPath));
+    const std::string folder = TemplateFolder(m_app.Stores().m_appProfile.get(), GetFolderWithSeparator(documentPath));
 
     QFileDialog box(&m_frame, toQString(sj(u8"設定の保存")));
     box.setObjectName(QStringLiteral("template save dialog"));
@@ -237,5 +237,5 @@ void COrvinDocCommands::OnSaveSettings()
     PrepareTemplate();
     ViewMargins view(Doc()->GetStandardView());
     if (m_template.SaveTemplate(path, view, *editor))
-        RememberTemplateFolder(m_app.m_appProfile.get(), path);
+        RememberTemplateFolder(m_app.Stores().m_appProfile.get(), path);
 }

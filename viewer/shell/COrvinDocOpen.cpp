@@ -86,7 +86,7 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
     if (!ExtractReport(path, opening, compressed))
         return false;
     Notify(&IOrvinDocObserver::OnFiguresChanged);
-    m_pApp->m_documentPath = path;
+    m_pApp->Paths().m_documentPath = path;
     m_sourcePath = path;
 
     // 5-7. The settings stores of the report, its settings file and symbols.
@@ -110,7 +110,7 @@ bool COrvinDoc::OnOpenDocument(const std::string &path)
 
 bool COrvinDoc::CanOpenReportFile(const std::string &path)
 {
-    COrvinUnlha32 &unlha = m_pApp->m_unlha;
+    COrvinUnlha32 &unlha = m_pApp->Unlha();
     const bool wasArchive = unlha.IsExtracted();
     if (CompressedReport::RefuseOpenWithoutLibrary(unlha, path)) {
         unlha.SetExtracted(wasArchive);
@@ -128,7 +128,7 @@ bool COrvinDoc::CanOpenReportFile(const std::string &path)
 
 bool COrvinDoc::ExtractReport(const std::string &path, CompressedReportOpening &opening, bool &compressed)
 {
-    COrvinUnlha32 &unlha = m_pApp->m_unlha;
+    COrvinUnlha32 &unlha = m_pApp->Unlha();
     IOrvinAppFrame *frame = m_pApp->Frame();
     const COrvinUnlha32::Extraction shown = unlha.CurrentExtraction();
     unlha.SetExtracted(false);
@@ -150,36 +150,36 @@ void COrvinDoc::SwitchSettingsStores(bool compressed, CompressedReportOpening &o
     if (compressed) {
         app.m_settingsFolder = opening.settingsFolder;
         m_sourcePath = opening.sourcePath;
-        app.m_userStore = std::move(opening.userStore);
-        app.m_factoryStore = std::move(opening.factoryStore);
+        app.Stores().m_userStore = std::move(opening.userStore);
+        app.Stores().m_factoryStore = std::move(opening.factoryStore);
     } else {
         // A settings file beside a plain report source is never read.
-        app.m_settingsFolder = app.m_startupSettingsFolder;
-        const bool iniOnly = app.m_cmdInfo.m_bIniMode && !app.m_cmdInfo.m_bRegMode;
-        app.m_userStore.reset();
+        app.m_settingsFolder = app.Paths().m_startupSettingsFolder;
+        const bool iniOnly = app.CommandLine().m_cmdInfo.m_bIniMode && !app.CommandLine().m_cmdInfo.m_bRegMode;
+        app.Stores().m_userStore.reset();
         if (iniOnly)
-            app.m_userStore =
+            app.Stores().m_userStore =
                 std::make_unique<CProfile>(app.m_settingsFolder + COrvinApp::kSettingsFileName, kProfileRootIni);
         else
-            app.m_userStore = std::make_unique<CProfile>(app.m_registryKey, kProfileRootCurrentUser);
-        app.m_factoryStore.reset();
+            app.Stores().m_userStore = std::make_unique<CProfile>(app.m_registryKey, kProfileRootCurrentUser);
+        app.Stores().m_factoryStore.reset();
         if (!iniOnly && platform::registry::keyExists(platform::registry::Hive::LocalMachine, app.m_registryKey))
-            app.m_factoryStore = std::make_unique<CProfile>(app.m_registryKey, kProfileRootLocalMachine);
+            app.Stores().m_factoryStore = std::make_unique<CProfile>(app.m_registryKey, kProfileRootLocalMachine);
         else
-            app.m_factoryStore =
+            app.Stores().m_factoryStore =
                 std::make_unique<CProfile>(app.m_settingsFolder + COrvinApp::kFactoryFileName, kProfileRootIni);
     }
 
     // 7.
-    app.m_settingsFile = app.m_settingsFolder + COrvinApp::kSettingsFileName;
-    if (app.m_parser)
-        app.m_parser->LoadSymbolsFromFolder(app.m_settingsFolder);
+    app.Paths().m_settingsFile = app.m_settingsFolder + COrvinApp::kSettingsFileName;
+    if (app.Parser())
+        app.Parser()->LoadSymbolsFromFolder(app.m_settingsFolder);
 }
 
 void COrvinDoc::ClearReportState()
 {
     // 8.
-    ReportSettings &settings = m_pApp->m_settings;
+    ReportSettings &settings = m_pApp->Settings();
     settings.reportFrameText.clear();
     settings.reportFrameMode = 0;
     settings.reportLogoText.clear();
@@ -200,19 +200,19 @@ void COrvinDoc::ClearReportState()
     // 10.
     const size_t separator = platform::path::lastSeparator(m_sourcePath);
     m_sourceFolder = separator == std::string::npos ? m_sourcePath : m_sourcePath.substr(0, separator);
-    m_pApp->m_sourceFolder = m_sourceFolder;
+    m_pApp->Paths().m_sourceFolder = m_sourceFolder;
 }
 
 bool COrvinDoc::ClaimWorkFiles()
 {
     // 11. The work files, claimed atomically.
     COrvinApp &app = *m_pApp;
-    app.m_preprocessedFile = platform::path::createTempFile("rka");
-    app.m_workFile = platform::path::createTempFile("rkt");
-    app.m_editedFile = platform::path::createTempFile("rke");
-    if (!app.m_editedFile.empty())
-        platform::path::removeFile(app.m_editedFile);
-    if (app.m_preprocessedFile.empty() || app.m_workFile.empty() || app.m_editedFile.empty()) {
+    app.WorkFiles().m_preprocessedFile = platform::path::createTempFile("rka");
+    app.WorkFiles().m_workFile = platform::path::createTempFile("rkt");
+    app.WorkFiles().m_editedFile = platform::path::createTempFile("rke");
+    if (!app.WorkFiles().m_editedFile.empty())
+        platform::path::removeFile(app.WorkFiles().m_editedFile);
+    if (app.WorkFiles().m_preprocessedFile.empty() || app.WorkFiles().m_workFile.empty() || app.WorkFiles().m_editedFile.empty()) {
         RemoveWorkFiles();
         app.ShowWorkFilesFailure();
         return false;
@@ -224,16 +224,16 @@ bool COrvinDoc::PreprocessSource()
 {
     COrvinApp &app = *m_pApp;
     m_preprocessedPath.clear();
-    SourcePreprocessor &pre = app.m_preprocessor;
+    SourcePreprocessor &pre = app.Preprocessor();
     SourcePreprocessor::Environment &env = pre.environment();
-    env.preprocessedName = app.m_preprocessedFile;
+    env.preprocessedName = app.WorkFiles().m_preprocessedFile;
     env.fortran = app.m_bFortran;
-    env.contentsDepth = app.m_settings.contentsLevelsLeftOut;
+    env.contentsDepth = app.Settings().contentsLevelsLeftOut;
     env.sourceFolder = m_sourceFolder;
     env.settingsFolder = app.m_settingsFolder;
-    env.compressedReportOpen = app.m_unlha.IsExtracted();
-    env.graphicMapFile = ReportSettings::LoadGraphicFolder(*app.m_userStore);
-    env.settingsFilePath = app.m_settingsFile;
+    env.compressedReportOpen = app.Unlha().IsExtracted();
+    env.graphicMapFile = ReportSettings::LoadGraphicFolder(*app.Stores().m_userStore);
+    env.settingsFilePath = app.Paths().m_settingsFile;
     SetStatusText(0, msg(u8"見出し検索中..."));
     if (!pre.PreprocessSource(m_sourcePath)) {
         SetStatusTextId(0, kIdleStatusTextId);
@@ -261,7 +261,7 @@ void COrvinDoc::TakeOpenedReport(const std::string &path)
     // 16. The open went through: the document takes the file's name.
     m_strPathName = path;
     m_strTitle = GetFilePart(path);
-    app.m_layoutSourcePath = m_sourcePath;
+    app.Paths().m_layoutSourcePath = m_sourcePath;
     m_bLoaded = true;
     MarkStickyNotesChanged();
     if (app.TitleManager())
@@ -269,13 +269,13 @@ void COrvinDoc::TakeOpenedReport(const std::string &path)
     Notify(&IOrvinDocObserver::OnHeadingsDue);
 
     // 17.
-    if (app.m_cmdInfo.m_bPreview && frame)
+    if (app.CommandLine().m_cmdInfo.m_bPreview && frame)
         frame->PostViewCommand(kPrintPreviewCommand);
 
     // 18. The view's size is the page of the current paper.
     if (m_pView) {
         OrvinLayoutLinks links = m_pView->LayoutLinks();
-        links.papers = &app.m_papers;
+        links.papers = &app.Papers();
         m_pView->SetLayoutLinks(links);
         int width = 0, height = 0;
         platform::dc::Rect rect{};
@@ -285,9 +285,9 @@ void COrvinDoc::TakeOpenedReport(const std::string &path)
     }
 
     // 19-20.
-    app.m_settings.LoadReportSettings(*app.m_userStore, app.m_appProfile.get());
-    const MarginSettings margins = ReportSettings::LoadMargins(*app.m_userStore);
-    app.m_leftMargin = margins.Left;
+    app.Settings().LoadReportSettings(*app.Stores().m_userStore, app.Stores().m_appProfile.get());
+    const MarginSettings margins = ReportSettings::LoadMargins(*app.Stores().m_userStore);
+    app.SetLeftMargin(margins.Left);
     if (m_pView) {
         const int read[4] = {margins.Left, margins.Up, margins.Right_, margins.Down};
         for (int i = 0; i < 4; ++i)
@@ -309,31 +309,31 @@ void COrvinDoc::UpdateAllViews()
     const bool laidOut = m_pView->m_layoutFlag;
     if (laidOut) {
         // The report font first: the pass and its handlers measure with it.
-        if (app.m_userStore)
-            COrvinView::LoadViewFont(*app.m_userStore, app.m_settings.defaultFont);
+        if (app.Stores().m_userStore)
+            COrvinView::LoadViewFont(*app.Stores().m_userStore, app.Settings().defaultFont);
         // The handlers and the clock of one pass: nothing of an earlier
         // pass or report carries over.
-        const std::string face = app.m_settings.defaultFont.GetFaceName();
-        COrvinTitlePageCmd titlePage(face.empty() ? DefaultFaceName() : face, app.m_settings.page.Dy);
-        COrvinContents contentsHandler(app.m_contents);
+        const std::string face = app.Settings().defaultFont.GetFaceName();
+        COrvinTitlePageCmd titlePage(face.empty() ? DefaultFaceName() : face, app.Settings().page.Dy);
+        COrvinContents contentsHandler(app.Contents());
         ReportClock clock(m_strPathName);
         OrvinLayoutLinks links;
-        links.settings = &app.m_settings;
-        links.papers = &app.m_papers;
+        links.settings = &app.Settings();
+        links.papers = &app.Papers();
         links.pages = &GetPageTables();
-        links.contents = &app.m_contents;
+        links.contents = &app.Contents();
         links.lineMap = app.LineMap();
-        links.userStore = app.m_userStore.get();
+        links.userStore = app.Stores().m_userStore.get();
         links.titles = app.TitleLink();
         links.titlePage = &titlePage;
         links.contentsHandler = &contentsHandler;
         links.tableFit = &DefaultTableFit();
         links.progress = &progress;
         links.clock = &clock;
-        links.workFilePath = app.m_workFile;
-        links.editedCopyPath = app.m_editedFile;
+        links.workFilePath = app.WorkFiles().m_workFile;
+        links.editedCopyPath = app.WorkFiles().m_editedFile;
         links.preprocessedPath = m_preprocessedPath;
-        links.sourcePath = app.m_layoutSourcePath;
+        links.sourcePath = app.Paths().m_layoutSourcePath;
         m_pView->SetLayoutLinks(links);
         SetStatusText(0, msg(u8"テンポラリファイル作成中..."));
         GetPageTables().SetPageToShow(m_returnPage);
@@ -379,8 +379,8 @@ bool COrvinDoc::OnFileReload()
         if (answer == platform::MsgAnswer::Cancel)
             return false;
     }
-    m_pApp->m_unlha.RemoveExtractionFolder();
-    const std::string path = m_pApp->m_documentPath;
+    m_pApp->Unlha().RemoveExtractionFolder();
+    const std::string path = m_pApp->Paths().m_documentPath;
     if (!OnOpenDocument(path)) {
         if (!m_bLoaded)
             Notify(&IOrvinDocObserver::OnSourceReloaded);
@@ -397,7 +397,7 @@ void COrvinDoc::OnCloseDocument()
     FreePageObjects();
     RemoveWorkFiles();
     if (m_pApp)
-        m_pApp->m_unlha.RemoveExtractionFolder();
+        m_pApp->Unlha().RemoveExtractionFolder();
     FreeTextboxLists();
     m_bLoaded = false;
 }
@@ -406,7 +406,7 @@ bool COrvinDoc::RemoveWorkFiles()
 {
     if (!m_pApp)
         return true;
-    for (const std::string *name : {&m_pApp->m_workFile, &m_pApp->m_preprocessedFile, &m_pApp->m_editedFile}) {
+    for (const std::string *name : {&m_pApp->WorkFiles().m_workFile, &m_pApp->WorkFiles().m_preprocessedFile, &m_pApp->WorkFiles().m_editedFile}) {
         if (name->empty() || !platform::path::exists(*name))
             continue;
         if (!platform::path::removeFile(*name))
@@ -434,7 +434,7 @@ void COrvinDoc::SetModifiedMark(bool modified)
 
 void COrvinDoc::MarkStickyNotesChanged()
 {
-    if (m_pApp && m_pApp->m_unlha.IsExtracted())
+    if (m_pApp && m_pApp->Unlha().IsExtracted())
         SetModifiedMark(true);
 }
 
@@ -451,7 +451,7 @@ std::string COrvinDoc::ResolveFigurePath(const std::string &name) const
             if (c >= 'a' && c <= 'z')
                 c = static_cast<char>(c - 'a' + 'A');
         if ((tail == "DXF" || tail == "BMP") && m_pApp)
-            m_pApp->m_preprocessor.ResolveIncludePath(resolved);
+            m_pApp->Preprocessor().ResolveIncludePath(resolved);
     }
     return MakeAbsolutePath(resolved);
 }

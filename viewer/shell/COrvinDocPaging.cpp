@@ -10,10 +10,10 @@ bool COrvinDoc::LoadPageIntoView(int page)
 {
     COrvinApp &app = *m_pApp;
     PageLinks pageLinks;
-    pageLinks.settings = &app.m_settings;
-    pageLinks.preprocessor = &app.m_preprocessor;
-    pageLinks.parser = app.m_parser.get();
-    pageLinks.workFilePath = app.m_workFile;
+    pageLinks.settings = &app.Settings();
+    pageLinks.preprocessor = &app.Preprocessor();
+    pageLinks.parser = app.Parser();
+    pageLinks.workFilePath = app.WorkFiles().m_workFile;
     SetPageLinks(pageLinks);
 
     platform::dc::LayoutDc dc;

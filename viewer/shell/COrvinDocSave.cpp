@@ -165,12 +165,12 @@ bool COrvinDoc::CommandLineDocumentIsOpen()
     if (!m_pApp)
         return false;
     COrvinApp &app = *m_pApp;
-    if (!app.m_cmdInfo.m_bIniMode && !app.m_cmdInfo.m_bRegMode)
+    if (!app.CommandLine().m_cmdInfo.m_bIniMode && !app.CommandLine().m_cmdInfo.m_bRegMode)
         return false;
-    if (app.m_commandLineDocument.empty())
+    if (app.CommandLine().m_commandLineDocument.empty())
         return false;
-    if (app.m_commandLineDocument != app.m_documentPath) {
-        app.m_commandLineDocument.clear();
+    if (app.CommandLine().m_commandLineDocument != app.Paths().m_documentPath) {
+        app.CommandLine().m_commandLineDocument.clear();
         return false;
     }
     return true;
@@ -178,7 +178,7 @@ bool COrvinDoc::CommandLineDocumentIsOpen()
 
 std::string COrvinDoc::SaveFolder()
 {
-    const std::string documentPath = m_pApp ? m_pApp->m_documentPath : std::string();
+    const std::string documentPath = m_pApp ? m_pApp->Paths().m_documentPath : std::string();
     if (CommandLineDocumentIsOpen()) {
         // The documents folder the desktop names, when it is there.
         const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -195,12 +195,12 @@ int COrvinDoc::WriteCompressedReport(const std::string &path)
     COrvinApp &app = *m_pApp;
     DocumentHost host(*this, m_saveLinks.editor, app.Frame());
     CompressedReport::WriteInput input;
-    input.userStore = app.m_userStore.get();
-    input.factoryStore = app.m_factoryStore.get();
+    input.userStore = app.Stores().m_userStore.get();
+    input.factoryStore = app.Stores().m_factoryStore.get();
     input.settingsFolder = app.m_settingsFolder;
     input.preprocessedSource = m_preprocessedPath.empty() ? m_sourcePath : m_preprocessedPath;
-    input.logoBitmapFile = app.m_settings.logo.BitmapFile;
-    const int result = CompressedReport::Write(app.m_unlha, host, input, path);
+    input.logoBitmapFile = app.Settings().logo.BitmapFile;
+    const int result = CompressedReport::Write(app.Unlha(), host, input, path);
     // Packing may have cut the references of the work copy to bare names;
     // the layout goes on with the editor's own text.
     if (m_saveLinks.editor)
@@ -213,7 +213,7 @@ int COrvinDoc::SaveCompressed(const std::string &path, bool relayout)
     if (!m_pApp)
         return 1;
     COrvinApp &app = *m_pApp;
-    if (CompressedReport::RefuseSaveWithoutLibrary(app.m_unlha))
+    if (CompressedReport::RefuseSaveWithoutLibrary(app.Unlha()))
         return 1;
     WaitCursor wait(app.Frame());
     IRkSourceEditor *editor = m_saveLinks.editor;
@@ -255,7 +255,7 @@ bool COrvinDoc::SavePlain(const std::string &path)
         written = editor->WriteText(path);
     } else {
         // Without an editor the text it would show is the layout's input.
-        const std::string &edited = m_pApp->m_editedFile;
+        const std::string &edited = m_pApp->WorkFiles().m_editedFile;
         const std::string from = !edited.empty() && platform::path::exists(edited) ? edited : m_sourcePath;
         written = copyFileAtomically(from, path);
     }
@@ -277,10 +277,10 @@ void COrvinDoc::OnFileSave()
     Notify(&IOrvinDocObserver::OnHeadingsDue);
     if (app.TitleManager())
         app.TitleManager()->SetCollecting(true);
-    const std::string path = app.m_documentPath;
+    const std::string path = app.Paths().m_documentPath;
     if (CommandLineDocumentIsOpen()) {
         OnFileSaveAs();
-    } else if (app.m_unlha.IsExtracted()) {
+    } else if (app.Unlha().IsExtracted()) {
         bool created = false;
         if (createOrOpen(path, created) && SaveCompressed(path, true) != 0 && created)
             platform::path::removeFile(path);
@@ -296,7 +296,7 @@ void COrvinDoc::OnFileSaveAs()
         return;
     COrvinApp &app = *m_pApp;
     IOrvinAppFrame *frame = app.Frame();
-    const std::string documentPath = app.m_documentPath;
+    const std::string documentPath = app.Paths().m_documentPath;
 
     CDlgRkFile dialog(GetFilePart(documentPath), SaveFolder(), 3);
     if (!dialog.DoModal())
@@ -364,7 +364,7 @@ bool COrvinDoc::SaveModified()
     }
     // The framework's save writes a compressed report; over a report source
     // it would destroy the source, so that goes through the save dialog.
-    if (m_pApp && m_pApp->m_unlha.IsExtracted() && !m_strPathName.empty()) {
+    if (m_pApp && m_pApp->Unlha().IsExtracted() && !m_strPathName.empty()) {
         if (!OnSaveDocument(m_strPathName))
             return false;
         SetModifiedMark(false);
@@ -377,7 +377,7 @@ bool COrvinDoc::SaveAsOnClose()
 {
     if (!m_pApp)
         return false;
-    CDlgRkFile dialog(m_pApp->m_documentPath, std::string(), 3);
+    CDlgRkFile dialog(m_pApp->Paths().m_documentPath, std::string(), 3);
     if (!dialog.DoModal())
         return false;
     const std::string path = dialog.GetPathName();
@@ -400,7 +400,7 @@ void COrvinDoc::OnSaveSelectedText()
 {
     if (!m_pApp || !m_saveLinks.editor)
         return;
-    CDlgRkFile dialog(m_pApp->m_documentPath, std::string(), 3);
+    CDlgRkFile dialog(m_pApp->Paths().m_documentPath, std::string(), 3);
     dialog.SetTitle(msg(u8"選択テキストの保存"));
     if (!dialog.DoModal())
         return;
@@ -413,11 +413,11 @@ void COrvinDoc::OnFileSendMail()
     if (!m_pApp)
         return;
     COrvinApp &app = *m_pApp;
-    const std::string documentPath = app.m_documentPath;
+    const std::string documentPath = app.Paths().m_documentPath;
     const bool wasModified = m_bModified;
     const std::string pathName = m_strPathName;
     const std::string title = m_strTitle;
-    const bool compressed = app.m_unlha.IsArchive(documentPath);
+    const bool compressed = app.Unlha().IsArchive(documentPath);
     if (!compressed) {
         // A report source goes as a compressed report named after it.
         SetModifiedMark(true);
@@ -434,7 +434,7 @@ void COrvinDoc::OnFileSendMail()
     std::string attachment = compressed ? documentPath : m_strPathName;
     bool ready = true;
     if (m_bModified) {
-        ready = !CompressedReport::RefuseSaveWithoutLibrary(app.m_unlha);
+        ready = !CompressedReport::RefuseSaveWithoutLibrary(app.Unlha());
         std::string folder;
         if (ready) {
             // Outside the run's work folder: the mail program may read the

@@ -84,7 +84,7 @@ void takeHeaderFooter(HeaderFooterSettings &s, const HeaderFooterPageValues &v)
 
 void COrvinDoc::MarkCompressedReportModified()
 {
-    if (m_pApp && m_pApp->m_unlha.IsExtracted())
+    if (m_pApp && m_pApp->Unlha().IsExtracted())
         SetModifiedMark(true);
 }
 
@@ -92,16 +92,16 @@ void COrvinDoc::MarkCompressedReportModified()
 
 void COrvinDoc::OnPageSetup()
 {
-    if (!m_pApp || !m_pApp->m_userStore)
+    if (!m_pApp || !m_pApp->Stores().m_userStore)
         return;
     COrvinApp &app = *m_pApp;
-    ReportSettings &settings = app.m_settings;
-    IProfile &user = *app.m_userStore;
+    ReportSettings &settings = app.Settings();
+    IProfile &user = *app.Stores().m_userStore;
     const int pageCount = GetPageTables().PageCount();
     const RotateSettings rotates = ReportSettings::LoadRotates(user);
 
     // 1. The pages, from the settings and the standard view.
-    CSettingPropertySheet sheet(settings, app.m_factoryStore.get(), mainWindow(app));
+    CSettingPropertySheet sheet(settings, app.Stores().m_factoryStore.get(), mainWindow(app));
     MarginPageValues &margins = sheet.m_margins->m_values;
     if (m_pView) {
         margins.left = m_pView->m_margins[0];
@@ -160,7 +160,7 @@ void COrvinDoc::OnPageSetup()
         m_pView->m_margins[2] = margins.right;
         m_pView->m_margins[3] = margins.down;
     }
-    app.m_leftMargin = margins.left;
+    app.SetLeftMargin(margins.left);
 
     takeHeaderFooter(settings.header, sheet.m_header->m_values);
     takeHeaderFooter(settings.footer, sheet.m_footer->m_values);
@@ -193,14 +193,14 @@ void COrvinDoc::OnPageSetup()
 
     // 3. The contents list from the shown headings, to the new depth.
     if (settings.hasContentsBlock && app.TitleManager()) {
-        ResetContentsList(app.m_contents, app.TitleManager()->GetCount());
+        ResetContentsList(app.Contents(), app.TitleManager()->GetCount());
         bool contentsShown = true;
-        TitleListModel(*app.TitleManager()).RebuildContentsList(app.m_contents, settings.contentsLevelsLeftOut,
+        TitleListModel(*app.TitleManager()).RebuildContentsList(app.Contents(), settings.contentsLevelsLeftOut,
                                                                 contentsShown);
     }
 
     // 4. Into the user store.
-    settings.SaveReportSettings(user, app.m_appProfile.get());
+    settings.SaveReportSettings(user, app.Stores().m_appProfile.get());
     ReportSettings::WriteMargins(user, {margins.up, margins.down, margins.left, margins.right});
     RotateSettings newRotates;
     newRotates.Margin = margins.rotate ? 1 : 0;
@@ -219,14 +219,14 @@ void COrvinDoc::OnPageSetup()
 
 void COrvinDoc::OnOptions()
 {
-    if (!m_pApp || !m_pApp->m_userStore)
+    if (!m_pApp || !m_pApp->Stores().m_userStore)
         return;
     COrvinApp &app = *m_pApp;
-    ReportSettings &settings = app.m_settings;
-    COptionPropertySheet sheet(msg(u8"オプション"), mainWindow(app), m_optionsPage, settings, app.m_userStore.get(),
-                               app.m_factoryStore.get());
-    sheet.m_source->m_link = app.m_bSourceLink;
-    sheet.m_source->m_redraw = app.m_bSourceRedraw;
+    ReportSettings &settings = app.Settings();
+    COptionPropertySheet sheet(msg(u8"オプション"), mainWindow(app), m_optionsPage, settings, app.Stores().m_userStore.get(),
+                               app.Stores().m_factoryStore.get());
+    sheet.m_source->m_link = app.Options().m_bSourceLink;
+    sheet.m_source->m_redraw = app.Options().m_bSourceRedraw;
     for (int i = 0; i < 7; ++i)
         sheet.m_dxf->m_colors[i] = settings.dxf.Color[i];
     sheet.m_dxf->m_drawMode = settings.dxf.DrawMode;
@@ -237,17 +237,17 @@ void COrvinDoc::OnOptions()
     if (result != settingskit::PropertySheet::kOk)
         return;
 
-    app.m_bSourceLink = sheet.m_source->m_link;
-    app.m_bSourceRedraw = sheet.m_source->m_redraw;
-    if (app.m_appProfile) {
-        app.m_appProfile->WriteInt("Source", "Link", app.m_bSourceLink ? 1 : 0);
-        app.m_appProfile->WriteInt("Source", "Redraw", app.m_bSourceRedraw ? 1 : 0);
+    app.Options().m_bSourceLink = sheet.m_source->m_link;
+    app.Options().m_bSourceRedraw = sheet.m_source->m_redraw;
+    if (app.Stores().m_appProfile) {
+        app.Stores().m_appProfile->WriteInt("Source", "Link", app.Options().m_bSourceLink ? 1 : 0);
+        app.Stores().m_appProfile->WriteInt("Source", "Redraw", app.Options().m_bSourceRedraw ? 1 : 0);
     }
     for (int i = 0; i < 7; ++i)
         settings.dxf.Color[i] = sheet.m_dxf->m_colors[i];
     settings.dxf.DrawMode = sheet.m_dxf->m_drawMode;
     settings.dxf.ArcMode = sheet.m_dxf->m_arcMode;
-    settings.SaveReportSettings(*app.m_userStore, app.m_appProfile.get());
+    settings.SaveReportSettings(*app.Stores().m_userStore, app.Stores().m_appProfile.get());
     // Figures are drawn again with the new pens.
     Notify(&IOrvinDocObserver::OnFiguresChanged);
     RelayoutAtCurrentPage();
@@ -258,14 +258,14 @@ void COrvinDoc::OnOptions()
 
 void COrvinDoc::OnStandardViewFont()
 {
-    if (!m_pApp || !m_pApp->m_userStore)
+    if (!m_pApp || !m_pApp->Stores().m_userStore)
         return;
     COrvinApp &app = *m_pApp;
-    const CFormatedFont &format = app.m_settings.defaultFont;
+    const CFormatedFont &format = app.Settings().defaultFont;
     // The face and size the standard view draws with: the Font section that
     // the default character format is made from. Heights are hundredths of
     // an inch on the report's device.
-    const FontSettings stored = ReportSettings::LoadFont(*app.m_userStore);
+    const FontSettings stored = ReportSettings::LoadFont(*app.Stores().m_userStore);
     const std::string face = stored.FaceName.empty() ? DefaultFaceName() : stored.FaceName;
     const QString faceName = platform::sjis::toQString(face);
     // A report face stands for an installed one; the dialog lists that
@@ -302,7 +302,7 @@ void COrvinDoc::OnStandardViewFont()
     font.OutPrecision = 3;
     // The face kept when the user left the listed stand-in chosen.
     font.FaceName = chosen.family() == shownFamily ? face : platform::sjis::fromQString(chosen.family());
-    ReportSettings::WriteFont(*app.m_userStore, font);
+    ReportSettings::WriteFont(*app.Stores().m_userStore, font);
     RelayoutAtCurrentPage();
     MarkCompressedReportModified();
 }
@@ -311,7 +311,7 @@ void COrvinDoc::OnStandardViewFont()
 
 void COrvinDoc::OnDefaultSettings()
 {
-    if (!m_pApp || !m_pApp->m_userStore || !m_pApp->m_factoryStore)
+    if (!m_pApp || !m_pApp->Stores().m_userStore || !m_pApp->Stores().m_factoryStore)
         return;
     COrvinApp &app = *m_pApp;
     const platform::MsgAnswer answer = platform::messageSink().show(
@@ -319,8 +319,8 @@ void COrvinDoc::OnDefaultSettings()
         platform::MsgButtons::YesNo, platform::MsgIcon::Question);
     if (answer != platform::MsgAnswer::Yes)
         return;
-    const IProfile &factory = *app.m_factoryStore;
-    IProfile &user = *app.m_userStore;
+    const IProfile &factory = *app.Stores().m_factoryStore;
+    IProfile &user = *app.Stores().m_userStore;
 
     // 2. From the factory store; the margins without the minimum of an open.
     const FontSettings font = ReportSettings::LoadFont(factory);
@@ -331,17 +331,17 @@ void COrvinDoc::OnDefaultSettings()
         m_pView->m_margins[2] = margins.Right_;
         m_pView->m_margins[3] = margins.Down;
     }
-    app.m_leftMargin = margins.Left;
-    app.m_settings.LoadReportSettings(factory, app.m_appProfile.get());
+    app.SetLeftMargin(margins.Left);
+    app.Settings().LoadReportSettings(factory, app.Stores().m_appProfile.get());
     const RotateSettings rotates = ReportSettings::LoadRotates(factory);
 
     // 3. Into the user store (the Layout values stay the user's).
     ReportSettings::WriteFont(user, font);
     ReportSettings::WriteMargins(user, margins);
-    app.m_settings.SaveReportSettings(user, app.m_appProfile.get());
+    app.Settings().SaveReportSettings(user, app.Stores().m_appProfile.get());
     ReportSettings::WriteRotates(user, rotates);
     if (!user.CommitWrites()) {
-        const std::string where = app.m_userStore->IsRegistry()
+        const std::string where = app.Stores().m_userStore->IsRegistry()
             ? platform::path::fromOsName(platform::registry::hiveFile(platform::registry::Hive::CurrentUser))
             : user.GetName();
         platform::messageSink().show(msg(u8"設定を書き込めませんでした。ディスクの空き容量と書き込みの権限を確かめてください。\n")

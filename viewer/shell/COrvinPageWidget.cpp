@@ -7,7 +7,6 @@
 #include "platform/sjis/Sjis.h"
 #include "viewer/shell/COrvinDoc.h"
 #include "viewer/layout/COrvinView.h"
-#include "viewer/shell/COrvinApp.h"
 #include "viewer/report/IProfile.h"
 #include "viewer/report/ReportSettings.h"
 
@@ -175,11 +174,7 @@ void COrvinPageWidget::paintEvent(QPaintEvent *)
         renderer.SetObjectPainter(m_objectPainter ? m_objectPainter : &ownObjects);
         m_ownContents.SetMeasureDc(m_measure.get());
         m_ownContents.SetDefaultFormat(m_doc->Settings().defaultFont);
-        // The entries, papers and margins of the run that laid the page out.
-        if (COrvinApp *app = m_doc->GetApp()) {
-            m_ownContents.SetContentsList(&app->m_contents);
-            m_ownContents.SetPapers(&app->m_papers);
-        }
+        // The margins of the view that laid the page out.
         if (const COrvinView *view = m_doc->GetStandardView())
             m_ownContents.SetMargins(view->m_margins);
         renderer.SetContentsPainter(m_contentsPainter);

@@ -38,6 +38,13 @@ public:
     // contents blocks with the list, papers and margins given to it here and
     // the document's default character format.
     ContentsPainter &OwnContentsPainter() { return m_ownContents; }
+    // The entries and papers of the run that lays the pages out, for the
+    // widget's own contents painter (not owned).
+    void SetContentsSources(const ContentsList *contents, const PaperRecords *papers)
+    {
+        m_ownContents.SetContentsList(contents);
+        m_ownContents.SetPapers(papers);
+    }
 
     //----- view options
 

@@ -84,12 +84,12 @@ COrvinPrinter::Links COrvinPrintCommands::MakeLinks()
     COrvinPrinter::Links links;
     links.view = m_app.StandardView();
     links.document = m_app.Document();
-    links.papers = &m_app.m_papers;
-    links.contents = &m_app.m_contents;
+    links.papers = &m_app.Papers();
+    links.contents = &m_app.Contents();
     links.progress = m_wait.get();
-    if (m_app.m_userStore)
-        links.rotates = ReportSettings::LoadRotates(*m_app.m_userStore);
-    links.reportPath = m_app.m_documentPath;
+    if (m_app.Stores().m_userStore)
+        links.rotates = ReportSettings::LoadRotates(*m_app.Stores().m_userStore);
+    links.reportPath = m_app.Paths().m_documentPath;
     COrvinPageWidget *view = m_frame.PageView();
     if (view)
         links.viewState = view->State();

@@ -130,7 +130,7 @@ void COrvinProgram::RemoveWorkFiles()
 {
     if (COrvinDoc *doc = m_app.Document())
         doc->RemoveWorkFiles();
-    m_app.m_unlha.RemoveExtractionFolder();
+    m_app.Unlha().RemoveExtractionFolder();
     m_app.CloseWorkFolder();
 }
 

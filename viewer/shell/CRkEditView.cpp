@@ -244,7 +244,7 @@ CRkEditView::CRkEditView(COrvinApp &app, COrvinDoc &doc, QWidget *parent)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setAcceptDrops(true);
     m_fontName = "Terminal";
-    if (const IProfile *profile = m_app.m_appProfile.get()) {
+    if (const IProfile *profile = m_app.Stores().m_appProfile.get()) {
         m_fontName = profile->GetString(kSourceSection, "FontName", "Terminal");
         m_fontHeight = profile->GetInt(kSourceSection, "FontHeight", 200);
         m_fontEffects = profile->GetInt(kSourceSection, "FontStyle", kEffectAutoColor);
@@ -304,7 +304,7 @@ void CRkEditView::ChooseFont()
     if (offer.italic())
         m_fontEffects |= kEffectItalic;
     ApplyFontSettings();
-    if (IProfile *profile = m_app.m_appProfile.get()) {
+    if (IProfile *profile = m_app.Stores().m_appProfile.get()) {
         profile->WriteString(kSourceSection, "FontName", m_fontName);
         profile->WriteInt(kSourceSection, "FontHeight", m_fontHeight);
         profile->WriteInt(kSourceSection, "FontStyle", m_fontEffects);
@@ -349,16 +349,16 @@ void CRkEditView::OnInitialUpdate()
 {
     m_loading = true;
     ApplyFontSettings();
-    std::string path = !m_app.m_editedFile.empty() && platform::path::exists(m_app.m_editedFile)
-        ? m_app.m_editedFile
-        : m_app.m_layoutSourcePath;
+    std::string path = !m_app.WorkFiles().m_editedFile.empty() && platform::path::exists(m_app.WorkFiles().m_editedFile)
+        ? m_app.WorkFiles().m_editedFile
+        : m_app.Paths().m_layoutSourcePath;
     m_pendingPath.clear();
     if (m_doc.IsLoaded() && !path.empty() && platform::path::exists(path)) {
         setEnabled(true);
         // The editor's text must be the layout's input: without a
         // preprocessed source the file is first copied to its name.
         const std::string preprocessed =
-            m_doc.GetPreprocessedPath().empty() ? m_app.m_preprocessedFile : m_doc.GetPreprocessedPath();
+            m_doc.GetPreprocessedPath().empty() ? m_app.WorkFiles().m_preprocessedFile : m_doc.GetPreprocessedPath();
         if (!preprocessed.empty() && !platform::path::exists(preprocessed)) {
             std::string bytes;
             if (readWholeFile(path, bytes) && WriteFileAtomically(preprocessed, bytes))
@@ -933,7 +933,7 @@ void CRkEditView::StampTimeLines()
     EnsureLoaded();
     // The time of the open document's file: its birth time where the file
     // system keeps one, else its last change; now when it cannot be examined.
-    const QFileInfo info(QString::fromStdString(platform::path::toOsName(m_app.m_documentPath)));
+    const QFileInfo info(QString::fromStdString(platform::path::toOsName(m_app.Paths().m_documentPath)));
     QDateTime when;
     if (info.exists()) {
         when = info.birthTime();
@@ -981,8 +981,8 @@ std::string CRkEditView::CollectReferencedFiles()
     std::vector<std::string> order;
     // A report opened from a compressed report packs only what came with it.
     m_leftOut.clear();
-    const bool confined = m_app.m_unlha.IsExtracted();
-    const std::string ownFolder = m_app.m_unlha.GetExtractionFolder();
+    const bool confined = m_app.Unlha().IsExtracted();
+    const std::string ownFolder = m_app.Unlha().GetExtractionFolder();
     auto leftOut = [&](const std::string &full) {
         if (!confined || full.empty() || platform::path::isInside(full, ownFolder))
             return false;
@@ -1053,7 +1053,7 @@ std::string CRkEditView::CollectReferencedFiles()
         } else if (confined && line.size() >= 6 && (StartsWith(line, "@ADD") || StartsWith(line, "@Insert="))) {
             // An include the open did not read, since it lies outside.
             std::string name = line.substr(StartsWith(line, "@ADD") ? 5 : 8);
-            m_app.m_preprocessor.ResolveIncludePath(name);
+            m_app.Preprocessor().ResolveIncludePath(name);
             leftOut(name);
         }
         if (changed) {
@@ -1072,7 +1072,7 @@ std::string CRkEditView::CollectReferencedFiles()
             bytes += lines[i];
         }
         const std::string preprocessed =
-            m_doc.GetPreprocessedPath().empty() ? m_app.m_preprocessedFile : m_doc.GetPreprocessedPath();
+            m_doc.GetPreprocessedPath().empty() ? m_app.WorkFiles().m_preprocessedFile : m_doc.GetPreprocessedPath();
         WriteFileAtomically(preprocessed, bytes);
     }
     std::string list;
@@ -1111,12 +1111,12 @@ bool CRkEditView::SaveToWorkCopies()
         return true;
     const std::string bytes = TextCp932();
     const std::string preprocessed =
-        m_doc.GetPreprocessedPath().empty() ? m_app.m_preprocessedFile : m_doc.GetPreprocessedPath();
+        m_doc.GetPreprocessedPath().empty() ? m_app.WorkFiles().m_preprocessedFile : m_doc.GetPreprocessedPath();
     if (!WriteFileAtomically(preprocessed, bytes)) {
         ShowFileProblem(sj(u8"作業ファイル %s に書き込めませんでした。編集結果はまだ保存されていません。"), preprocessed);
         return false;
     }
-    const std::string &edited = m_app.m_editedFile;
+    const std::string &edited = m_app.WorkFiles().m_editedFile;
     QString error;
     if (!edited.empty() && platform::path::exists(edited) && !WriteFileAtomically(edited, bytes, &error)) {
         // The system's text for the error.
@@ -1152,12 +1152,12 @@ bool CRkEditView::SaveSelectedText(const std::string &path)
 void CRkEditView::ScanTitles()
 {
     EnsureLoaded();
-    ResetContentsList(m_app.m_contents, 500);
-    m_app.m_contents.used = 0;
+    ResetContentsList(m_app.Contents(), 500);
+    m_app.Contents().used = 0;
     for (QTextBlock block = document()->firstBlock(); block.isValid(); block = block.next()) {
         if (!block.text().startsWith(QLatin1String("@Title;")))
             continue;
         const std::string line = fileText(block.text().left(1024));
-        m_app.m_preprocessor.AddTitleToContents(line, m_app.m_contents.used);
+        m_app.Preprocessor().AddTitleToContents(line, m_app.Contents().used);
     }
 }

@@ -212,7 +212,7 @@ void CRkJumpView::OnInitialUpdate()
     COrvinDoc::SaveLinks links = m_doc.GetSaveLinks();
     links.stickyNotes = this;
     m_doc.SetSaveLinks(links);
-    if (m_app.m_unlha.IsExtracted())
+    if (m_app.Unlha().IsExtracted())
         m_doc.ReadStickyNoteFile(m_doc.GetSourceFolder());
 }
 
@@ -359,11 +359,11 @@ void CRkJumpView::AddSticky(const std::string &text)
 
 std::string CRkJumpView::LayoutInput() const
 {
-    if (!m_app.m_editedFile.empty() && platform::path::exists(m_app.m_editedFile))
-        return m_app.m_editedFile;
+    if (!m_app.WorkFiles().m_editedFile.empty() && platform::path::exists(m_app.WorkFiles().m_editedFile))
+        return m_app.WorkFiles().m_editedFile;
     if (!m_doc.GetPreprocessedPath().empty() && platform::path::exists(m_doc.GetPreprocessedPath()))
         return m_doc.GetPreprocessedPath();
-    return m_app.m_layoutSourcePath;
+    return m_app.Paths().m_layoutSourcePath;
 }
 
 bool CRkJumpView::RefuseWhileEdited()
@@ -385,8 +385,8 @@ void CRkJumpView::ShowOrHide(bool show)
     const bool changed = show ? m_titles->ShowSelected() : m_titles->HideSelected(LayoutInput());
     if (!changed)
         return;
-    ResetContentsList(m_app.m_contents, m_titles->GetTitleCount());
-    m_titles->RebuildContentsList(m_app.m_contents, m_app.m_settings.contentsLevelsLeftOut);
+    ResetContentsList(m_app.Contents(), m_titles->GetTitleCount());
+    m_titles->RebuildContentsList(m_app.Contents(), m_app.Settings().contentsLevelsLeftOut);
     m_doc.RelayoutShowingCurrentPage();
 }
 

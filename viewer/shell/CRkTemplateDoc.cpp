@@ -242,11 +242,11 @@ RkTemplateTarget CRkTemplateDoc::target() const
     if ((!t.settings || !t.userStore) && COrvinApp::Instance()) {
         COrvinApp *app = COrvinApp::Instance();
         if (!t.settings)
-            t.settings = &app->m_settings;
+            t.settings = &app->Settings();
         if (!t.userStore)
-            t.userStore = app->m_userStore.get();
+            t.userStore = app->Stores().m_userStore.get();
         if (!t.appProfile)
-            t.appProfile = app->m_appProfile.get();
+            t.appProfile = app->Stores().m_appProfile.get();
     }
     return t;
 }

@@ -314,25 +314,25 @@ void CPageViewCommands::OnFind()
     if (!HasPage())
         return;
     CFind dialog(&m_frame);
-    dialog.m_text = m_app.m_lastFindText;
+    dialog.m_text = m_app.Options().m_lastFindText;
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
-    m_app.m_lastFindText = dialog.m_text;
+    m_app.Options().m_lastFindText = dialog.m_text;
     m_findDirection = dialog.m_direction == 0 ? 1 : 0;
     m_matchCase = dialog.m_matchCase;
-    FindAndShow(m_findDirection, m_app.m_lastFindText, m_matchCase);
+    FindAndShow(m_findDirection, m_app.Options().m_lastFindText, m_matchCase);
 }
 
 void CPageViewCommands::OnFindAgain(bool backward)
 {
     if (!HasPage())
         return;
-    if (m_app.m_lastFindText.empty()) {
+    if (m_app.Options().m_lastFindText.empty()) {
         OnFind();
         return;
     }
     m_findDirection = backward ? 1 : 0;
-    FindAndShow(m_findDirection, m_app.m_lastFindText, m_matchCase);
+    FindAndShow(m_findDirection, m_app.Options().m_lastFindText, m_matchCase);
 }
 
 //----- jump and sticky note

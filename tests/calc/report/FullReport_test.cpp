@@ -175,8 +175,8 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
     // The contents: the four chapters in order, a section per case in
     // chapters 3 and 4, and both summaries.
     std::vector<std::string> chapters, sections;
-    for (int i = 0; i < app().m_contents.used; ++i) {
-        const contentsStru &c = app().m_contents.items[i];
+    for (int i = 0; i < app().Contents().used; ++i) {
+        const contentsStru &c = app().Contents().items[i];
         (c.level == 1 ? chapters : sections).push_back(utf8(c.text));
         EXPECT_GT(c.page, 0) << utf8(c.text);
     }
@@ -218,12 +218,12 @@ TEST_F(FullReport, SixCaseDesignOpensWithEveryChapterAndFigure)
     COrvinView &layout = *app().StandardView();
     // Pages to look at: the summaries.
     std::map<int, std::string> shots;
-    for (int i = 0; i < app().m_contents.used; ++i) {
-        const std::string text = utf8(app().m_contents.items[i].text);
+    for (int i = 0; i < app().Contents().used; ++i) {
+        const std::string text = utf8(app().Contents().items[i].text);
         if (text.find("安定照査結果一覧表") != std::string::npos)
-            shots[app().m_contents.items[i].page] = "full_report_stability_summary";
+            shots[app().Contents().items[i].page] = "full_report_stability_summary";
         if (text.find("応力度照査結果一覧表") != std::string::npos)
-            shots[app().m_contents.items[i].page] = "full_report_stress_summary";
+            shots[app().Contents().items[i].page] = "full_report_stress_summary";
     }
     int chartPage = 0;
     for (int page = 1; page <= pages; ++page) {

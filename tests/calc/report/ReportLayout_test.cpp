@@ -95,10 +95,10 @@ TEST_P(ReportLayout, PagesContentsAndEveryFigure)
     // Every heading is listed with its level; chapters and sections carry
     // their running numbers ("&1", "&1-&2").
     const std::vector<Heading> hs = headings(w.bytes);
-    ASSERT_EQ(static_cast<int>(hs.size()), app().m_contents.used);
+    ASSERT_EQ(static_cast<int>(hs.size()), app().Contents().used);
     int chapter = 0, section = 0;
     for (size_t i = 0; i < hs.size(); ++i) {
-        const contentsStru &entry = app().m_contents.items[i];
+        const contentsStru &entry = app().Contents().items[i];
         EXPECT_EQ(hs[i].level, entry.level) << i;
         std::string number;
         if (hs[i].level == 1) {
@@ -120,12 +120,12 @@ TEST_P(ReportLayout, PagesContentsAndEveryFigure)
     while (earth < hs.size() && hs[earth].text != J("土圧の計算"))
         ++earth;
     ASSERT_LT(earth, hs.size());
-    EXPECT_NE(std::string::npos, app().m_contents.items[earth].text.find(J("2-3 土圧の計算")));
+    EXPECT_NE(std::string::npos, app().Contents().items[earth].text.find(J("2-3 土圧の計算")));
 
     // Page by page: every figure on it comes from its file and draws.
     COrvinView &view = *doc.GetStandardView();
     CDxfCash cache;
-    CTableFigurePainter painter(doc, app().m_settings, cache);
+    CTableFigurePainter painter(doc, app().Settings(), cache);
     std::multiset<std::string> drawn;
     std::set<std::string> missing;
     auto load = [&](int page) {

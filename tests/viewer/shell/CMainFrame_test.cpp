@@ -225,10 +225,10 @@ TEST_F(MainFrameTest, ViewLinkTogglesSourceLinkInMemoryAndHeadingWindowTogglesTh
     QAction *link = frame.CommandAction(OrvinCommand::ViewLink);
     EXPECT_EQ(link->toolTip(), qs(u8"ビューのリンク"));
     EXPECT_EQ(link->statusTip(), qs(u8"標準ビューとソースビューをリンクします。"));
-    ASSERT_TRUE(run->app.m_bSourceLink);
+    ASSERT_TRUE(run->app.Options().m_bSourceLink);
     EXPECT_TRUE(link->isChecked());
     link->trigger();
-    EXPECT_FALSE(run->app.m_bSourceLink);
+    EXPECT_FALSE(run->app.Options().m_bSourceLink);
     EXPECT_FALSE(link->isChecked());
     EXPECT_EQ(appProfile().GetInt("Source", "Link", -1), 1);
     // No pane: nothing to show.

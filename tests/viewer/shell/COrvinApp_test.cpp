@@ -86,27 +86,27 @@ TEST_F(AppStart, FirstStartMigratesTheProfileAndCopiesTheSettingsFileIntoTheRegi
     EXPECT_EQ(profile.GetString("Recent File List", "File8", "?"), "");
     EXPECT_EQ(profile.GetString("Folder", "Template", "?"), "?");
 
-    ASSERT_TRUE(app.m_userStore && app.m_factoryStore);
-    EXPECT_TRUE(app.m_userStore->IsRegistry());
-    EXPECT_EQ(app.m_userStore->GetName(), "Software\\QBX\\Orvin");
-    EXPECT_FALSE(app.m_factoryStore->IsRegistry());
-    EXPECT_EQ(app.m_factoryStore->GetName(), app.m_programFolder + "Orvin.org");
-    EXPECT_EQ(app.m_settingsFile, app.m_programFolder + "Orvin.ini");
-    EXPECT_EQ(app.m_startupSettingsFolder, app.m_programFolder);
+    ASSERT_TRUE(app.Stores().m_userStore && app.Stores().m_factoryStore);
+    EXPECT_TRUE(app.Stores().m_userStore->IsRegistry());
+    EXPECT_EQ(app.Stores().m_userStore->GetName(), "Software\\QBX\\Orvin");
+    EXPECT_FALSE(app.Stores().m_factoryStore->IsRegistry());
+    EXPECT_EQ(app.Stores().m_factoryStore->GetName(), app.Paths().m_programFolder + "Orvin.org");
+    EXPECT_EQ(app.Paths().m_settingsFile, app.Paths().m_programFolder + "Orvin.ini");
+    EXPECT_EQ(app.Paths().m_startupSettingsFolder, app.Paths().m_programFolder);
     // The settings file's values reached the registry and the settings.
-    EXPECT_EQ(app.m_userStore->GetInt("Page", "Line", -1), 55);
-    EXPECT_EQ(app.m_settings.page.Line, 55);
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Page", "Line", -1), 55);
+    EXPECT_EQ(app.Settings().page.Line, 55);
     // The Font section holds every key.
-    EXPECT_EQ(app.m_userStore->GetInt("Font", "OutPrecision", -1), 3);
-    EXPECT_EQ(app.m_userStore->GetString("Font", "FaceName", "?"), sj(u8"ＭＳ 明朝"));
-    EXPECT_TRUE(app.m_bSourceLink);
-    EXPECT_FALSE(app.m_bSourceRedraw);
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Font", "OutPrecision", -1), 3);
+    EXPECT_EQ(app.Stores().m_userStore->GetString("Font", "FaceName", "?"), sj(u8"ＭＳ 明朝"));
+    EXPECT_TRUE(app.Options().m_bSourceLink);
+    EXPECT_FALSE(app.Options().m_bSourceRedraw);
     EXPECT_TRUE(alert.texts.empty());
     // The parser is the application's, with the fixed-pitch defaults.
-    ASSERT_TRUE(app.m_parser);
-    EXPECT_EQ(&AppTextParser(), app.m_parser.get());
-    EXPECT_TRUE(app.m_parser->defaultFont.IsFixedPitch());
-    EXPECT_TRUE(app.m_settings.defaultFont.IsFixedPitch());
+    ASSERT_TRUE(app.Parser());
+    EXPECT_EQ(&AppTextParser(), app.Parser());
+    EXPECT_TRUE(app.Parser()->defaultFont.IsFixedPitch());
+    EXPECT_TRUE(app.Settings().defaultFont.IsFixedPitch());
     EXPECT_EQ(HelperHost(), &app);
     EXPECT_NE(app.Document(), nullptr);
 }
@@ -135,11 +135,11 @@ TEST_F(AppStart, LaterStartKeepsTheRegistrySettings)
         user.WriteInt("MainWindow", "Left", 3);
     }
     ASSERT_TRUE(start({}));
-    EXPECT_EQ(app.m_userStore->GetInt("Page", "Line", -1), 44);
-    EXPECT_EQ(app.m_userStore->GetInt("Font", "Height", -1), 20);
-    EXPECT_EQ(app.m_appProfile->GetInt("MainWindow", "Left", -1), 3); // no migration
-    EXPECT_FALSE(app.m_bSourceLink);
-    EXPECT_TRUE(app.m_bSourceRedraw);
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Page", "Line", -1), 44);
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Font", "Height", -1), 20);
+    EXPECT_EQ(app.Stores().m_appProfile->GetInt("MainWindow", "Left", -1), 3); // no migration
+    EXPECT_FALSE(app.Options().m_bSourceLink);
+    EXPECT_TRUE(app.Options().m_bSourceRedraw);
 }
 
 TEST_F(AppStart, IniModeUsesTheFilesOfTheFolder)
@@ -147,11 +147,11 @@ TEST_F(AppStart, IniModeUsesTheFilesOfTheFolder)
     const std::string folder = TestPaths::freshFolder("inifolder");
     ASSERT_TRUE(start({"-ini" + folder}));
     EXPECT_TRUE(fs::exists(folder + "/Orvin.ini")); // created, empty
-    EXPECT_FALSE(app.m_userStore->IsRegistry());
-    EXPECT_EQ(app.m_userStore->GetName(), platform::path::fromOsName(folder) + "/Orvin.ini");
-    EXPECT_EQ(app.m_factoryStore->GetName(), platform::path::fromOsName(folder) + "/Orvin.org");
-    EXPECT_EQ(app.m_startupSettingsFolder, platform::path::fromOsName(folder) + "/");
-    EXPECT_EQ(app.m_userStore->GetInt("Font", "Weight", -1), 400);
+    EXPECT_FALSE(app.Stores().m_userStore->IsRegistry());
+    EXPECT_EQ(app.Stores().m_userStore->GetName(), platform::path::fromOsName(folder) + "/Orvin.ini");
+    EXPECT_EQ(app.Stores().m_factoryStore->GetName(), platform::path::fromOsName(folder) + "/Orvin.org");
+    EXPECT_EQ(app.Paths().m_startupSettingsFolder, platform::path::fromOsName(folder) + "/");
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Font", "Weight", -1), 400);
     EXPECT_TRUE(sink.entries.empty());
 }
 
@@ -163,7 +163,7 @@ TEST_F(AppStart, IniModeWithAnUnwritableSettingsFileWarnsAndGoesOn)
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, "\"" + platform::path::fromOsName(folder) + "/Orvin.ini\""
                                         + sj(u8"への書き込みができないため、設定の保存が行えません。"));
-    EXPECT_FALSE(app.m_userStore->IsRegistry());
+    EXPECT_FALSE(app.Stores().m_userStore->IsRegistry());
 }
 
 TEST_F(AppStart, RegistryNameWinsOverIniFolderAndTakesTheMachineKey)
@@ -173,21 +173,21 @@ TEST_F(AppStart, RegistryNameWinsOverIniFolderAndTakesTheMachineKey)
     ASSERT_TRUE(platform::registry::Key::create(Hive::LocalMachine, "Software\\QBX\\office\\Orvin").isValid());
     ASSERT_TRUE(start({"-ini" + folder, "-regOffice"}));
     EXPECT_EQ(app.m_registryKey, "Software\\QBX\\office\\Orvin");
-    EXPECT_TRUE(app.m_userStore->IsRegistry());
-    EXPECT_EQ(app.m_userStore->GetName(), "Software\\QBX\\office\\Orvin");
-    EXPECT_TRUE(app.m_factoryStore->IsRegistry());
+    EXPECT_TRUE(app.Stores().m_userStore->IsRegistry());
+    EXPECT_EQ(app.Stores().m_userStore->GetName(), "Software\\QBX\\office\\Orvin");
+    EXPECT_TRUE(app.Stores().m_factoryStore->IsRegistry());
     // The INI folder is still the settings folder: its file was copied in.
-    EXPECT_EQ(app.m_settingsFile, platform::path::fromOsName(folder) + "/Orvin.ini");
-    EXPECT_EQ(app.m_userStore->GetInt("Page", "Line", -1), 33);
+    EXPECT_EQ(app.Paths().m_settingsFile, platform::path::fromOsName(folder) + "/Orvin.ini");
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Page", "Line", -1), 33);
     // The application profile stays under the fixed key.
-    EXPECT_EQ(app.m_appProfile->GetName(), "Software\\QBX\\Orvin");
+    EXPECT_EQ(app.Stores().m_appProfile->GetName(), "Software\\QBX\\Orvin");
 }
 
 TEST_F(AppStart, CommandLineFontIsWrittenToTheUserStore)
 {
     ASSERT_TRUE(start({"-font=3"}));
-    EXPECT_EQ(app.m_userStore->GetString("Font", "FaceName", "?"), sj(u8"ＭＳ Ｐゴシック"));
-    EXPECT_EQ(app.m_userStore->GetInt("Font", "Height", -1), 15);
+    EXPECT_EQ(app.Stores().m_userStore->GetString("Font", "FaceName", "?"), sj(u8"ＭＳ Ｐゴシック"));
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Font", "Height", -1), 15);
 }
 
 TEST_F(AppStart, CommandLineFontWithSize)
@@ -198,9 +198,9 @@ TEST_F(AppStart, CommandLineFontWithSize)
         user.WriteInt("Font", "Weight", 700);
     }
     ASSERT_TRUE(start({"-font=212"}));
-    EXPECT_EQ(app.m_userStore->GetString("Font", "FaceName", "?"), sj(u8"ＭＳ 明朝"));
-    EXPECT_EQ(app.m_userStore->GetInt("Font", "Height", -1), 16); // 12 * 84 / 63
-    EXPECT_EQ(app.m_userStore->GetInt("Font", "Weight", -1), 400);
+    EXPECT_EQ(app.Stores().m_userStore->GetString("Font", "FaceName", "?"), sj(u8"ＭＳ 明朝"));
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Font", "Height", -1), 16); // 12 * 84 / 63
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Font", "Weight", -1), 400);
 }
 
 TEST_F(AppStart, FontNumberOutsideOneToFourChangesNothing)
@@ -210,7 +210,7 @@ TEST_F(AppStart, FontNumberOutsideOneToFourChangesNothing)
         user.WriteInt("Font", "Height", 22);
     }
     ASSERT_TRUE(start({"-font=512"}));
-    EXPECT_EQ(app.m_userStore->GetInt("Font", "Height", -1), 22);
+    EXPECT_EQ(app.Stores().m_userStore->GetInt("Font", "Height", -1), 22);
 }
 
 TEST_F(AppStart, ScreenAlertAtOtherResolutions)
@@ -219,7 +219,7 @@ TEST_F(AppStart, ScreenAlertAtOtherResolutions)
     ASSERT_TRUE(start({}));
     ASSERT_EQ(alert.texts.size(), 1u);
     EXPECT_NE(alert.texts[0].find(sj(u8"\"小さいフォント\"を選択してください。")), std::string::npos);
-    EXPECT_EQ(app.m_appProfile->GetInt("Settings", "AlertStart", -1), 1);
+    EXPECT_EQ(app.Stores().m_appProfile->GetInt("Settings", "AlertStart", -1), 1);
 }
 
 TEST_F(AppStart, ScreenAlertTickedIsWrittenOffAndEndEndsTheStart)
@@ -230,11 +230,11 @@ TEST_F(AppStart, ScreenAlertTickedIsWrittenOffAndEndEndsTheStart)
     EXPECT_FALSE(start({}));
     EXPECT_EQ(CProfile("Software\\QBX\\Orvin", kProfileRootCurrentUser).GetInt("Settings", "AlertStart", -1), 0);
     EXPECT_EQ(app.Document(), nullptr);
-    EXPECT_EQ(app.m_parser, nullptr);
+    EXPECT_EQ(app.Parser(), nullptr);
 
     // Switched off: the next start shows nothing.
     TestApp again;
-    again.SetProgramFolder(app.m_programFolder);
+    again.SetProgramFolder(app.Paths().m_programFolder);
     again.SetAlertDialog(&alert);
     again.dpiX = 120;
     EXPECT_TRUE(again.InitInstance({"orvin"}));
@@ -245,8 +245,8 @@ TEST_F(AppStart, EmbeddingOpensNoStoreAndEndsWithAFailureStatus)
 {
     EXPECT_FALSE(start({"-Embedding"}));
     EXPECT_NE(app.ExitInstance(), 0);
-    EXPECT_EQ(app.m_userStore, nullptr);
-    EXPECT_EQ(app.m_parser, nullptr);
+    EXPECT_EQ(app.Stores().m_userStore, nullptr);
+    EXPECT_EQ(app.Parser(), nullptr);
     EXPECT_EQ(app.Document(), nullptr);
 }
 
@@ -263,8 +263,8 @@ TEST_F(AppStart, PapersTakeTheirDefaultsWithoutAPrinter)
     ASSERT_TRUE(start({}));
     PaperInfo a4;
     a4.SetDefaults(9, 1);
-    EXPECT_EQ(app.m_papers.paper[kPaperA4Portrait].paperWidth, a4.paperWidth);
-    EXPECT_GT(app.m_papers.paper[kPaperCurrent].paperWidth, 0);
+    EXPECT_EQ(app.Papers().paper[kPaperA4Portrait].paperWidth, a4.paperWidth);
+    EXPECT_GT(app.Papers().paper[kPaperCurrent].paperWidth, 0);
 }
 
 TEST_F(AppStart, IniFolderThatDoesNotExistFallsBackToTheProgramFolder)
@@ -272,9 +272,9 @@ TEST_F(AppStart, IniFolderThatDoesNotExistFallsBackToTheProgramFolder)
     ASSERT_TRUE(start({"-ini/nowhere/at/all"}));
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Warning);
-    EXPECT_TRUE(app.m_cmdInfo.m_bIniMode);
-    EXPECT_EQ(app.m_settingsFolder, app.m_programFolder);
-    EXPECT_FALSE(app.m_userStore->IsRegistry());
-    EXPECT_EQ(app.m_userStore->GetName(), app.m_programFolder + "Orvin.ini");
-    EXPECT_EQ(app.m_settings.page.Line, 55);
+    EXPECT_TRUE(app.CommandLine().m_cmdInfo.m_bIniMode);
+    EXPECT_EQ(app.m_settingsFolder, app.Paths().m_programFolder);
+    EXPECT_FALSE(app.Stores().m_userStore->IsRegistry());
+    EXPECT_EQ(app.Stores().m_userStore->GetName(), app.Paths().m_programFolder + "Orvin.ini");
+    EXPECT_EQ(app.Settings().page.Line, 55);
 }

@@ -84,48 +84,48 @@ TEST_F(DocOpen, PlainReportIsPreprocessedLaidOutAndItsFirstPageLoaded)
     EXPECT_TRUE(sink.entries.empty());
     ASSERT_NE(app->Document(), nullptr);
     EXPECT_TRUE(doc().IsLoaded());
-    EXPECT_EQ(app->m_commandLineDocument, report + "/sample.OUT");
-    EXPECT_EQ(app->m_documentPath, path);
+    EXPECT_EQ(app->CommandLine().m_commandLineDocument, report + "/sample.OUT");
+    EXPECT_EQ(app->Paths().m_documentPath, path);
     EXPECT_EQ(doc().GetTitle(), "sample.OUT");
     EXPECT_FALSE(doc().IsModified());
 
     // The shown and laid-out source is the preprocessed "rka" work copy.
-    EXPECT_EQ(doc().GetSourcePath(), app->m_preprocessedFile);
-    EXPECT_EQ(app->m_layoutSourcePath, app->m_preprocessedFile);
-    EXPECT_EQ(GetFilePart(app->m_preprocessedFile).rfind("rka", 0), 0u);
-    EXPECT_EQ(GetFilePart(app->m_workFile).rfind("rkt", 0), 0u);
-    EXPECT_EQ(GetFolderPart(app->m_preprocessedFile) + "/", platform::path::tempFolder());
-    EXPECT_TRUE(exists(app->m_preprocessedFile));
-    EXPECT_FALSE(exists(app->m_editedFile)); // deleted at once, no break inside a block
+    EXPECT_EQ(doc().GetSourcePath(), app->WorkFiles().m_preprocessedFile);
+    EXPECT_EQ(app->Paths().m_layoutSourcePath, app->WorkFiles().m_preprocessedFile);
+    EXPECT_EQ(GetFilePart(app->WorkFiles().m_preprocessedFile).rfind("rka", 0), 0u);
+    EXPECT_EQ(GetFilePart(app->WorkFiles().m_workFile).rfind("rkt", 0), 0u);
+    EXPECT_EQ(GetFolderPart(app->WorkFiles().m_preprocessedFile) + "/", platform::path::tempFolder());
+    EXPECT_TRUE(exists(app->WorkFiles().m_preprocessedFile));
+    EXPECT_FALSE(exists(app->WorkFiles().m_editedFile)); // deleted at once, no break inside a block
     EXPECT_EQ(doc().GetSourceFolder(), cp(report));
     EXPECT_EQ(app->sourceFolder(), cp(report));
 
     // The start-up INI stores, not the file beside the report.
-    EXPECT_EQ(app->m_userStore->GetName(), cp(settings) + "/Orvin.ini");
-    EXPECT_EQ(app->m_factoryStore->GetName(), cp(settings) + "/Orvin.org");
-    EXPECT_EQ(app->m_settings.page.Line, 40);
+    EXPECT_EQ(app->Stores().m_userStore->GetName(), cp(settings) + "/Orvin.ini");
+    EXPECT_EQ(app->Stores().m_factoryStore->GetName(), cp(settings) + "/Orvin.org");
+    EXPECT_EQ(app->Settings().page.Line, 40);
 
     // Contents list from the headings.
-    ASSERT_EQ(app->m_contents.used, 3);
+    ASSERT_EQ(app->Contents().used, 3);
     // The layout pass numbered them.
-    EXPECT_EQ(app->m_contents.items[0].text, sj(u8"1 第1章"));
-    EXPECT_EQ(app->m_contents.items[1].level, 2);
-    EXPECT_EQ(app->m_contents.items[2].text, sj(u8"2 第2章"));
+    EXPECT_EQ(app->Contents().items[0].text, sj(u8"1 第1章"));
+    EXPECT_EQ(app->Contents().items[1].level, 2);
+    EXPECT_EQ(app->Contents().items[2].text, sj(u8"2 第2章"));
 
     // Laid out: two pages, page 1 loaded with its lines.
-    EXPECT_FALSE(TestPaths::readBytes(platform::path::toOsName(app->m_workFile)).empty());
+    EXPECT_FALSE(TestPaths::readBytes(platform::path::toOsName(app->WorkFiles().m_workFile)).empty());
     EXPECT_EQ(doc().GetPageTables().PageCount(), 2);
     EXPECT_EQ(doc().GetPageTables().currentPage, 1);
     bool sawFirstLine = false;
     for (const std::string &line : doc().GetPageLines())
         sawFirstLine |= line.find(sj(u8"本文の一行目")) != std::string::npos;
     EXPECT_TRUE(sawFirstLine);
-    EXPECT_EQ(app->m_contents.items[2].page, 2);
+    EXPECT_EQ(app->Contents().items[2].page, 2);
     EXPECT_FALSE(app->StandardView()->m_layoutFlag);
     EXPECT_EQ(app->TitleManager()->IsCollecting(), false);
 
     // Margins of 3 mm show as 6; the application keeps the left margin as read.
-    EXPECT_EQ(app->m_leftMargin, 3);
+    EXPECT_EQ(app->LeftMargin(), 3);
     EXPECT_EQ(app->StandardView()->m_margins[0], 6);
     EXPECT_EQ(app->StandardView()->m_margins[1], 6);
     EXPECT_EQ(app->StandardView()->m_margins[2], 25);
@@ -135,15 +135,15 @@ TEST_F(DocOpen, PlainReportIsPreprocessedLaidOutAndItsFirstPageLoaded)
 TEST_F(DocOpen, ReopeningRemovesThePreviousWorkFiles)
 {
     ASSERT_TRUE(start({report + "/sample.OUT"}));
-    const std::string pre = app->m_preprocessedFile, work = app->m_workFile;
+    const std::string pre = app->WorkFiles().m_preprocessedFile, work = app->WorkFiles().m_workFile;
     ASSERT_TRUE(exists(pre) && exists(work));
     TestPaths::writeBytes(report + "/other.out", reportSource("again"));
     ASSERT_TRUE(app->OpenDocumentFile(cp(report + "/other.out")));
     EXPECT_FALSE(exists(pre));
     EXPECT_FALSE(exists(work));
-    EXPECT_NE(app->m_preprocessedFile, pre);
-    EXPECT_TRUE(exists(app->m_preprocessedFile));
-    EXPECT_EQ(app->m_contents.items[0].text, "1 again");
+    EXPECT_NE(app->WorkFiles().m_preprocessedFile, pre);
+    EXPECT_TRUE(exists(app->WorkFiles().m_preprocessedFile));
+    EXPECT_EQ(app->Contents().items[0].text, "1 again");
     EXPECT_EQ(doc().GetReturnPage(), 1);
 }
 
@@ -157,13 +157,13 @@ TEST_F(DocOpen, MissingFileFails)
     EXPECT_EQ(sink.entries[0].text, sj(u8"ドキュメントを開くことができません。"));
     // A start on a missing file ends.
     COrvinApp other;
-    other.SetProgramFolder(app->m_programFolder);
+    other.SetProgramFolder(app->Paths().m_programFolder);
     EXPECT_FALSE(other.InitInstance({"orvin", "-ini" + settings, report + "/missing.out"}));
 }
 
 TEST_F(DocOpen, CompressedReportSwitchesTheStoresAndAPlainReportSwitchesBack)
 {
-    ASSERT_TRUE(app->m_unlha.IsBound());
+    ASSERT_TRUE(app->Unlha().IsBound());
     // A compressed report packed by the archiver module.
     const std::string pack = TestPaths::freshFolder("pack");
     TestPaths::writeBytes(pack + "/rkaPACK.out", reportSource("packed"));
@@ -174,35 +174,35 @@ TEST_F(DocOpen, CompressedReportSwitchesTheStoresAndAPlainReportSwitchesBack)
     std::string list;
     for (const char *name : {"rkaPACK.out", "Orvin.ini", "Orvin.syb", "Orvin.org"})
         list += "\"" + cp(pack + "/" + name) + "\" ";
-    ASSERT_EQ(app->m_unlha.Pack(rkb, list, nullptr), 0);
+    ASSERT_EQ(app->Unlha().Pack(rkb, list, nullptr), 0);
 
     ASSERT_TRUE(start({report + "/packed.RKB"}));
-    EXPECT_TRUE(app->m_unlha.IsExtracted());
-    const std::string folder = app->m_unlha.GetExtractionFolder();
+    EXPECT_TRUE(app->Unlha().IsExtracted());
+    const std::string folder = app->Unlha().GetExtractionFolder();
     EXPECT_EQ(GetFilePart(folder).rfind("~RkMelt", 0), 0u);
     EXPECT_EQ(app->m_settingsFolder, folder + "/");
-    EXPECT_EQ(app->m_userStore->GetName(), folder + "/Orvin.ini");
-    EXPECT_EQ(app->m_factoryStore->GetName(), folder + "/Orvin.org");
-    EXPECT_EQ(app->m_settings.page.Line, 30);
-    EXPECT_EQ(app->m_leftMargin, 12);
-    EXPECT_EQ(app->m_parser->GetSymbols().size(), 1u);
+    EXPECT_EQ(app->Stores().m_userStore->GetName(), folder + "/Orvin.ini");
+    EXPECT_EQ(app->Stores().m_factoryStore->GetName(), folder + "/Orvin.org");
+    EXPECT_EQ(app->Settings().page.Line, 30);
+    EXPECT_EQ(app->LeftMargin(), 12);
+    EXPECT_EQ(app->Parser()->GetSymbols().size(), 1u);
     EXPECT_EQ(doc().GetSourceFolder(), folder);
-    EXPECT_EQ(app->m_documentPath, rkb);
+    EXPECT_EQ(app->Paths().m_documentPath, rkb);
     // Came from a compressed report: marked modified.
     EXPECT_EQ(doc().GetTitle(), "packed.RKB *");
     EXPECT_TRUE(doc().IsModified());
-    EXPECT_EQ(app->m_contents.items[0].text, "1 packed");
+    EXPECT_EQ(app->Contents().items[0].text, "1 packed");
     EXPECT_EQ(doc().GetPageTables().currentPage, 1);
 
     // Reloading extracts it again into a new folder (the old one is gone
     // with everything in it; the name may come round again).
     TestPaths::writeBytes(platform::path::toOsName(folder + "/marker.txt"), "x");
     ASSERT_TRUE(doc().OnFileReload());
-    const std::string second = app->m_unlha.GetExtractionFolder();
+    const std::string second = app->Unlha().GetExtractionFolder();
     EXPECT_FALSE(exists(folder + "/marker.txt"));
     EXPECT_TRUE(exists(second + "/Orvin.ini"));
-    EXPECT_TRUE(app->m_unlha.IsExtracted());
-    EXPECT_EQ(app->m_userStore->GetName(), second + "/Orvin.ini");
+    EXPECT_TRUE(app->Unlha().IsExtracted());
+    EXPECT_EQ(app->Stores().m_userStore->GetName(), second + "/Orvin.ini");
 
     // A plain report: back to the start-up stores, the folder removed. The
     // compressed report is marked modified, so replacing it asks first.
@@ -211,11 +211,11 @@ TEST_F(DocOpen, CompressedReportSwitchesTheStoresAndAPlainReportSwitchesBack)
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"packed.RKB への変更を保存しますか?"));
     sink.entries.clear();
-    EXPECT_FALSE(app->m_unlha.IsExtracted());
+    EXPECT_FALSE(app->Unlha().IsExtracted());
     EXPECT_FALSE(exists(second));
     EXPECT_EQ(app->m_settingsFolder, cp(settings) + "/");
-    EXPECT_EQ(app->m_userStore->GetName(), cp(settings) + "/Orvin.ini");
-    EXPECT_EQ(app->m_settings.page.Line, 40);
+    EXPECT_EQ(app->Stores().m_userStore->GetName(), cp(settings) + "/Orvin.ini");
+    EXPECT_EQ(app->Settings().page.Line, 40);
     EXPECT_EQ(doc().GetTitle(), "sample.OUT");
     EXPECT_TRUE(sink.entries.empty());
 }
@@ -225,7 +225,7 @@ TEST_F(DocOpen, CompressedReportWithoutTheArchiverIsRefused)
     const std::string rkb = report + "/x.RKB";
     TestPaths::writeBytes(rkb, std::string("\x20\x00-lh5-", 7) + "rest");
     COrvinApp unbound{std::string()};
-    unbound.SetProgramFolder(app->m_programFolder);
+    unbound.SetProgramFolder(app->Paths().m_programFolder);
     ASSERT_TRUE(unbound.InitInstance({"orvin", "-ini" + settings}));
     EXPECT_FALSE(unbound.OpenDocumentFile(cp(rkb)));
     ASSERT_EQ(sink.entries.size(), 1u);
@@ -239,11 +239,11 @@ TEST_F(DocOpen, TheProgramEndRemovesEverything)
     TestPaths::writeBytes(pack + "/rkaX.out", reportSource("x"));
     TestPaths::writeBytes(pack + "/Orvin.ini", "[Page]\r\nLine=30\r\n");
     const std::string rkb = cp(report + "/end.RKB");
-    ASSERT_EQ(app->m_unlha.Pack(rkb, "\"" + cp(pack + "/rkaX.out") + "\" \"" + cp(pack + "/Orvin.ini") + "\"", nullptr),
+    ASSERT_EQ(app->Unlha().Pack(rkb, "\"" + cp(pack + "/rkaX.out") + "\" \"" + cp(pack + "/Orvin.ini") + "\"", nullptr),
               0);
     ASSERT_TRUE(start({report + "/end.RKB"}));
-    const std::string pre = app->m_preprocessedFile, work = app->m_workFile;
-    const std::string folder = app->m_unlha.GetExtractionFolder();
+    const std::string pre = app->WorkFiles().m_preprocessedFile, work = app->WorkFiles().m_workFile;
+    const std::string folder = app->Unlha().GetExtractionFolder();
     ASSERT_TRUE(exists(pre) && exists(work) && exists(folder));
     app.reset();
     EXPECT_FALSE(exists(pre));
@@ -360,7 +360,7 @@ TEST_F(DocOpen, PreviewBeforeTheFileIsDroppedAndPrintingGoesToTheFrame)
 
     RecordingFrame printFrame;
     COrvinApp printing;
-    printing.SetProgramFolder(app->m_programFolder);
+    printing.SetProgramFolder(app->Paths().m_programFolder);
     printing.SetFrame(&printFrame);
     // Printing from the shell opens, prints and ends the program.
     EXPECT_FALSE(printing.InitInstance({"orvin", "-ini" + settings, "-pt", report + "/sample.OUT", "lp1"}));
@@ -377,12 +377,12 @@ TEST_F(DocOpen, ReloadAsksBeforeDroppingEditorChanges)
     EXPECT_EQ(frame.editorReloads, 1);
     frame.unsavedEdits = true;
     sink.answers.push_back(platform::MsgAnswer::Cancel);
-    const std::string pre = app->m_preprocessedFile;
+    const std::string pre = app->WorkFiles().m_preprocessedFile;
     EXPECT_FALSE(doc().OnFileReload());
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"編集結果を破棄し、ファイルを読み込み直しますか？"));
     EXPECT_EQ(sink.entries[0].buttons, platform::MsgButtons::OkCancel);
-    EXPECT_EQ(app->m_preprocessedFile, pre);
+    EXPECT_EQ(app->WorkFiles().m_preprocessedFile, pre);
     EXPECT_EQ(frame.editorReloads, 1);
 
     sink.answers.push_back(platform::MsgAnswer::Ok);
@@ -397,8 +397,8 @@ TEST_F(DocOpen, RegistryModeOpenTakesTheMachineKeyAsFactoryStore)
     ASSERT_TRUE(platform::registry::Key::create(platform::registry::Hive::LocalMachine, "Software\\QBX\\Orvin")
                     .setString("x", "y"));
     ASSERT_TRUE(app->InitInstance({"orvin", report + "/sample.OUT"}));
-    EXPECT_TRUE(app->m_userStore->IsRegistry());
-    EXPECT_TRUE(app->m_factoryStore->IsRegistry());
-    EXPECT_EQ(app->m_factoryStore->GetName(), "Software\\QBX\\Orvin");
+    EXPECT_TRUE(app->Stores().m_userStore->IsRegistry());
+    EXPECT_TRUE(app->Stores().m_factoryStore->IsRegistry());
+    EXPECT_EQ(app->Stores().m_factoryStore->GetName(), "Software\\QBX\\Orvin");
     EXPECT_TRUE(doc().IsLoaded());
 }

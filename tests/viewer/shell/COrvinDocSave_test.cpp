@@ -222,7 +222,7 @@ TEST_F(DocSave, SaveAsSourceWritesItAndReopensAtTheSamePage)
     EXPECT_EQ(runner.proposed, "sample.RKB");
     EXPECT_EQ(runner.folder, cp(std::getenv("HOME")) + "/Documents/");
     EXPECT_EQ(TestPaths::readBytes(report + "/copy.OUT"), source);
-    EXPECT_EQ(app->m_documentPath, runner.path);
+    EXPECT_EQ(app->Paths().m_documentPath, runner.path);
     EXPECT_EQ(doc().GetTitle(), "copy.OUT");
     EXPECT_EQ(doc().GetPageTables().currentPage, 2);
     EXPECT_EQ(doc().GetReturnPage(), 1);
@@ -234,7 +234,7 @@ TEST_F(DocSave, SaveAsSourceWritesItAndReopensAtTheSamePage)
     doc().OnFileSave();
     EXPECT_TRUE(runner.proposed.empty());
     EXPECT_EQ(TestPaths::readBytes(report + "/copy.OUT"), source);
-    EXPECT_TRUE(app->m_commandLineDocument.empty());
+    EXPECT_TRUE(app->CommandLine().m_commandLineDocument.empty());
 
     // Cancel writes nothing.
     runner.folder.clear();
@@ -248,7 +248,7 @@ TEST_F(DocSave, SaveAsSourceWritesItAndReopensAtTheSamePage)
 TEST_F(DocSave, CompressedReportCarriesNotesAndSettingsAndSavesUnderItsName)
 {
     ASSERT_TRUE(start(report + "/sample.OUT"));
-    ASSERT_TRUE(app->m_unlha.IsBound());
+    ASSERT_TRUE(app->Unlha().IsBound());
     notes.texts = {"2"};
     runner.path = cp(report) + "/packed.RKB";
     runner.filter = 1;
@@ -258,10 +258,10 @@ TEST_F(DocSave, CompressedReportCarriesNotesAndSettingsAndSavesUnderItsName)
     EXPECT_FALSE(fs::exists(report + "/packed.RKB.lzh"));
 
     // Reopened from the archive: its own stores, the notes in its folder.
-    EXPECT_TRUE(app->m_unlha.IsExtracted());
-    EXPECT_EQ(app->m_documentPath, runner.path);
-    EXPECT_EQ(app->m_userStore->GetName(), app->m_settingsFolder + "Orvin.ini");
-    EXPECT_EQ(app->m_settings.page.Line, 40);
+    EXPECT_TRUE(app->Unlha().IsExtracted());
+    EXPECT_EQ(app->Paths().m_documentPath, runner.path);
+    EXPECT_EQ(app->Stores().m_userStore->GetName(), app->m_settingsFolder + "Orvin.ini");
+    EXPECT_EQ(app->Settings().page.Line, 40);
     EXPECT_EQ(doc().GetTitle(), "packed.RKB *");
     notes.texts.clear();
     ASSERT_TRUE(doc().ReadStickyNoteFile(app->m_settingsFolder));
@@ -276,7 +276,7 @@ TEST_F(DocSave, CompressedReportCarriesNotesAndSettingsAndSavesUnderItsName)
     EXPECT_GT(fs::last_write_time(report + "/packed.RKB"), before - std::chrono::hours(1));
     EXPECT_EQ(doc().GetTitle(), "packed.RKB");
     EXPECT_FALSE(doc().IsModified());
-    EXPECT_TRUE(app->m_unlha.IsArchive(runner.path));
+    EXPECT_TRUE(app->Unlha().IsArchive(runner.path));
 
     // A sticky-note change marks it again, once.
     doc().WriteStickyNoteFile();
@@ -306,7 +306,7 @@ TEST_F(DocSave, SendingAPlainReportAttachesACompressedCopyAndLeavesTheStateAlone
     EXPECT_EQ(mailed[1], "--attach");
     EXPECT_EQ(fs::path(mailed[2]).filename(), "sample.RKB");
     EXPECT_EQ(mailed[2], platform::path::toOsName(doc().GetLastMailAttachment()));
-    EXPECT_TRUE(app->m_unlha.IsArchive(doc().GetLastMailAttachment()));
+    EXPECT_TRUE(app->Unlha().IsArchive(doc().GetLastMailAttachment()));
     EXPECT_FALSE(doc().IsModified());
     EXPECT_EQ(doc().GetTitle(), "sample.OUT");
     EXPECT_EQ(doc().GetPathName(), pathName);
@@ -340,7 +340,7 @@ TEST_F(DocSave, TheQuestionOfAModifiedCompressedReport)
     EXPECT_FALSE(doc().IsModified());
     ASSERT_EQ(sink.entries.size(), 3u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"ask.RKB への変更を保存しますか?"));
-    EXPECT_TRUE(app->m_unlha.IsArchive(runner.path));
+    EXPECT_TRUE(app->Unlha().IsArchive(runner.path));
 }
 
 TEST_F(DocSave, ClosingWithUnsavedEditsAsksAndSavesThroughTheEditor)

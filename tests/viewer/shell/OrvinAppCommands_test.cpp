@@ -99,7 +99,7 @@ TEST_F(OrvinAppCommands, OpenOffersReportsAndOpensTheChosenOne)
 TEST_F(OrvinAppCommands, ManualAndConverterEntriesAreGreyedWithoutTheirFiles)
 {
     // No manual is installed with the program here, and no converter.
-    EXPECT_FALSE(app().m_bManual);
+    EXPECT_FALSE(app().Options().m_bManual);
     EXPECT_FALSE(action(OrvinCommand::Manual)->isEnabled());
     EXPECT_FALSE(action(OrvinCommand::ConverterManual)->isEnabled());
     EXPECT_FALSE(action(OrvinCommand::ConverterVersion)->isEnabled());

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(start({platform::path::fromOsName(TEST_EXAMPLES_DIR "/sample.OUT")}));
     }
 
-    ReportSettings &settings() { return app().m_settings; }
+    ReportSettings &settings() { return app().Settings(); }
 
     void runPage(const std::function<void(QWidget *, CSettingPropertySheet *)> &fn, bool ok)
     {
@@ -129,8 +129,8 @@ TEST_F(OrvinHeadingPage, StartNumberFollowsItsStyle)
     }, true);
     EXPECT_EQ(settings().heading[0].Style, 1);
     EXPECT_EQ(settings().heading[0].StartNum, 26);
-    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Heading(1), "StartNum", 0), 26);
-    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Heading(1), "Style", 0), 1);
+    EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Heading(1), "StartNum", 0), 26);
+    EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Heading(1), "Style", 0), 1);
 }
 
 TEST_F(OrvinHeadingPage, OkWritesEveryLevelAndTheLevelShownCancelWritesNothing)
@@ -162,12 +162,12 @@ TEST_F(OrvinHeadingPage, OkWritesEveryLevelAndTheLevelShownCancelWritesNothing)
     EXPECT_EQ(settings().heading[2].Text, "(&3)");
     EXPECT_EQ(settings().contentsLevelsLeftOut, 2);
     // The contents now list level 1 only.
-    const ContentsList &contents = app().m_contents;
+    const ContentsList &contents = app().Contents();
     ASSERT_GT(contents.used, 0);
     for (int i = 0; i < contents.used; ++i)
         EXPECT_EQ(contents.items[static_cast<size_t>(i)].level, 1) << i;
-    EXPECT_EQ(app().m_userStore->GetString(ReportSections::Heading(2), "Text", ""), "&1.&2");
-    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Heading(2), "Indent", 0), 100);
+    EXPECT_EQ(app().Stores().m_userStore->GetString(ReportSections::Heading(2), "Text", ""), "&1.&2");
+    EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Heading(2), "Indent", 0), 100);
 
     // It reopens on the level shown last.
     runPage([&](QWidget *page, CSettingPropertySheet *) {

@@ -36,7 +36,7 @@ protected:
         ASSERT_TRUE(start({platform::path::fromOsName(TEST_EXAMPLES_DIR "/sample.OUT")}));
     }
 
-    ReportSettings &settings() { return app().m_settings; }
+    ReportSettings &settings() { return app().Settings(); }
 
     void runSheet(int pageIndex, const std::function<void(QWidget *, COptionPropertySheet *)> &fn, bool ok)
     {
@@ -80,9 +80,9 @@ TEST_F(OrvinOptions, DxfPensAndModesAreStoredOnOk)
     EXPECT_EQ(settings().dxf.Color[6], 6);
     EXPECT_EQ(settings().dxf.DrawMode, 2);
     EXPECT_EQ(settings().dxf.ArcMode, 2);
-    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Dxf(), "Color1", -1), 5);
-    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Dxf(), "DrawMode", -1), 2);
-    EXPECT_EQ(app().m_appProfile->GetInt("DXF", "ArcMode", -1), 2);
+    EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Dxf(), "Color1", -1), 5);
+    EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Dxf(), "DrawMode", -1), 2);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("DXF", "ArcMode", -1), 2);
 }
 
 TEST_F(OrvinOptions, DxfDefaultsFollowedByCancelChangeNothing)
@@ -102,17 +102,17 @@ TEST_F(OrvinOptions, DxfDefaultsFollowedByCancelChangeNothing)
 
 TEST_F(OrvinOptions, SourceViewFlagsGoToTheApplicationProfile)
 {
-    const bool link = app().m_bSourceLink;
+    const bool link = app().Options().m_bSourceLink;
     runSheet(kSource, [&](QWidget *page, COptionPropertySheet *sheet) {
         grabWidget(*sheet, "options-source");
         EXPECT_EQ(child<QCheckBox>(page, "Link")->isChecked(), link);
         child<QCheckBox>(page, "Link")->click();
         child<QCheckBox>(page, "Redraw")->click();
     }, true);
-    EXPECT_EQ(app().m_bSourceLink, !link);
-    EXPECT_TRUE(app().m_bSourceRedraw);
-    EXPECT_EQ(app().m_appProfile->GetInt("Source", "Link", -1), link ? 0 : 1);
-    EXPECT_EQ(app().m_appProfile->GetInt("Source", "Redraw", -1), 1);
+    EXPECT_EQ(app().Options().m_bSourceLink, !link);
+    EXPECT_TRUE(app().Options().m_bSourceRedraw);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Source", "Link", -1), link ? 0 : 1);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Source", "Redraw", -1), 1);
 }
 
 TEST_F(OrvinOptions, ScaleFieldTypedByKeysCompletesNothingAndEndsInPercent)
@@ -184,7 +184,7 @@ TEST_F(OrvinOptions, ScaleTypingIsFilteredAndLeavingChecksTheRange)
     }, true);
     EXPECT_EQ(settings().pagelayout[0], (PageLayoutOption{1, 60}));
     EXPECT_EQ(settings().pagelayout[1], before[1]);
-    EXPECT_TRUE(app().m_userStore->GetBool(ReportSections::Layout(), "ReduceChart", false));
-    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Layout(), "ChartScale", 0), 60);
-    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Layout(), "FigureScale", 0), before[1].scale);
+    EXPECT_TRUE(app().Stores().m_userStore->GetBool(ReportSections::Layout(), "ReduceChart", false));
+    EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Layout(), "ChartScale", 0), 60);
+    EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Layout(), "FigureScale", 0), before[1].scale);
 }

@@ -37,8 +37,8 @@ protected:
     }
 
     COrvinDoc &doc() { return *app().Document(); }
-    ReportSettings &settings() { return app().m_settings; }
-    IProfile &user() { return *app().m_userStore; }
+    ReportSettings &settings() { return app().Settings(); }
+    IProfile &user() { return *app().Stores().m_userStore; }
     int pageCount() { return doc().GetPageTables().PageCount(); }
 
     // Opens the sheet from the menu on the page given, runs fn on it and
@@ -273,20 +273,20 @@ TEST_F(OrvinPageSetup, LogoPagePlacesItsMarkAndTakesTheChosenFile)
 
 TEST_F(OrvinPageSetup, SettingsChangedInACompressedReportMarkItModified)
 {
-    if (!app().m_unlha.IsBound())
+    if (!app().Unlha().IsBound())
         GTEST_SKIP() << "the archiver module is not beside the program";
     const std::string packed = platform::path::fromOsName(reportFolder + "/packed.RKB");
     ASSERT_EQ(doc().SaveCompressed(packed, false), 0);
     ASSERT_TRUE(app().OpenDocumentFile(packed));
-    ASSERT_TRUE(app().m_unlha.IsExtracted());
+    ASSERT_TRUE(app().Unlha().IsExtracted());
     // As after saving it.
     doc().SetModifiedMark(false);
     runSheet(kPage, [&](QWidget *page) { child<QLineEdit>(page, "Tab")->setText(QStringLiteral("8")); }, true);
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(doc().GetTitle(), "packed.RKB *");
     // Its own settings store took the value.
-    EXPECT_EQ(app().m_userStore->GetName(), app().m_settingsFolder + "Orvin.ini");
-    EXPECT_EQ(app().m_userStore->GetInt(ReportSections::Page(), "Tab", 0), 8);
+    EXPECT_EQ(app().Stores().m_userStore->GetName(), app().m_settingsFolder + "Orvin.ini");
+    EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Page(), "Tab", 0), 8);
 }
 
 TEST_F(OrvinPageSetup, MarginsWiderThanThePaperStillLayTheReportOut)

@@ -35,7 +35,7 @@ protected:
         action->trigger();
     }
 
-    IProfile &user() { return *app().m_userStore; }
+    IProfile &user() { return *app().Stores().m_userStore; }
 };
 
 }
@@ -120,7 +120,7 @@ TEST_F(OrvinSettingsCommands, FactorySettingsAfterYesOnlyAndLayoutValuesAreNotSt
 {
     user().WriteInt(ReportSections::Page(), "Line", 7);
     user().WriteInt(ReportSections::Layout(), "ChartScale", 50);
-    app().m_settings.page.Line = 7;
+    app().Settings().page.Line = 7;
     app().StandardView()->m_margins[1] = 40;
 
     sink.answers.push_back(platform::MsgAnswer::No);
@@ -128,17 +128,17 @@ TEST_F(OrvinSettingsCommands, FactorySettingsAfterYesOnlyAndLayoutValuesAreNotSt
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"保存されている設定を、アプリケーションの規定値に戻します。\nよろしいですか？"));
     EXPECT_EQ(sink.entries[0].buttons, platform::MsgButtons::YesNo);
-    EXPECT_EQ(app().m_settings.page.Line, 7);
+    EXPECT_EQ(app().Settings().page.Line, 7);
 
     sink.answers.push_back(platform::MsgAnswer::Yes);
     trigger(OrvinCommand::DefaultSettings);
-    EXPECT_EQ(app().m_settings.page.Line, 60);
+    EXPECT_EQ(app().Settings().page.Line, 60);
     EXPECT_EQ(user().GetInt(ReportSections::Page(), "Line", 0), 60);
     EXPECT_EQ(app().StandardView()->m_margins[1], 15);
     EXPECT_EQ(ReportSettings::LoadMargins(user()), MarginSettings{});
     EXPECT_EQ(ReportSettings::LoadFont(user()).FaceName, DefaultFaceName());
     // The factory's Layout values are in use but not stored.
-    EXPECT_EQ(app().m_settings.pagelayout[0].scale, 90);
+    EXPECT_EQ(app().Settings().pagelayout[0].scale, 90);
     EXPECT_EQ(user().GetInt(ReportSections::Layout(), "ChartScale", 0), 50);
 }
 
@@ -158,7 +158,7 @@ TEST_F(OrvinSettingsCommands, PrinterSetupShowsThePrintDialogOfTheSelectedPrinte
     trigger(OrvinCommand::FilePrintSetup);
     platform::print::setSelectedPrinter(nullptr);
     EXPECT_TRUE(shown);
-    EXPECT_EQ(app().m_papers.measuredPrinter, source.deviceName());
+    EXPECT_EQ(app().Papers().measuredPrinter, source.deviceName());
     EXPECT_TRUE(app().Document()->IsLoaded());
 }
 
@@ -209,7 +209,7 @@ TEST_F(OrvinSettingsCommands, FactorySettingsThatCannotBeWrittenAreReported)
         EXPECT_NE(said.find(platform::path::fromOsName(file)), std::string::npos) << ini << said;
         EXPECT_EQ(sink.entries[1].icon, platform::MsgIcon::Error);
         // The factory values are in use all the same.
-        EXPECT_EQ(app().m_settings.page.Line, 60);
+        EXPECT_EQ(app().Settings().page.Line, 60);
         std::filesystem::remove(file);
     }
 }

@@ -120,7 +120,7 @@ TEST_F(OrvinWindowEditor, SourceTabShowsTheLayoutsInputAndEditsReachTheLayout)
     ASSERT_TRUE(editor().isVisible());
     EXPECT_TRUE(editor().isEnabled());
     // The preprocessed source, line for line the file the layout read.
-    EXPECT_EQ(editor().TextCp932(), bytesOf(app().m_layoutSourcePath));
+    EXPECT_EQ(editor().TextCp932(), bytesOf(app().Paths().m_layoutSourcePath));
     EXPECT_EQ(editor().GetLine(1), sj(u8"本文の一行目"));
     EXPECT_FALSE(doc().IsModified());
     EXPECT_FALSE(frame().CommandAction(OrvinCommand::FileSave)->isEnabled());
@@ -145,7 +145,7 @@ TEST_F(OrvinWindowEditor, SourceTabShowsTheLayoutsInputAndEditsReachTheLayout)
     ASSERT_TRUE(doc().Refresh(false));
     EXPECT_TRUE(pageShows(sj(u8"追記した行")));
     EXPECT_FALSE(editor().ChangedSinceLayout());
-    EXPECT_EQ(bytesOf(app().m_layoutSourcePath), editor().TextCp932());
+    EXPECT_EQ(bytesOf(app().Paths().m_layoutSourcePath), editor().TextCp932());
     // The report file itself is untouched until it is saved.
     EXPECT_EQ(bytesOf(report), source);
     EXPECT_TRUE(sink.entries.empty());
@@ -196,7 +196,7 @@ TEST_F(OrvinWindowEditor, SaveAsSourceAndAsCompressedReportReopenWithTheText)
     EXPECT_TRUE(sink.entries.empty());
     const std::string written = bytesOf(plain);
     EXPECT_NE(written.find(sj(u8"\r\n保存する行\r\n本文の一行目\r\n")), std::string::npos);
-    EXPECT_EQ(app().m_documentPath, plain);
+    EXPECT_EQ(app().Paths().m_documentPath, plain);
     EXPECT_EQ(doc().GetTitle(), "saved.OUT");
     EXPECT_FALSE(doc().IsModified());
     EXPECT_EQ(editor().GetLine(1), sj(u8"保存する行"));
@@ -212,8 +212,8 @@ TEST_F(OrvinWindowEditor, SaveAsSourceAndAsCompressedReportReopenWithTheText)
     EXPECT_TRUE(sink.entries.empty());
     ASSERT_TRUE(std::filesystem::exists(platform::path::toOsName(packed)));
     EXPECT_EQ(bytesOf(packed).substr(2, 3), "-lh");
-    EXPECT_TRUE(app().m_unlha.IsExtracted());
-    EXPECT_EQ(app().m_documentPath, packed);
+    EXPECT_TRUE(app().Unlha().IsExtracted());
+    EXPECT_EQ(app().Paths().m_documentPath, packed);
     EXPECT_EQ(editor().GetLine(0), sj(u8"@Title;Section=1;Text=序"));
     EXPECT_EQ(editor().GetLine(2), sj(u8"保存する行"));
     EXPECT_FALSE(doc().IsModified());
@@ -237,7 +237,7 @@ TEST_F(OrvinWindowEditor, TheCloseQuestionAnsweredEachWay)
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"編集されているドキュメントを保存しますか？"));
     EXPECT_EQ(sink.entries[0].buttons, platform::MsgButtons::YesNoCancel);
-    EXPECT_EQ(app().m_documentPath, report);
+    EXPECT_EQ(app().Paths().m_documentPath, report);
     EXPECT_EQ(editor().GetLine(0), sj(u8"編集"));
     EXPECT_TRUE(doc().IsModified());
 
@@ -245,7 +245,7 @@ TEST_F(OrvinWindowEditor, TheCloseQuestionAnsweredEachWay)
     sink.answers.push_back(platform::MsgAnswer::Yes);
     answer.path.clear();
     EXPECT_FALSE(app().OpenDocumentFile(other));
-    EXPECT_EQ(app().m_documentPath, report);
+    EXPECT_EQ(app().Paths().m_documentPath, report);
     EXPECT_EQ(answer.asked, 1);
 
     // Yes and a source name: saved there, then the other report opens.
@@ -255,7 +255,7 @@ TEST_F(OrvinWindowEditor, TheCloseQuestionAnsweredEachWay)
     answer.filter = 2;
     EXPECT_TRUE(app().OpenDocumentFile(other));
     EXPECT_EQ(bytesOf(kept).rfind(sj(u8"編集\r\n@Title;"), 0), 0u);
-    EXPECT_EQ(app().m_documentPath, other);
+    EXPECT_EQ(app().Paths().m_documentPath, other);
     EXPECT_EQ(editor().GetLine(0), "other report");
 
     // No: the edits go, the file stays as it was.
@@ -423,7 +423,7 @@ TEST_F(OrvinWindowEditor, AFileDroppedOnTheEditorIsOpened)
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(editor().viewport(), &drop);
     QApplication::processEvents();
-    EXPECT_EQ(app().m_documentPath, other);
+    EXPECT_EQ(app().Paths().m_documentPath, other);
     EXPECT_EQ(editor().GetLine(0), "dropped report");
     EXPECT_EQ(bytesOf(report), source);
 }
@@ -441,8 +441,8 @@ TEST_F(OrvinWindowEditor, FiguresGoIntoTheCompressedReportUnderTheirBareNames)
     EXPECT_TRUE(sink.entries.empty());
     // Reopened from the archive: the figure lies in the extraction folder
     // and the source names it without a folder.
-    ASSERT_TRUE(app().m_unlha.IsExtracted());
-    EXPECT_TRUE(platform::path::isPlainFile(app().m_unlha.GetExtractionFolder() + "/plan.dxf"));
+    ASSERT_TRUE(app().Unlha().IsExtracted());
+    EXPECT_TRUE(platform::path::isPlainFile(app().Unlha().GetExtractionFolder() + "/plan.dxf"));
     EXPECT_EQ(editor().GetLine(1), "@Grap=plan.dxf;Width=3;");
 }
 
@@ -496,7 +496,7 @@ TEST_F(OrvinWindowEditor, TheTextIsReadWhenTheSourceTabIsFirstShown)
     frame().UpdateCommandStates();
     EXPECT_TRUE(editor().document()->isEmpty());
     showSourceTab();
-    EXPECT_EQ(editor().TextCp932(), bytesOf(app().m_layoutSourcePath));
+    EXPECT_EQ(editor().TextCp932(), bytesOf(app().Paths().m_layoutSourcePath));
     EXPECT_EQ(editor().textCursor().blockNumber(), 0);
     EXPECT_FALSE(editor().document()->isUndoAvailable());
     EXPECT_FALSE(doc().IsModified());
@@ -537,9 +537,9 @@ TEST_F(OrvinWindowEditor, TheSourceFontIsChosenAndKeptInTheProfile)
     ASSERT_TRUE(runCommand(OrvinCommand::SourceViewFont));
     SetRkFontDialogRunner(nullptr);
     EXPECT_DOUBLE_EQ(font.offered.pointSizeF(), 10.0); // 200 twips
-    EXPECT_EQ(app().m_appProfile->GetString("Source", "FontName", ""), "IPAGothic");
-    EXPECT_EQ(app().m_appProfile->GetInt("Source", "FontHeight", 0), 240);
-    EXPECT_EQ(app().m_appProfile->GetInt("Source", "FontStyle", 0), 0x40000001);
+    EXPECT_EQ(app().Stores().m_appProfile->GetString("Source", "FontName", ""), "IPAGothic");
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Source", "FontHeight", 0), 240);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Source", "FontStyle", 0), 0x40000001);
     EXPECT_TRUE(editor().font().bold());
     EXPECT_DOUBLE_EQ(editor().font().pointSizeF(), 12.0);
 }
@@ -617,7 +617,7 @@ TEST_F(OrvinWindowEditor, PageBreakCommandsChangeTheSourceInTheEditor)
     EXPECT_EQ(editor().GetLine(2), "");
     EXPECT_EQ(doc().GetPageTables().PageCount(), 1);
     EXPECT_TRUE(doc().IsModified());
-    EXPECT_EQ(bytesOf(app().m_layoutSourcePath), editor().TextCp932());
+    EXPECT_EQ(bytesOf(app().Paths().m_layoutSourcePath), editor().TextCp932());
     // The source tab follows the page view to its first line.
     showSourceTab();
     EXPECT_EQ(editor().textCursor().blockNumber(), 0);
@@ -645,7 +645,7 @@ TEST_F(OrvinWindowEditor, AWorkCopyThatCannotBeWrittenStopsACompressedSave)
     showSourceTab();
     typeAtLine(0, qs(u8"新しい行\n"));
     // The work copy's name is taken by a folder: nothing can be written there.
-    const std::string work = platform::path::toOsName(app().m_layoutSourcePath);
+    const std::string work = platform::path::toOsName(app().Paths().m_layoutSourcePath);
     std::filesystem::remove(work);
     std::filesystem::create_directory(work);
     const std::string packed = platform::path::fromOsName(reportFolder + "/never.RKB");
@@ -657,7 +657,7 @@ TEST_F(OrvinWindowEditor, AWorkCopyThatCannotBeWrittenStopsACompressedSave)
     // No archive without the edits in it; the report keeps its mark.
     EXPECT_FALSE(std::filesystem::exists(platform::path::toOsName(packed)));
     EXPECT_TRUE(doc().IsModified());
-    EXPECT_EQ(app().m_documentPath, report);
+    EXPECT_EQ(app().Paths().m_documentPath, report);
     EXPECT_EQ(editor().GetLine(0), sj(u8"新しい行"));
     std::filesystem::remove(work);
 }
@@ -690,7 +690,7 @@ TEST_F(OrvinWindowEditor, TheSaveDialogOffersBothFormsAndTheChosenOneIsWritten)
     EXPECT_TRUE(proposed.endsWith(QStringLiteral("/report.RKB"))) << proposed.toStdString();
     EXPECT_TRUE(renamed.endsWith(QStringLiteral("/report.OUT"))) << renamed.toStdString();
     EXPECT_EQ(TestPaths::readBytes(path), source);
-    EXPECT_EQ(app().m_documentPath, platform::path::fromOsName(path));
+    EXPECT_EQ(app().Paths().m_documentPath, platform::path::fromOsName(path));
     EXPECT_TRUE(sink.entries.empty());
 }
 
@@ -747,7 +747,7 @@ TEST_F(OrvinWindowEditor, AReceivedArchivePacksNothingFromOutsideItsFolder)
              + "/Orvin.ini\" -n");
 
     ASSERT_TRUE(start({archive}));
-    ASSERT_TRUE(app().m_unlha.IsExtracted());
+    ASSERT_TRUE(app().Unlha().IsExtracted());
     // The outside file was not read into the report.
     EXPECT_EQ(editor().GetLine(2), insert);
     EXPECT_FALSE(pageShows("an inserted private line"));

@@ -142,7 +142,7 @@ TEST_F(OrvinWindowExport, FirstRunDialogsShowTheDefaultsAndTheOptionsFollowTheFi
     EXPECT_TRUE(checksOffForPdf);
     EXPECT_TRUE(spaceOffForPdf);
     // Cancelled: nothing stored, nothing opened.
-    EXPECT_EQ(app().m_appProfile->GetInt("Convert", "FileType", -7), -7);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Convert", "FileType", -7), -7);
     EXPECT_TRUE(opener.arguments().empty());
 }
 
@@ -199,8 +199,8 @@ TEST_F(OrvinWindowExport, PdfExportWritesPagesInformationAndBookmarksOfTheHeadin
     // stays, the options are stored and the PDF is opened.
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(program->Convert().PdfExport().LastWorkFolder())));
     EXPECT_EQ(TestPaths::readBytes(reportFolder + "/out.log"), "not the export's");
-    EXPECT_EQ(app().m_appProfile->GetInt("Convert", "FileType", 0), 13);
-    EXPECT_EQ(app().m_appProfile->GetInt("Convert", "HeadLineLevel", 0), 3);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Convert", "FileType", 0), 13);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Convert", "HeadLineLevel", 0), 3);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !opener.arguments().empty(); }, 30000));
     EXPECT_EQ(opener.arguments(), (std::vector<std::string>{pdf}));
 
@@ -220,7 +220,7 @@ TEST_F(OrvinWindowExport, PdfExportWritesPagesInformationAndBookmarksOfTheHeadin
     EXPECT_EQ(typeShown, 13);
     EXPECT_EQ(pdfPageCount(reportFolder + "/plain.pdf"), pageCount);
     EXPECT_TRUE(qpdfJson(reportFolder + "/plain.pdf")["outlines"].toArray().isEmpty());
-    EXPECT_EQ(app().m_appProfile->GetInt("Convert", "HeadLineLevel", -1), 0);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Convert", "HeadLineLevel", -1), 0);
 }
 
 TEST_F(OrvinWindowExport, AFailedPdfExportSaysWhatFailedAndNothingIsOpened)
@@ -268,7 +268,7 @@ TEST_F(OrvinWindowExport, WordExportSaysTheConverterIsNotInstalledAndKeepsTheOpt
     EXPECT_EQ(sink.entries[0].text, sj(u8"「Orvin Wordコンバータ」がインストールされていないため実行できません。\n"
                                         u8"(「Orvin Wordコンバータ」は、別途購入する必要があります。)"));
     EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Error);
-    EXPECT_EQ(app().m_appProfile->GetInt("Convert", "FileType", -7), -7);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Convert", "FileType", -7), -7);
     EXPECT_TRUE(opener.arguments().empty());
 }
 

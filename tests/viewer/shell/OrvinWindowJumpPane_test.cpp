@@ -66,7 +66,7 @@ public:
     bool SaveToWorkCopies() override
     {
         ++saves;
-        std::ofstream out(platform::path::toOsName(m_app.m_editedFile), std::ios::binary | std::ios::trunc);
+        std::ofstream out(platform::path::toOsName(m_app.WorkFiles().m_editedFile), std::ios::binary | std::ios::trunc);
         out << joined(lines);
         return static_cast<bool>(out);
     }
@@ -175,8 +175,8 @@ TEST_F(OrvinWindowJumpPane, DockedAtTheLeftWithTheHeadingsOfTheReport)
     EXPECT_EQ(pane->size(), QSize(200, 400));
     grabWidget(*pane, "jump-pane-floating");
     frame().close();
-    EXPECT_EQ(app().m_appProfile->GetInt("JumpWindow", "Align", 0), 0x1400);
-    EXPECT_EQ(app().m_appProfile->GetInt("JumpWindow", "FloatX", 0), 200);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("JumpWindow", "Align", 0), 0x1400);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("JumpWindow", "FloatX", 0), 200);
 }
 
 TEST_F(OrvinWindowJumpPane, HeadingJumpAndPagingKeepTheListInStep)
@@ -323,7 +323,7 @@ TEST_F(OrvinWindowJumpPane, TheSourceTabFollowsThePageViewAndTakesJumps)
     ASSERT_EQ(frame().TabWindow()->TabCount(), 2);
     EXPECT_EQ(frame().TabWindow()->Item(1).caption, sj(u8"ソース"));
     frame().PageCommands()->GoToPage(4);
-    ASSERT_TRUE(app().m_bSourceLink);
+    ASSERT_TRUE(app().Options().m_bSourceLink);
     frame().TabWindow()->SetActiveTab(1);
     ASSERT_EQ(editor->laidOutLines.size(), 1u);
     EXPECT_EQ(editor->laidOutLines[0], pages().LinesBefore(4));
@@ -348,7 +348,7 @@ TEST_F(OrvinWindowJumpPane, TheSourceTabFollowsThePageViewAndTakesJumps)
     EXPECT_EQ(page(), 4);
 
     // With Source redraw the page view lays out what was edited.
-    app().m_bSourceRedraw = true;
+    app().Options().m_bSourceRedraw = true;
     editor->lines.insert(editor->lines.begin() + 3, "@f;");
     frame().TabWindow()->SetActiveTab(0);
     EXPECT_GE(editor->saves, 1);

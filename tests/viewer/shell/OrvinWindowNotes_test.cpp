@@ -73,16 +73,16 @@ TEST_F(OrvinWindowNotes, NotesTravelInTheCompressedReportAcrossReopen)
     EXPECT_EQ(notes(), (std::vector<std::string>{"1", "3"}));
 
     // A report setting as the settings sheets store it.
-    const int lines = app().m_settings.page.Line;
-    app().m_settings.page.Line = lines - 7;
-    app().m_settings.SaveReportSettings(*app().m_userStore, app().m_appProfile.get());
+    const int lines = app().Settings().page.Line;
+    app().Settings().page.Line = lines - 7;
+    app().Settings().SaveReportSettings(*app().Stores().m_userStore, app().Stores().m_appProfile.get());
 
     const std::string packed = platform::path::fromOsName(reportFolder + "/notes.RKB");
     saveTo.path = packed;
     ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
     EXPECT_TRUE(sink.entries.empty());
     // Reopened from the archive: the notes and their page flags are back.
-    EXPECT_TRUE(app().m_unlha.IsExtracted());
+    EXPECT_TRUE(app().Unlha().IsExtracted());
     EXPECT_EQ(notes(), (std::vector<std::string>{"1", "3"}));
     EXPECT_TRUE(doc().GetPageTables().HasSticky(3));
     EXPECT_FALSE(doc().GetPageTables().HasSticky(2));
@@ -100,12 +100,12 @@ TEST_F(OrvinWindowNotes, NotesTravelInTheCompressedReportAcrossReopen)
     // Another report in between, under the start-up settings, which change.
     ASSERT_TRUE(app().OpenDocumentFile(writeReport("other.OUT", "other\r\n")));
     EXPECT_TRUE(notes().empty());
-    app().m_settings.page.Line = lines + 5;
-    app().m_settings.SaveReportSettings(*app().m_userStore, app().m_appProfile.get());
+    app().Settings().page.Line = lines + 5;
+    app().Settings().SaveReportSettings(*app().Stores().m_userStore, app().Stores().m_appProfile.get());
     // The compressed report brings its notes and its settings back.
     ASSERT_TRUE(app().OpenDocumentFile(packed));
     EXPECT_EQ(notes(), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(app().m_settings.page.Line, lines - 7);
+    EXPECT_EQ(app().Settings().page.Line, lines - 7);
     EXPECT_TRUE(sink.entries.empty());
 }
 
@@ -130,7 +130,7 @@ TEST_F(OrvinWindowNotes, SendAttachesACompressedReportNamedAfterTheSource)
     // The report's own state is as before.
     EXPECT_FALSE(doc().IsModified());
     EXPECT_EQ(doc().GetTitle(), "notes.OUT");
-    EXPECT_EQ(app().m_documentPath, report);
+    EXPECT_EQ(app().Paths().m_documentPath, report);
 }
 
 TEST_F(OrvinWindowNotes, SendStartsTheMailProgramOnPathAndSaysWhenThereIsNone)

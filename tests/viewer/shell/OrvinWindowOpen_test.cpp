@@ -128,7 +128,7 @@ TEST_F(OrvinWindowOpen, TheRecentFilesOfOneRunAreThereAtTheNext)
     const std::string third = writeReport("third.OUT", pages(1, "third"));
     ASSERT_TRUE(app().OpenDocumentFile(third));
     EXPECT_EQ(frame().RecentFiles(), (std::vector<std::string>{third, second, first}));
-    EXPECT_EQ(app().m_appProfile->GetString("Recent File List", "File3", {}), first);
+    EXPECT_EQ(app().Stores().m_appProfile->GetString("Recent File List", "File3", {}), first);
     EXPECT_TRUE(sink.entries.empty());
 }
 
@@ -138,11 +138,11 @@ TEST_F(OrvinWindowOpen, SwitchesWrittenWithASlash)
     const std::string report = writeReport("slash.OUT", pages(1, "slash"));
     ASSERT_TRUE(start({report, "/fortran", "/regOffice", "/ini" + settings}));
     EXPECT_TRUE(app().m_bFortran);
-    EXPECT_TRUE(app().m_cmdInfo.m_bRegMode);
+    EXPECT_TRUE(app().CommandLine().m_cmdInfo.m_bRegMode);
     EXPECT_EQ(app().m_registryKey, "Software\\QBX\\office\\Orvin");
-    EXPECT_EQ(app().m_startupSettingsFolder, platform::path::fromOsName(settings) + "/");
+    EXPECT_EQ(app().Paths().m_startupSettingsFolder, platform::path::fromOsName(settings) + "/");
     EXPECT_TRUE(doc().IsLoaded());
-    EXPECT_EQ(app().m_documentPath, report);
+    EXPECT_EQ(app().Paths().m_documentPath, report);
     EXPECT_TRUE(sink.entries.empty());
 }
 
@@ -170,7 +170,7 @@ TEST_F(OrvinWindowOpen, ThePageViewHasTheKeysAfterOpenReloadAndJump)
     jump().Tabs()->setCurrentIndex(CRkJumpView::kPage);
     jump().PageField()->Editor()->setFocus();
     openThroughDialog(second);
-    ASSERT_EQ(app().m_documentPath, platform::path::fromOsName(second));
+    ASSERT_EQ(app().Paths().m_documentPath, platform::path::fromOsName(second));
     EXPECT_EQ(frame().focusWidget(), &view());
     key(Qt::Key_End);
     EXPECT_EQ(page(), 5);
@@ -218,9 +218,9 @@ TEST_F(OrvinWindowOpen, AFailedOpenLeavesTheReportShownAsItWas)
 
         frame().UpdateCommandStates();
         EXPECT_EQ(frame().windowTitle(), title) << damaged;
-        EXPECT_EQ(app().m_documentPath, shown) << damaged;
+        EXPECT_EQ(app().Paths().m_documentPath, shown) << damaged;
         EXPECT_TRUE(doc().IsLoaded()) << damaged;
-        EXPECT_FALSE(app().m_unlha.IsExtracted()) << damaged;
+        EXPECT_FALSE(app().Unlha().IsExtracted()) << damaged;
         EXPECT_EQ(page(), 3) << damaged;
         EXPECT_EQ(grabWidget(*view().viewport(), "open-failed-after"), before) << damaged;
         for (unsigned command : {OrvinCommand::NextPage, OrvinCommand::FileReload, OrvinCommand::FileSaveAs,
@@ -244,8 +244,8 @@ TEST_F(OrvinWindowOpen, AFailedOpenKeepsTheCompressedReportShownWithItsFolder)
     saveTo.path = platform::path::fromOsName(reportFolder + "/packed.RKB");
     SetRkFileDialogRunner(&saveTo);
     ASSERT_TRUE(runCommand(OrvinCommand::FileSaveAs));
-    ASSERT_TRUE(app().m_unlha.IsExtracted());
-    const std::string folder = app().m_unlha.GetExtractionFolder();
+    ASSERT_TRUE(app().Unlha().IsExtracted());
+    const std::string folder = app().Unlha().GetExtractionFolder();
     ASSERT_TRUE(std::filesystem::is_directory(platform::path::toOsName(folder)));
     key(Qt::Key_End);
     ASSERT_EQ(page(), 4);
@@ -258,8 +258,8 @@ TEST_F(OrvinWindowOpen, AFailedOpenKeepsTheCompressedReportShownWithItsFolder)
     EXPECT_EQ(sink.entries[0].text, sj(u8"解凍に失敗しました。"));
     frame().UpdateCommandStates();
     EXPECT_EQ(frame().windowTitle(), title);
-    EXPECT_TRUE(app().m_unlha.IsExtracted());
-    EXPECT_EQ(app().m_unlha.GetExtractionFolder(), folder);
+    EXPECT_TRUE(app().Unlha().IsExtracted());
+    EXPECT_EQ(app().Unlha().GetExtractionFolder(), folder);
     EXPECT_TRUE(std::filesystem::is_directory(platform::path::toOsName(folder)));
     EXPECT_EQ(app().m_settingsFolder, folder + "/");
     EXPECT_EQ(page(), 4);

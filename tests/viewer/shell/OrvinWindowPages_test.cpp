@@ -78,14 +78,14 @@ TEST_F(OrvinWindowPages, TheUsersReportFontSetsThePitchAndTheTitlePagesFace)
         store.WriteString("Font", std::string("FaceName"), sj(u8"ＭＳ ゴシック"));
     }
     ASSERT_TRUE(start({example("sample.OUT")}));
-    EXPECT_EQ(app().m_settings.defaultFont.GetSize(), 20);
+    EXPECT_EQ(app().Settings().defaultFont.GetSize(), 20);
     const QImage body = page(3, "pages-sample-3-size20");
     // Twenty units a line: the page's 20 lines (headings, text, the
     // equation's three, the tables' seven) end 400 units down.
     EXPECT_GE(lowestInkRow(body), px(390));
     EXPECT_LE(lowestInkRow(body), px(400));
     // The title page's lines take the report face.
-    EXPECT_NE(TestPaths::readBytes(platform::path::toOsName(app().m_workFile))
+    EXPECT_NE(TestPaths::readBytes(platform::path::toOsName(app().WorkFiles().m_workFile))
                   .find(sj(u8"@Font;Name=ＭＳ ゴシック;Underline=0;Text=擁壁")),
               std::string::npos);
 }
@@ -117,9 +117,9 @@ TEST_F(OrvinWindowPages, ASecondReportListsOnlyItsOwnHeadings)
     // Nothing of the first report stays highlighted.
     EXPECT_EQ(frame().PageView()->State().highlightedLine, -1);
     // Its one heading, numbered, on its first printed page.
-    ASSERT_EQ(app().m_contents.used, 1);
-    EXPECT_EQ(app().m_contents.items[0].text, sj(u8"1 別の章"));
-    EXPECT_EQ(app().m_contents.items[0].page, 1);
+    ASSERT_EQ(app().Contents().used, 1);
+    EXPECT_EQ(app().Contents().items[0].text, sj(u8"1 別の章"));
+    EXPECT_EQ(app().Contents().items[0].page, 1);
     const QImage contents = page(1, "pages-second-contents");
     const std::vector<std::string> &lines = doc().GetPageLines();
     ASSERT_FALSE(lines.empty());

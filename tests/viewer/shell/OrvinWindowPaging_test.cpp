@@ -226,7 +226,7 @@ TEST_F(OrvinWindowPaging, ZoomByWheelAndMenuWithinItsBoundsIsKeptInTheProfile)
     EXPECT_EQ(view().ViewRate(), 150);
     grabWidget(frame(), "zoom-out-most");
     frame().close();
-    EXPECT_EQ(app().m_appProfile->GetInt("View", "ViewRate", 0), 150);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("View", "ViewRate", 0), 150);
 
     // The next start begins where this one ended.
     program.reset();
@@ -252,8 +252,8 @@ TEST_F(OrvinWindowPaging, LineNumbersAndSymbolsToggleWithTheirCheckMarks)
     EXPECT_FALSE(view().ViewSymbol());
     EXPECT_FALSE(symbols->isChecked());
     frame().close();
-    EXPECT_TRUE(app().m_appProfile->GetBool("View", "ViewLineNum", false));
-    EXPECT_FALSE(app().m_appProfile->GetBool("View", "ViewSymbol", true));
+    EXPECT_TRUE(app().Stores().m_appProfile->GetBool("View", "ViewLineNum", false));
+    EXPECT_FALSE(app().Stores().m_appProfile->GetBool("View", "ViewSymbol", true));
 }
 
 namespace {

@@ -406,8 +406,8 @@ TEST_F(OrvinWindowPrint, EveryPageOfALongTitleBlockIsAnUndecoratedUnnumberedTitl
     EXPECT_EQ(pages.PrintedNumber(2), kNoPageNumber);
     EXPECT_EQ(pages.PrintedNumber(3), kNoPageNumber);
     EXPECT_EQ(pages.PrintedNumber(4), 1);
-    ASSERT_EQ(app().m_contents.used, 1);
-    EXPECT_EQ(app().m_contents.items[0].page, 1);
+    ASSERT_EQ(app().Contents().used, 1);
+    EXPECT_EQ(app().Contents().items[0].page, 1);
 
     keepForLooking(pdf, "print-long-title.pdf");
     ASSERT_EQ(pdfPageCount(pdf), 4);

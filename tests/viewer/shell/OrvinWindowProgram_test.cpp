@@ -178,8 +178,8 @@ TEST_F(OrvinWindowProgram, ExtractionNamesTakenInTheSharedTemporaryFolderStopNoA
         TestPaths::writeBytes(shared + "~RkMelt" + std::to_string(i), "taken");
     ASSERT_TRUE(start({archive}));
     EXPECT_TRUE(sink.entries.empty()) << (sink.entries.empty() ? "" : sink.entries[0].text);
-    ASSERT_TRUE(app().m_unlha.IsExtracted());
-    const std::string folder = platform::path::toOsName(app().m_unlha.GetExtractionFolder());
+    ASSERT_TRUE(app().Unlha().IsExtracted());
+    const std::string folder = platform::path::toOsName(app().Unlha().GetExtractionFolder());
     const std::string own = "Orvin." + std::to_string(::getpid()) + ".";
     EXPECT_EQ(folder.rfind(shared + own, 0), 0u) << folder;
     EXPECT_EQ(app().Document()->GetPageTables().PageCount(), 1);

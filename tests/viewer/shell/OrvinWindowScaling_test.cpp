@@ -73,7 +73,7 @@ TEST_F(OrvinWindowScaling, TheScreenAlertShowsAtEveryStartUntilItsBoxIsTicked)
     program.reset();
     EXPECT_TRUE(startAnswering("start", true, started));
     EXPECT_TRUE(started);
-    EXPECT_EQ(app().m_appProfile->GetInt("Settings", "AlertStart", -1), 0);
+    EXPECT_EQ(app().Stores().m_appProfile->GetInt("Settings", "AlertStart", -1), 0);
     program.reset();
     // Ticked: no more alert.
     EXPECT_FALSE(startAnswering("start", false, started));

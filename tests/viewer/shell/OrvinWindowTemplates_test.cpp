@@ -50,7 +50,7 @@ TEST_F(OrvinWindowTemplates, SaveApplyAndRevertSettingsAndPageBreaks)
 {
     ASSERT_TRUE(start({report}));
     EXPECT_FALSE(frame().CommandAction(OrvinCommand::RevertSettings)->isEnabled());
-    app().m_settings.page.Line = 45;
+    app().Settings().page.Line = 45;
     const std::string saved = templates + "/report.RKT";
 
     // Save: the dialog offers the report's name with ".RKT".
@@ -66,10 +66,10 @@ TEST_F(OrvinWindowTemplates, SaveApplyAndRevertSettingsAndPageBreaks)
     EXPECT_TRUE(offered.endsWith(QStringLiteral("/report.RKT"))) << offered.toStdString();
     ASSERT_TRUE(std::filesystem::exists(saved));
     EXPECT_EQ(TestPaths::readBytes(saved).substr(1, 19), "[Orvin Template ID]");
-    EXPECT_EQ(app().m_appProfile->GetString("Folder", "Template", ""), platform::path::fromOsName(templates) + "/");
+    EXPECT_EQ(app().Stores().m_appProfile->GetString("Folder", "Template", ""), platform::path::fromOsName(templates) + "/");
 
     // The report changes: another line count, its page break deleted.
-    app().m_settings.page.Line = 30;
+    app().Settings().page.Line = 30;
     ASSERT_TRUE(editor().DeletePageBreak(2));
     ASSERT_TRUE(app().Document()->Refresh(false));
     EXPECT_EQ(app().Document()->GetPageTables().PageCount(), 1);
@@ -96,14 +96,14 @@ TEST_F(OrvinWindowTemplates, SaveApplyAndRevertSettingsAndPageBreaks)
     EXPECT_TRUE(proposed);
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].text, sj(u8"適用項目を選択してください"));
-    EXPECT_EQ(app().m_settings.page.Line, 45);
+    EXPECT_EQ(app().Settings().page.Line, 45);
     EXPECT_EQ(editor().GetLine(2), "@f;");
     EXPECT_EQ(app().Document()->GetPageTables().PageCount(), 2);
     EXPECT_TRUE(app().Document()->IsTemplateApplied());
 
     // Revert: the state before the load, once.
     ASSERT_TRUE(runCommand(OrvinCommand::RevertSettings));
-    EXPECT_EQ(app().m_settings.page.Line, 30);
+    EXPECT_EQ(app().Settings().page.Line, 30);
     EXPECT_NE(editor().GetLine(2), "@f;");
     EXPECT_EQ(app().Document()->GetPageTables().PageCount(), 1);
     EXPECT_FALSE(runCommand(OrvinCommand::RevertSettings));

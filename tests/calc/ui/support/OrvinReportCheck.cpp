@@ -65,8 +65,8 @@ int main(int argc, char *argv[])
     COrvinDoc &doc = *app.Document();
     const int pages = doc.GetPageTables().PageCount();
     std::printf("pages %d\n", pages);
-    for (int i = 0; i < app.m_contents.used; ++i) {
-        const contentsStru &entry = app.m_contents.items[size_t(i)];
+    for (int i = 0; i < app.Contents().used; ++i) {
+        const contentsStru &entry = app.Contents().items[size_t(i)];
         std::printf("contents %d %d %s\n", entry.level, entry.page, utf8(entry.text).c_str());
     }
 
@@ -82,7 +82,7 @@ int main(int argc, char *argv[])
             if (object->kind != kObjectDxfFigure && object->kind != kObjectImageFigure)
                 continue;
             std::string path = object->fileName;
-            app.m_preprocessor.ResolveIncludePath(path);
+            app.Preprocessor().ResolveIncludePath(path);
             // The figure's own box on an image of 400 by 300 pixels, as the page view draws it.
             QImage image(400, 300, QImage::Format_RGB32);
             image.fill(Qt::white);
