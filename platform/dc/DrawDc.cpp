@@ -116,13 +116,33 @@ void DrawDc::usePen(bool withBrush)
 
 //----- text drawing
 
+namespace {
+
+// The characters drawChars leaves out: blanks and control codes.
+bool notDrawn(QChar ch)
+{
+    static const std::vector<bool> table = [] {
+        std::vector<bool> t(0x10000);
+        for (char32_t u = 0; u < 0x10000; ++u)
+            t[u] = QChar::isSpace(u) || u < 0x20;
+        return t;
+    }();
+    return table[ch.unicode()];
+}
+
+}
+
 bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances)
 {
     const RealizedFont &rf = realized();
-    std::vector<int> starts;
-    QString text = rf.decode(bytes, &starts);
+    // Working space kept from call to call: a page draws thousands of runs.
+    thread_local std::vector<int> starts;
+    thread_local std::vector<double> pos;
+    thread_local QList<quint32> indexes;
+    thread_local QList<QPointF> places;
+    QString text = rf.decode(bytes, advances ? &starts : nullptr);
     qsizetype n = text.size();
-    std::vector<double> pos(size_t(n) + 1, 0.0);
+    pos.assign(size_t(n) + 1, 0.0);
     if (advances) {
         // Positions follow the logical advances, each converted from its
         // running sum so that rounding does not accumulate.
@@ -173,16 +193,14 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
     p.setPen(qcolor(m_state.textColor));
     // Characters go out in runs of glyphs of one font, each at its own
     // position: one drawing call per run instead of per character.
-    QList<quint32> indexes;
-    QList<QPointF> places;
-    indexes.reserve(n);
-    places.reserve(n);
-    QRawFont runFont;
+    indexes.clear();
+    places.clear();
+    const RealizedFont::Glyph *runGlyph = nullptr; // the run's first
     auto flush = [&] {
         if (indexes.empty())
             return;
         QGlyphRun run;
-        run.setRawFont(runFont);
+        run.setRawFont(runGlyph->font);
         run.setGlyphIndexes(indexes);
         run.setPositions(places);
         if (rf.fakeItalic()) {
@@ -196,18 +214,19 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
             for (int k = 0; k <= rf.fakeBoldPx(); ++k)
                 p.drawGlyphRun(QPointF(x0 + k, base), run);
         }
-        indexes = {};
-        places = {};
+        run = QGlyphRun();
+        indexes.clear();
+        places.clear();
     };
     for (qsizetype i = 0; i < n; ++i) {
         QChar ch = text.at(i);
-        if (ch.isSpace() || ch.unicode() < 0x20)
+        if (notDrawn(ch))
             continue;
         const RealizedFont::Glyph &g = rf.glyph(ch);
         if (g.ok) {
-            if (indexes.empty() || !(g.font == runFont)) {
+            if (indexes.empty() || g.run != runGlyph->run) {
                 flush();
-                runFont = g.font;
+                runGlyph = &g;
             }
             indexes.push_back(g.index);
             places.push_back(QPointF(pos[size_t(i)], 0) + g.offset);

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -232,21 +233,36 @@ QString RealizedFont::decode(std::string_view bytes, std::vector<int> *starts) c
     return text;
 }
 
+namespace {
+
+constexpr int kNoAdvance = std::numeric_limits<int>::min();
+
+}
+
+RealizedFont::CharPage &RealizedFont::charPage(char16_t code) const
+{
+    std::unique_ptr<CharPage> &page = m_chars[code >> 8];
+    if (!page) {
+        page = std::make_unique<CharPage>();
+        page->advance.fill(kNoAdvance);
+        page->glyph.fill(-1);
+    }
+    return *page;
+}
+
 int RealizedFont::advance(QChar ch) const
 {
-    auto it = m_advances.constFind(ch.unicode());
-    if (it != m_advances.constEnd())
-        return *it;
-    int a = int(std::lround(m_metrics->horizontalAdvance(ch)));
-    m_advances.insert(ch.unicode(), a);
-    return a;
+    int &known = charPage(ch.unicode()).advance[ch.unicode() & 0xFF];
+    if (known == kNoAdvance)
+        known = int(std::lround(m_metrics->horizontalAdvance(ch)));
+    return known;
 }
 
 const RealizedFont::Glyph &RealizedFont::glyph(QChar ch) const
 {
-    auto it = m_glyphs.constFind(ch.unicode());
-    if (it != m_glyphs.constEnd())
-        return *it;
+    int &known = charPage(ch.unicode()).glyph[ch.unicode() & 0xFF];
+    if (known >= 0)
+        return m_glyphs[size_t(known)];
     Glyph g;
     // Shaped once as drawText shapes it, so that font fallback and
     // stretching stay the same.
@@ -271,7 +287,15 @@ const RealizedFont::Glyph &RealizedFont::glyph(QChar ch) const
             g.offset.setX(x);
         }
     }
-    return *m_glyphs.insert(ch.unicode(), g);
+    if (g.ok) {
+        auto same = std::find(m_runFonts.begin(), m_runFonts.end(), g.font);
+        g.run = int(same - m_runFonts.begin());
+        if (same == m_runFonts.end())
+            m_runFonts.push_back(g.font);
+    }
+    known = int(m_glyphs.size());
+    m_glyphs.push_back(g);
+    return m_glyphs.back();
 }
 
 QRectF RealizedFont::bounds(QChar ch) const

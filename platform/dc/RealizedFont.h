@@ -10,6 +10,8 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <array>
+#include <deque>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -36,12 +38,14 @@ public:
     QRectF bounds(QChar ch) const;
     // The glyph drawText would draw for one character: its font (the face or
     // a fallback), index and offset from the pen position; ok is false when
-    // the character takes more or fewer than one glyph.
+    // the character takes more or fewer than one glyph. Glyphs of one font
+    // have the same run number, so that runs split without comparing fonts.
     struct Glyph {
         QRawFont font;
         quint32 index = 0;
         QPointF offset;
         bool ok = false;
+        int run = -1;
     };
     const Glyph &glyph(QChar ch) const;
 
@@ -80,8 +84,16 @@ private:
     bool m_fakeItalic = false;
     QFont m_smallLatin; // the face's small-size Latin glyphs, when it has them
     bool m_hasSmallLatin = false;
-    mutable QHash<char16_t, int> m_advances;
-    mutable QHash<char16_t, Glyph> m_glyphs;
+    // Advances and glyphs of the characters asked for so far, by code in
+    // pages of 256 made on first use.
+    struct CharPage {
+        std::array<int, 256> advance;
+        std::array<int, 256> glyph; // index in m_glyphs, -1 not made yet
+    };
+    CharPage &charPage(char16_t code) const;
+    mutable std::array<std::unique_ptr<CharPage>, 256> m_chars;
+    mutable std::deque<Glyph> m_glyphs; // stays where it is as it grows
+    mutable std::vector<QRawFont> m_runFonts; // a run number's font
     mutable QRawFont m_raw; // first face only, for symbol codes
     mutable bool m_rawMade = false;
 };

@@ -35,7 +35,7 @@ const std::string &contentsHeading()
 
 }
 
-std::string OrvinLayoutPass::record(int x, int y, int h, int external, int interval) const
+PositionRecordText OrvinLayoutPass::record(int x, int y, int h, int external, int interval) const
 {
     PositionRecord r;
     r.x = x;
@@ -43,7 +43,7 @@ std::string OrvinLayoutPass::record(int x, int y, int h, int external, int inter
     r.height = h;
     r.external = external;
     r.interval = interval;
-    return FormatPositionRecord(r, false);
+    return PositionRecordText(r, false);
 }
 
 bool OrvinLayoutPass::onTitlePage() const
@@ -183,24 +183,39 @@ void OrvinLayoutPass::fontLine(std::string line, bool carried)
 void OrvinLayoutPass::titleLine(std::string line, bool carried)
 {
     if (!carried) {
-        const int level = paramInt(line, "Section", kDefaultTitleSection);
-        const std::string text = paramText(line, "Text", "");
-        std::string numbered = text;
-        std::string listed = text;
+        // A heading line is read for all its keys at once.
+        const KeyedLine keys(line,
+                             {"Section", "Text", "ExternalLeading", "LeftMargin", "Align", "FontSize", "Size", "Scale"});
+        int level = kDefaultTitleSection;
+        keys.GetInt("Section", level);
+        std::string text;
+        keys.Get("Text", text);
+        std::string numbered;
+        std::string listed;
         int *c = m_passValues.counters;
-        if (m_links.titles)
+        if (m_links.titles) {
             listed = m_links.titles->FormatTitleNumber(text, level, c[0], c[1], c[2], &numbered);
-        const int e = paramInt(line, "ExternalLeading", m_lineSpacing);
-        const int m = paramInt(line, "LeftMargin", 0);
-        const std::string align = paramText(line, "Align", kDefaultAlign);
-        const int h = GetScaledFontSize(m_dc, line).cy;
+        } else {
+            numbered = text;
+            listed = text;
+        }
+        int e = m_lineSpacing;
+        keys.GetInt("ExternalLeading", e);
+        int m = 0;
+        keys.GetInt("LeftMargin", m);
+        std::string align = kDefaultAlign;
+        keys.Get("Align", align);
+        const int h = GetScaledFontSize(m_dc, keys).cy;
         int indent = 0;
         if (level == 2)
             indent = m_settings.heading[1].Indent;
         else if (level == 3)
             indent = m_settings.heading[1].Indent + m_settings.heading[2].Indent;
         int x = (m + indent) * m_cellWidth;
-        line = headOf(line) + "Text=" + numbered + "\n";
+        // The part before "Text=", then the numbered text.
+        const size_t textPos = line.find("Text=");
+        line.resize(textPos == std::string::npos ? line.size() : textPos);
+        line.append("Text=").append(numbered).append(1, '\n');
         // The text as shown: the line end is not part of it.
         const int width = int(numbered.size()) * (h / 2);
         x = alignedX(align, x, width, m_W);
@@ -209,8 +224,8 @@ void OrvinLayoutPass::titleLine(std::string line, bool carried)
         m_carriedE = e;
         m_titleLevel = level;
         std::copy(c, c + 3, m_titleNumbers);
-        m_titleText = text;
-        m_titleListed = listed;
+        m_titleText = std::move(text);
+        m_titleListed = std::move(listed);
         const bool fits = m_y + h + e <= m_H && m_pageLine <= m_settings.page.Line;
         if (!fits && m_y > 0) {
             m_carriedLine = line;
@@ -266,7 +281,7 @@ void OrvinLayoutPass::textbox(std::string line, bool carried)
     r.interval = e;
     r.viewsize3 = carried ? m_defaultSize : int(std::trunc((h + 1) * 0.5));
     write(line);
-    write(FormatPositionRecord(r, false));
+    write(PositionRecordText(r, false));
     m_placed = true;
 }
 

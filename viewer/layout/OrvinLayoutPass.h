@@ -143,8 +143,9 @@ private:
     //----- helpers
     int printedNumber() const;
     bool lineRoom(int lines) const { return m_pageLine + lines - 1 <= m_settings.page.Line; }
-    void write(const std::string &text) { m_writer.Write(text); }
-    std::string record(int x, int y, int h, int external, int interval) const;
+    void write(std::string_view text) { m_writer.Write(text); }
+    void write(const PositionRecordText &record) { m_writer.Write(record.view()); }
+    PositionRecordText record(int x, int y, int h, int external, int interval) const;
     bool onTitlePage() const;
     // The title page's face, underline and presets into a block's command line.
     void titlePageKeys(std::string &line, const char *keyword) const;

@@ -185,15 +185,16 @@ void SourcePreprocessor::ApplyCarriageControl(std::string &line, bool hasLineEnd
 
 void SourcePreprocessor::AddTitleToContents(const std::string &line, int &used)
 {
+    const KeyedLine keys(line, {"Section", "Text"});
     int level = 1;
-    GetParamInt(line, "Section", level);
+    keys.GetInt("Section", level);
     if (level >= 4 - m_env.contentsDepth)
         return;
     // The list holds levels 1 to 3; a "Section" below 1 counts as level 1.
     if (level < 1)
         level = 1;
     std::string text = " ";
-    GetParam(line, "Text", text);
+    keys.Get("Text", text);
     if (used < 0)
         used = 0;
     if (static_cast<size_t>(used) < m_contents.items.size()) {

@@ -13,9 +13,14 @@ namespace {
 
 // Indents come from the settings file: bounded so that a damaged value
 // cannot ask for gigabytes of blanks.
+size_t blankCount(int n)
+{
+    return static_cast<size_t>(std::clamp(n, 0, 255));
+}
+
 std::string blanks(int n)
 {
-    return std::string(static_cast<size_t>(std::clamp(n, 0, 255)), ' ');
+    return std::string(blankCount(n), ' ');
 }
 
 const HeadingNumberSettings *defaultHeadings()
@@ -61,24 +66,25 @@ std::string FormatTitleNumber(const HeadingNumberSettings headings[3], const std
                               int &c2, int &c3, std::string *numberAndText)
 {
     const HeadingNumberSettings &s1 = headings[0], &s2 = headings[1], &s3 = headings[2];
-    std::string indent, number;
     if (level > 3) {
         if (numberAndText)
             *numberAndText = text;
         return text;
     }
+    size_t indent = 0;
+    std::string number;
     if (level == 2) {
         ++c2;
         number = ExpandNumberTemplate(s2.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1),
                                       FormatNumberStyle(s2.Style, c2 + s2.StartNum - 1), {});
-        indent = blanks(s2.Indent);
+        indent = blankCount(s2.Indent);
         c3 = 0;
     } else if (level == 3) {
         ++c3;
         number = ExpandNumberTemplate(s3.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1),
                                       FormatNumberStyle(s2.Style, c2 + s2.StartNum - 1),
                                       FormatNumberStyle(s3.Style, c3 + s3.StartNum - 1));
-        indent = blanks(s2.Indent) + blanks(s3.Indent);
+        indent = blankCount(s2.Indent) + blankCount(s3.Indent);
     } else {
         ++c1;
         number = ExpandNumberTemplate(s1.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1), {}, {});
@@ -87,9 +93,13 @@ std::string FormatTitleNumber(const HeadingNumberSettings headings[3], const std
     }
     if (!number.empty())
         number += ' ';
+    // indent + number + text, and number + text, each made in one piece.
+    std::string listed;
+    listed.reserve(indent + number.size() + text.size());
+    listed.append(indent, ' ').append(number).append(text);
     if (numberAndText)
-        *numberAndText = number + text;
-    return indent + number + text;
+        numberAndText->assign(listed, indent);
+    return listed;
 }
 
 CTitleManager::CTitleManager(const ReportSettings *settings) : m_settings(settings)

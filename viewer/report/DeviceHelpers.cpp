@@ -80,11 +80,15 @@ int MmToDeviceY(double heightMm, const MeasureDc &dc)
 
 //----- character size
 
-LogSize GetFontSizeParam(const MeasureDc &dc, const std::string &line)
+namespace {
+
+// The character size from the size keys, each read by get(key, value).
+template <typename Get>
+LogSize fontSizeParam(const MeasureDc &dc, const Get &get)
 {
     const int defaultHeight = HelperHost() ? HelperHost()->defaultCharHeight() : 15;
     std::string value;
-    if (!GetParam(line, "FontSize", value) && !GetParam(line, "Size", value))
+    if (!get("FontSize", value) && !get("Size", value))
         return {defaultHeight / 2, defaultHeight};
     const double size = CAtof(value);
     const int n = TruncToInt(size * -2.0);
@@ -99,11 +103,9 @@ LogSize GetFontSizeParam(const MeasureDc &dc, const std::string &line)
     return {height / 2, height};
 }
 
-LogSize GetScaledFontSize(const MeasureDc &dc, const std::string &line)
+LogSize scaled(LogSize size, bool hasScale, double scale)
 {
-    LogSize size = GetFontSizeParam(dc, line);
-    double scale = 0;
-    if (GetParamDouble(line, "Scale", scale) && scale > 0) {
+    if (hasScale && scale > 0) {
         size.cy = TruncToInt(scale * size.cy);
         size.cx = size.cy / 2;
     }
@@ -111,6 +113,30 @@ LogSize GetScaledFontSize(const MeasureDc &dc, const std::string &line)
     size.cy = layoutbounds::Length(size.cy);
     size.cx = layoutbounds::Length(size.cx);
     return size;
+}
+
+}
+
+LogSize GetFontSizeParam(const MeasureDc &dc, const std::string &line)
+{
+    return fontSizeParam(dc, [&line](const char *key, std::string &value) { return GetParam(line, key, value); });
+}
+
+LogSize GetScaledFontSize(const MeasureDc &dc, const std::string &line)
+{
+    const LogSize size = GetFontSizeParam(dc, line);
+    double scale = 0;
+    const bool hasScale = GetParamDouble(line, "Scale", scale);
+    return scaled(size, hasScale, scale);
+}
+
+LogSize GetScaledFontSize(const MeasureDc &dc, const KeyedLine &keys)
+{
+    const LogSize size =
+        fontSizeParam(dc, [&keys](const char *key, std::string &value) { return keys.Get(key, value); });
+    double scale = 0;
+    const bool hasScale = keys.GetDouble("Scale", scale);
+    return scaled(size, hasScale, scale);
 }
 
 //----- drawing

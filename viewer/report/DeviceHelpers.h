@@ -36,6 +36,8 @@ extern const int kCharHeightTable[64];
 LogSize GetFontSizeParam(const platform::dc::MeasureDc &dc, const std::string &line);
 // The same, with the height multiplied by the line's "Scale" when above 0.
 LogSize GetScaledFontSize(const platform::dc::MeasureDc &dc, const std::string &line);
+// The same from keys already found ("FontSize", "Size" and "Scale" among them).
+LogSize GetScaledFontSize(const platform::dc::MeasureDc &dc, const KeyedLine &keys);
 
 //----- drawing
 

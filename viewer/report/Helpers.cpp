@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -101,6 +102,18 @@ double CAtof(std::string_view text)
 
 namespace {
 
+// IsLeadByte(text, i), inline: the walks over a line ask it of every byte.
+inline bool leadAt(std::string_view text, size_t i)
+{
+    if (i + 1 >= text.size())
+        return false;
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x81 || (c > 0x9F && c < 0xE0) || c > 0xFC)
+        return false;
+    const auto t = static_cast<unsigned char>(text[i + 1]);
+    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+}
+
 // FindFrom(line, key + "=", 0) without making the search text: the first
 // plain match that begins a character.
 int findKeyed(const std::string &line, const std::string &key)
@@ -116,7 +129,7 @@ int findKeyed(const std::string &line, const std::string &key)
     size_t i = 0;
     for (size_t at = nextMatch(0); at != std::string_view::npos; at = nextMatch(at + 1)) {
         while (i < at)
-            i += IsLeadByte(text, i) ? 2 : 1;
+            i += leadAt(text, i) ? 2 : 1;
         if (i == at)
             return static_cast<int>(at);
     }
@@ -132,7 +145,7 @@ size_t paramValueEnd(const std::string &text, size_t start)
     int depth = 0;
     size_t i = start;
     while (i < n) {
-        if (IsLeadByte(text, i)) {
+        if (leadAt(text, i)) {
             i += 2;
             continue;
         }
@@ -163,18 +176,94 @@ size_t paramValueEnd(const std::string &text, size_t start)
     return n;
 }
 
+// The value of a key found at pos, as a view into line.
+std::string_view valueAt(const std::string &line, int pos, size_t keySize)
+{
+    const size_t start = static_cast<size_t>(pos) + keySize + 1;
+    return start >= line.size() ? std::string_view()
+                                : std::string_view(line).substr(start, paramValueEnd(line, start) - start);
+}
+
 // The value of key= as a view into line, without copying it.
 bool paramView(const std::string &line, const std::string &key, std::string_view &value)
 {
     const int pos = findKeyed(line, key);
     if (pos < 0)
         return false;
-    const size_t start = static_cast<size_t>(pos) + key.size() + 1;
-    value = start >= line.size() ? std::string_view()
-                                 : std::string_view(line).substr(start, paramValueEnd(line, start) - start);
+    value = valueAt(line, pos, key.size());
     return true;
 }
 
+}
+
+KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_view> keys) : m_line(line)
+{
+    // The keys each byte begins (a bit per key), so that most characters
+    // cost one test.
+    std::array<unsigned char, 256> first{};
+    for (std::string_view key : keys) {
+        if (m_count == kMaxKeys || key.empty())
+            continue;
+        m_keys[m_count] = key;
+        m_at[m_count] = -1;
+        first[static_cast<unsigned char>(key[0])] |= static_cast<unsigned char>(1u << m_count);
+        ++m_count;
+    }
+    const std::string_view text(line);
+    unsigned missing = (1u << m_count) - 1;
+    for (size_t i = 0; i < text.size() && missing != 0; i += leadAt(text, i) ? 2 : 1) {
+        unsigned candidates = first[static_cast<unsigned char>(text[i])] & missing;
+        while (candidates != 0) {
+            const unsigned k = static_cast<unsigned>(std::countr_zero(candidates));
+            candidates &= candidates - 1;
+            const std::string_view key = m_keys[k];
+            const size_t end = i + key.size();
+            if (end < text.size() && text[end] == '=' && text.compare(i, key.size(), key) == 0) {
+                m_at[k] = static_cast<int>(i);
+                missing &= ~(1u << k);
+            }
+        }
+    }
+}
+
+bool KeyedLine::view(std::string_view key, std::string_view &value) const
+{
+    for (size_t k = 0; k < m_count; ++k) {
+        if (m_keys[k] == key) {
+            if (m_at[k] < 0)
+                return false;
+            value = valueAt(m_line, m_at[k], key.size());
+            return true;
+        }
+    }
+    return paramView(m_line, std::string(key), value);
+}
+
+bool KeyedLine::Get(std::string_view key, std::string &value) const
+{
+    std::string_view text;
+    if (!view(key, text))
+        return false;
+    value.assign(text);
+    return true;
+}
+
+bool KeyedLine::GetInt(std::string_view key, int &value) const
+{
+    std::string_view text;
+    if (!view(key, text))
+        return false;
+    value = layoutbounds::BoundKeyValue(key, CAtoi(text));
+    return true;
+}
+
+bool KeyedLine::GetDouble(std::string_view key, double &value) const
+{
+    std::string_view text;
+    if (!view(key, text))
+        return false;
+    value = layoutbounds::BoundKeyValue(key, CAtof(text));
+    return true;
 }
 
 bool GetParam(const std::string &line, const std::string &key, std::string &value)
@@ -264,15 +353,13 @@ bool IsLeadByte(const char *p)
 
 bool IsLeadByte(std::string_view text, size_t pos)
 {
-    if (pos + 1 >= text.size())
-        return false;
-    return IsLeadByte(text.data() + pos);
+    return leadAt(text, pos);
 }
 
 int CountChars(const std::string &text)
 {
     int count = 0;
-    for (size_t i = 0; i < text.size(); i += IsLeadByte(text, i) ? 2 : 1)
+    for (size_t i = 0; i < text.size(); i += leadAt(text, i) ? 2 : 1)
         ++count;
     return count;
 }
@@ -281,7 +368,7 @@ int FindFrom(const std::string &text, const std::string &search, int start)
 {
     if (search.empty() || start < 0 || static_cast<size_t>(start) > text.size())
         return -1;
-    for (size_t i = 0; i + search.size() <= text.size(); i += IsLeadByte(text, i) ? 2 : 1) {
+    for (size_t i = 0; i + search.size() <= text.size(); i += leadAt(text, i) ? 2 : 1) {
         if (i >= static_cast<size_t>(start) && text[i] == search[0] && text.compare(i, search.size(), search) == 0)
             return static_cast<int>(i);
     }

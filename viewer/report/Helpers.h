@@ -6,7 +6,9 @@
 #include "platform/dc/DcTypes.h"
 #include "platform/registry/Registry.h"
 
+#include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -52,6 +54,25 @@ bool GetParamUInt(const std::string &line, const std::string &key, unsigned int 
 bool GetParamLong(const std::string &line, const std::string &key, long &value);
 bool GetParamFloat(const std::string &line, const std::string &key, float &value);
 bool GetParamDouble(const std::string &line, const std::string &key, double &value);
+// Several keys of one line found in one walk over it, each where GetParam
+// finds it; the values read as the GetParam functions read them. A key not
+// named at construction is looked up on its own. The line must outlive it.
+class KeyedLine {
+public:
+    KeyedLine(const std::string &line, std::initializer_list<std::string_view> keys);
+    bool Get(std::string_view key, std::string &value) const;
+    bool GetInt(std::string_view key, int &value) const;
+    bool GetDouble(std::string_view key, double &value) const;
+
+private:
+    bool view(std::string_view key, std::string_view &value) const;
+
+    static constexpr size_t kMaxKeys = 8;
+    const std::string &m_line;
+    std::array<std::string_view, kMaxKeys> m_keys;
+    std::array<int, kMaxKeys> m_at{};
+    size_t m_count = 0;
+};
 // The value beginning at start: up to ";" or a newline outside nested markup.
 std::string ExtractParamValue(const std::string &text, size_t start);
 // Removes the key, its "=", its value and the character ending the value.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace layoutbounds {
 
@@ -18,13 +19,32 @@ KeyKind kindOf(std::string_view key)
     static constexpr std::string_view kCounts[] = {"LeftMargin", "Indent1",     "Indent2",    "Width",
                                                    "Header",     "SplitLine",   "CurrentLine", "RemainLine",
                                                    "Line",       "Tab"};
-    for (std::string_view k : kLengths)
-        if (key == k)
-            return KeyKind::Length;
-    for (std::string_view k : kCounts)
-        if (key == k)
-            return KeyKind::Count;
-    return key == "Scale" ? KeyKind::Scale : KeyKind::Other;
+    // The names by length, so that a key is compared only with names as
+    // long as itself (this runs for every number read from a line).
+    struct Name {
+        std::string_view name;
+        KeyKind kind;
+    };
+    static const std::vector<std::vector<Name>> byLength = [] {
+        std::vector<std::vector<Name>> table;
+        auto add = [&table](std::string_view name, KeyKind kind) {
+            if (table.size() <= name.size())
+                table.resize(name.size() + 1);
+            table[name.size()].push_back({name, kind});
+        };
+        for (std::string_view k : kLengths)
+            add(k, KeyKind::Length);
+        for (std::string_view k : kCounts)
+            add(k, KeyKind::Count);
+        add("Scale", KeyKind::Scale);
+        return table;
+    }();
+    if (key.size() >= byLength.size())
+        return KeyKind::Other;
+    for (const Name &n : byLength[key.size()])
+        if (key == n.name)
+            return n.kind;
+    return KeyKind::Other;
 }
 
 }

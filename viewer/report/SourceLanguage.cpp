@@ -298,9 +298,11 @@ SourceCommand RecognizeLayoutCommand(const std::string &line)
     if (line.empty() || line[0] != '@')
         return line == "\n" ? SourceCommand::EmptyLine : SourceCommand::TextLine;
     for (const auto &info : kTable) {
-        // The second byte rules most commands out at once ("@" alone is
-        // followed by the string's terminating null).
-        if (info.keyword[0] == '@' && info.keyword[1] != line[1])
+        // The second and third bytes rule most commands out at once ("@"
+        // alone is followed by the string's terminating null; a line whose
+        // second byte matches one of a keyword has a third).
+        if (info.keyword[0] == '@'
+            && (info.keyword[1] != line[1] || (info.keyword[1] != '\0' && info.keyword[2] != '\0' && info.keyword[2] != line[2])))
             continue;
         switch (info.command) {
         case SourceCommand::Add:

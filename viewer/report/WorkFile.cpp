@@ -3,6 +3,7 @@
 #include "platform/path/Path.h"
 #include "viewer/report/Helpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -154,13 +155,17 @@ std::string StripLineFeed(std::string_view line)
 
 std::string FormatPositionRecord(const PositionRecord &r, bool groupElement)
 {
-    // Written once per placed line: no temporaries.
-    std::string s;
-    s.reserve(96);
-    const auto field = [&s](const char *key, int value) {
-        char digits[16];
-        s += key;
-        s.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    return std::string(PositionRecordText(r, groupElement).view());
+}
+
+PositionRecordText::PositionRecordText(const PositionRecord &r, bool groupElement)
+{
+    // Written once per placed line: no allocation.
+    char *out = m_text;
+    char *const end = m_text + sizeof m_text;
+    const auto field = [&out, end](std::string_view key, int value) {
+        out = std::copy(key.begin(), key.end(), out);
+        out = std::to_chars(out, end, value).ptr;
     };
     if (groupElement) {
         field("y=", r.y);
@@ -174,8 +179,8 @@ std::string FormatPositionRecord(const PositionRecord &r, bool groupElement)
     field(";interval=", r.interval);
     if (r.viewsize3)
         field(";viewsize3=", *r.viewsize3);
-    s += '\n';
-    return s;
+    *out++ = '\n';
+    m_size = static_cast<size_t>(out - m_text);
 }
 
 bool ParsePositionRecord(const std::string &line, PositionRecord &r)

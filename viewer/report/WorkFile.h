@@ -107,6 +107,16 @@ struct PositionRecord {
 // "x=..;y=..;height=..;external=..;interval=.." and a line feed; text-group
 // elements put y first. A text box's record appends ";viewsize3=..".
 std::string FormatPositionRecord(const PositionRecord &record, bool groupElement);
+// The same text in a buffer of its own, for writing without a string.
+class PositionRecordText {
+public:
+    PositionRecordText(const PositionRecord &record, bool groupElement);
+    std::string_view view() const { return {m_text, m_size}; }
+
+private:
+    char m_text[128]; // six fields of at most 11 digits and their keys
+    size_t m_size = 0;
+};
 // The fields found by key in any order; absent fields stay 0. False when
 // the line holds none of the five.
 bool ParsePositionRecord(const std::string &line, PositionRecord &record);

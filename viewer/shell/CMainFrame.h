@@ -8,6 +8,7 @@
 #include "viewer/layout/OrvinDocObserver.h"
 #include "viewer/shell/COrvinAppFrame.h"
 #include "viewer/shell/TVisualTabWindow.h"
+#include "platform/commands/StandardCommands.h"
 
 #include <QDockWidget>
 #include <QMainWindow>
@@ -31,21 +32,16 @@ class QToolBar;
 // Command identifiers of the frame's menus, tool bar and panes. The
 // framework's standard commands keep their standard numbers.
 namespace OrvinCommand {
+using namespace platform::commands::standard;
 // File
-constexpr unsigned FileNew = 57600;
-constexpr unsigned FileOpen = 57601;
-constexpr unsigned FileSave = 57603;
-constexpr unsigned FileSaveAs = 57604;
 constexpr unsigned FilePrintSetup = 57606;
 constexpr unsigned FilePrint = 57607;
 constexpr unsigned FilePrintDirect = 57608;
 constexpr unsigned FilePrintPreview = 57609;
 constexpr unsigned FileSaveSelectedText = 57611;
 constexpr unsigned FileSendMail = 57612;
-constexpr unsigned FileMruFirst = 57616;
 constexpr unsigned FileReload = 32811;
 constexpr unsigned Convert = 32834;
-constexpr unsigned AppExit = 57665;
 // Edit (the source editor's text commands, find, page breaks)
 constexpr unsigned EditClear = 57632;
 constexpr unsigned EditCopy = 57634;
@@ -95,7 +91,6 @@ constexpr unsigned Manual = 32831;
 constexpr unsigned ConverterManual = 32836;
 constexpr unsigned ConverterVersion = 32838;
 constexpr unsigned MakerWebPage = 32778;
-constexpr unsigned AppAbout = 57664;
 // Without a menu entry, button or key
 constexpr unsigned FileAssociation = 32817;
 constexpr unsigned ConverterCommand = 32835;

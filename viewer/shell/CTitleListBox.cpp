@@ -6,6 +6,20 @@
 #include <QFontMetrics>
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
+#include <QStyledItemDelegate>
+
+namespace {
+
+// Every line as high as the list's font plus 2 pixels: one answer for all
+// lines instead of a size stored in each.
+class LineHeight : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int height = 0;
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override { return QSize(0, height); }
+};
+
+}
 
 CTitleListBox::CTitleListBox(CTitleManager &titles, QWidget *parent)
     : QListWidget(parent), m_titles(titles), m_model(titles)
@@ -13,6 +27,8 @@ CTitleListBox::CTitleListBox(CTitleManager &titles, QWidget *parent)
     setObjectName(QStringLiteral("CTitleListBox"));
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
+    m_lineHeight = new LineHeight(this);
+    setItemDelegate(m_lineHeight);
 }
 
 void CTitleListBox::ClearItems()
@@ -31,10 +47,10 @@ void CTitleListBox::Redraw()
 {
     clear();
     // Lines as high as the font plus 2 pixels.
-    const int height = QFontMetrics(font()).height() + 2;
+    static_cast<LineHeight *>(m_lineHeight)->height = QFontMetrics(font()).height() + 2;
     const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
-    // The lines join the list at once; their height and colour are set
-    // before the list lays them out and draws them.
+    // The lines join the list at once; their colour is set before the list
+    // lays them out and draws them.
     QStringList texts;
     texts.reserve(m_model.Count());
     for (int n = 0; n < m_model.Count(); ++n)
@@ -42,12 +58,9 @@ void CTitleListBox::Redraw()
     addItems(texts);
     {
         const QSignalBlocker quiet(model());
-        for (int n = 0; n < count(); ++n) {
-            QListWidgetItem *line = item(n);
-            line->setSizeHint(QSize(0, height));
+        for (int n = 0; n < count(); ++n)
             if (m_model.IsItemHidden(n))
-                line->setForeground(grey);
-        }
+                item(n)->setForeground(grey);
     }
     SelectionFromModel();
 }

@@ -8,6 +8,7 @@
 #include <QListWidget>
 
 class COrvinDoc;
+class QStyledItemDelegate;
 
 class CTitleListBox : public QListWidget {
     Q_OBJECT
@@ -35,4 +36,5 @@ private:
 
     CTitleManager &m_titles;
     TitleListModel m_model;
+    QStyledItemDelegate *m_lineHeight = nullptr;
 };

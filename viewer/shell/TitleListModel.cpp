@@ -18,12 +18,11 @@ TitleListModel::TitleListModel(CTitleManager &titles) : m_titles(titles)
 {
 }
 
-std::string TitleListModel::SimplifyMarkup(const std::string &input)
+std::string TitleListModel::SimplifyMarkup(std::string text)
 {
     // Every marker begins with "@".
-    if (input.find('@') == std::string::npos)
-        return input;
-    std::string text = input;
+    if (text.find('@') == std::string::npos)
+        return text;
     for (int round = 0; round < 100; ++round) {
         int start = 0, end = 0, kind = 0, markerLength = 0;
         if (!FindInlineMarkup(text, start, end, kind, markerLength) || kind == 9)
@@ -79,14 +78,16 @@ void TitleListModel::RefillList()
     ClearItems();
     int c1 = 0, c2 = 0, c3 = 0;
     int lines = m_titles.GetListCount();
+    m_items.reserve(static_cast<size_t>(lines));
     for (int n = 0; n < lines; ++n)
         m_items.push_back(SimplifyMarkup(m_titles.GetListText(n, c1, c2, c3)));
     m_selected.assign(m_items.size(), false);
 }
 
-std::string TitleListModel::ItemText(int n) const
+const std::string &TitleListModel::ItemText(int n) const
 {
-    return n >= 0 && n < Count() ? m_items[static_cast<size_t>(n)] : std::string();
+    static const std::string none;
+    return n >= 0 && n < Count() ? m_items[static_cast<size_t>(n)] : none;
 }
 
 bool TitleListModel::IsItemHidden(int n) const

@@ -20,7 +20,7 @@ public:
     void ClearItems();
     int Count() const { return static_cast<int>(m_items.size()); }
     // The line's text; empty outside the list.
-    std::string ItemText(int n) const;
+    const std::string &ItemText(int n) const;
     // Hidden headings are drawn in the grey-text colour.
     bool IsItemHidden(int n) const;
     int GetTitleCount() const { return m_titles.GetCount(); }
@@ -51,7 +51,7 @@ public:
     int LineOfPage(int pageCount, int currentPage) const;
 
     // The text with its inline markup reduced to plain text.
-    static std::string SimplifyMarkup(const std::string &text);
+    static std::string SimplifyMarkup(std::string text);
 
 private:
     CTitleManager &m_titles;
