@@ -28,6 +28,13 @@ public:
     using Rect = platform::dc::Rect;
 
     enum CellKind { KindText = 0, KindTextList = 1, KindList = 2, KindToggle = 3, KindInactive = 4 };
+    // The colour slots (SetColor): the background beyond the table, the
+    // lines and background of scrollable cells, the background and lines of
+    // fixed cells, the text, a spare one, the highlight and its text.
+    enum ColorSlot {
+        ColorOutside = 0, ColorLines = 1, ColorCell = 2, ColorFixed = 3, ColorFixedLines = 4, ColorText = 5,
+        ColorSpare = 6, ColorHighlight = 7, ColorHighlightText = 8
+    };
     // The choice list: none, opened by a press on the drop button (Pressed;
     // PressedOff while the pressed pointer is off the button), open.
     enum class ListState { None = 0, Pressed = 1, Open = 2, PressedOff = 3 };
@@ -304,6 +311,8 @@ protected:
         int firstRow = -1;
     };
     CursorMove MoveCursor(CursorAction action) const;
+    CursorMove MoveCurrent(CursorAction action) const;
+    CursorMove MoveEnd(CursorAction action) const;
     void MoveCurrentCell(int column, int row, int scrollRow);
     // Arrows, pages, Home and End while the list is open; false when the
     // key is the grid's.
