@@ -161,17 +161,6 @@ public:
     virtual void DrawCell(platform::dc::DrawDc &dc, const Rect &clip, int column, int row, int x, int y);
     void DrawCellText(platform::dc::DrawDc &dc, int x, int y, const Rect &clip, const std::string &text,
                       int alignment, int column, int row);
-    // The painting steps: the bands and the background beyond the table,
-    // the fixed cells, the scrollable cells and the current cell's frame.
-    void PaintBands(platform::dc::DrawDc &dc, const Rect &invalid, int xe, int ye);
-    void PaintFixedCells(platform::dc::DrawDc &dc, const Rect &invalid);
-    void PaintScrollableCells(platform::dc::DrawDc &dc, const Rect &invalid, bool focus);
-    void PaintFocusFrame(platform::dc::DrawDc &dc);
-    // Where the visible columns (rows) end: the right (bottom) end of the
-    // first one that does not fit wholly, or of the last one.
-    int VisibleEnd(bool vertical) const;
-    // A cell's own rectangle with its right and bottom lines.
-    Rect CellRectWithLines(int column, int row) const;
     // Background and text colour of a scrollable cell.
     virtual void CellColors(int column, int row, bool selected, ColorRef &background, ColorRef &text) const;
     void DrawDropButton(platform::dc::DrawDc &dc, int column, int row, int x, int y);
@@ -301,6 +290,17 @@ protected:
     // Shows or hides the scroll bar of the axis and sets its range.
     void LayOutBar(bool vertical, const QSize &client);
     void Owner(int &column, int &row) const;
+    // The painting steps: the bands and the background beyond the table,
+    // the fixed cells, the scrollable cells and the current cell's frame.
+    void PaintBands(platform::dc::DrawDc &dc, const Rect &invalid, int xe, int ye);
+    void PaintFixedCells(platform::dc::DrawDc &dc, const Rect &invalid);
+    void PaintScrollableCells(platform::dc::DrawDc &dc, const Rect &invalid, bool focus);
+    void PaintFocusFrame(platform::dc::DrawDc &dc);
+    // Where the visible columns (rows) end: the right (bottom) end of the
+    // first one that does not fit wholly, or of the last one.
+    int VisibleEnd(bool vertical) const;
+    // A cell's own rectangle with its right and bottom lines.
+    Rect CellRectWithLines(int column, int row) const;
     // Where an action takes the current cell or the moving end, and how
     // the view scrolls for it.
     struct CursorMove {
