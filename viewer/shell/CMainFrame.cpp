@@ -135,8 +135,8 @@ CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
-    if (m_doc)
-        m_doc->RemoveObserver(this);
+    for (IOrvinDocObserver *observer : m_docObservers)
+        m_doc->RemoveObserver(observer);
     while (m_waitDepth > 0)
         EndWaitCursor();
     // The window closes and hides its panes only after the frame's own
@@ -156,10 +156,9 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
         return true;
     m_app = &app;
     m_doc = &doc;
-    doc.AddObserver(this);
     RestorePlacement();
     if (IProfile *profile = AppProfile())
-        m_toolBarResource = profile->GetInt(kToolBar, "Switch", 128);
+        m_toolBarResource = profile->GetInt(kToolBar, "Switch", kSmallToolBar);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -459,7 +458,7 @@ void CMainFrame::ApplyToolBarSize()
 {
     if (!m_toolBar)
         return;
-    if (m_toolBarResource == 129)
+    if (m_toolBarResource == kLargeToolBar)
         m_toolBar->setIconSize(QSize(26, 24));
     else
         m_toolBar->setIconSize(QSize(16, 15));
@@ -467,7 +466,7 @@ void CMainFrame::ApplyToolBarSize()
 
 void CMainFrame::OnToolBarSwitch()
 {
-    m_toolBarResource = m_toolBarResource == 128 ? 129 : 128;
+    m_toolBarResource = m_toolBarResource == kSmallToolBar ? kLargeToolBar : kSmallToolBar;
     ApplyToolBarSize();
     if (IProfile *profile = AppProfile())
         profile->WriteInt(kToolBar, "Switch", m_toolBarResource);
@@ -540,6 +539,7 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
     setCentralWidget(m_tabWindow);
     m_pageCommands = new CPageViewCommands(*this, *m_app, doc, *m_pageView);
     m_pageCommands->Install();
+    RegisterViews(doc);
     if (m_clientCreated)
         m_clientCreated(doc);
     return true;
@@ -691,34 +691,10 @@ void CMainFrame::PostViewCommand(unsigned command)
     QTimer::singleShot(0, this, [this, command] { OnCmdMsg(command); });
 }
 
-void CMainFrame::OnPageSizeChanged(int width, int height)
-{
-    if (!m_pageView)
-        return;
-    m_pageView->SetPrintableSize(width, height);
-    m_pageView->horizontalScrollBar()->setValue(0);
-    m_pageView->verticalScrollBar()->setValue(0);
-}
-
-void CMainFrame::OnFiguresChanged()
-{
-    if (m_pageView)
-        m_pageView->DxfCache().RemoveAll();
-}
-
 bool CMainFrame::EditorHasUnsavedEdits() const
 {
     const CRkEditView *editor = EditView();
     return editor && editor->HasUnsavedEdits();
-}
-
-void CMainFrame::OnSourceReloaded()
-{
-    if (CRkEditView *editor = EditView())
-        editor->OnInitialUpdate();
-    // A report opened or read again: the active tab takes the keys, whatever
-    // pane or dialog had them.
-    FocusActiveTab();
 }
 
 void CMainFrame::RedrawPageView()
@@ -733,21 +709,28 @@ void CMainFrame::RedrawPageView()
 
 void CMainFrame::RedrawViews()
 {
-    // After a layout: the jump pane's lists and page range follow it.
-    if (CRkJumpView *jump = JumpView()) {
-        jump->OnUpdate();
-        jump->RefreshTitleList();
-    }
+    if (CRkJumpView *jump = JumpView())
+        jump->OnPageShown();
+    OnPageShown();
+}
+
+void CMainFrame::OnPageShown()
+{
     RedrawPageView();
     UpdateCommandStates();
 }
 
-void CMainFrame::OnReportOpened()
+void CMainFrame::RegisterViews(COrvinDoc &doc)
 {
-    if (m_pageView)
-        m_pageView->OnInitialUpdate();
-    if (CRkJumpView *jump = JumpView())
-        jump->OnInitialUpdate();
+    // The panes first, in the order they were made, the frame last: it
+    // follows what they show.
+    QWidget *jumpView = m_jumpPane ? m_jumpPane->widget() : nullptr;
+    for (QWidget *view : {jumpView, static_cast<QWidget *>(m_pageView), m_editorView})
+        if (auto *observer = dynamic_cast<IOrvinDocObserver *>(view))
+            m_docObservers.push_back(observer);
+    m_docObservers.push_back(this);
+    for (IOrvinDocObserver *observer : m_docObservers)
+        doc.AddObserver(observer);
 }
 
 CRkJumpView *CMainFrame::JumpView() const

@@ -188,13 +188,12 @@ public:
     void PostViewCommand(unsigned command) override;
     bool EditorHasUnsavedEdits() const override;
 
-    //----- IOrvinDocObserver: the frame passes the document's news to its
-    // panes (registered with the document while the frame exists)
-    void OnFiguresChanged() override;
-    void OnPageSizeChanged(int width, int height) override;
-    void OnReportOpened() override;
-    void OnPageShown() override { RedrawViews(); }
-    void OnSourceReloaded() override;
+    //----- IOrvinDocObserver: the frame registers its panes with the
+    // document, and itself after them, while it exists
+    // The page view draws the new page; the commands' states follow.
+    void OnPageShown() override;
+    // A report opened or read again: the active tab takes the keys.
+    void OnSourceReloaded() override { FocusActiveTab(); }
 
     // Redraws the panes after the document was laid out and its page loaded.
     void RedrawViews();
@@ -242,7 +241,11 @@ public:
     // The menu bar's menu with this title (UTF-8, with its "&" mnemonic).
     QMenu *Menu(const QString &title) const;
 
-    // The tool bar switch between the small (128) and large (129) buttons.
+    // The tool bar resources of the small and the large buttons, as the
+    // profile's "ToolBar"/"Switch" keeps them.
+    static constexpr int kSmallToolBar = 128;
+    static constexpr int kLargeToolBar = 129;
+    // The tool bar switch between the small and large buttons.
     void OnToolBarSwitch();
     int ToolBarResource() const { return m_toolBarResource; }
 
@@ -269,6 +272,8 @@ private:
     void CreateStatusBar();
     void CreateMenus();
     bool OnCreateClient(COrvinDoc &doc);
+    // The panes and the frame join the document's observers.
+    void RegisterViews(COrvinDoc &doc);
     void ApplyToolBarSize();
     void UpdateRecentMenu();
     void OpenFile(const std::string &pathCp932);
@@ -282,7 +287,7 @@ private:
     COrvinApp *m_app = nullptr;
     COrvinDoc *m_doc = nullptr;
     bool m_created = false;
-    int m_toolBarResource = 128;
+    int m_toolBarResource = kSmallToolBar;
     int m_waitDepth = 0;
     int m_recentMax = 0;
     std::vector<std::string> m_recentFiles;
@@ -304,4 +309,5 @@ private:
     CPageViewCommands *m_pageCommands = nullptr;
     std::function<void(COrvinDoc &)> m_clientCreated;
     std::function<bool(const CCommandLineInfo &)> m_documentPrinter;
+    std::vector<IOrvinDocObserver *> m_docObservers;
 };
