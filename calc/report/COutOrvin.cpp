@@ -5,7 +5,6 @@
 
 #include "calc/model/CScaling.h"
 #include "calc/report/CDxfOut.h"
-#include "platform/dxfwriter/DxfWriter.h"
 #include "platform/sjis/Sjis.h"
 
 #include <algorithm>
@@ -16,6 +15,22 @@ namespace {
 using reportprint::J;
 
 using F = COrvinFile;
+
+// The water levels entered and the depths derived from them (mode 1); mode
+// 0 enters the depths.
+bool LevelsEntered(const CWater &water)
+{
+    return water.m_mode == 1;
+}
+
+// The outline of a rectangle, anticlockwise from the corner (x0, y0).
+void Rectangle(CDxfOut &dxf, int x0, int y0, int x1, int y1)
+{
+    dxf.Line(x0, y0, x1, y0);
+    dxf.Line(x1, y0, x1, y1);
+    dxf.Line(x1, y1, x0, y1);
+    dxf.Line(x0, y1, x0, y0);
+}
 
 // Right-aligns text to a width ("%*s").
 std::string PadLeft(const std::string &text, int width)
@@ -214,7 +229,7 @@ void COutOrvin::WriteWaterLevels()
 
     m_file.WriteBlankLines(1);
     m_file.WriteTitle(2, J(u8"水位"));
-    if (w.m_mode == 1) {
+    if (LevelsEntered(w)) {
         std::vector<int> widths(3 + n, 10);
         widths[0] = 14;
         m_file.BeginTable(widths, 5);
@@ -362,12 +377,14 @@ void COutOrvin::WriteSoilConstants()
     const CUnitString &u = m_unitString;
     const CSoilData &s = m_inputData.m_soilData;
     m_file.WriteTitle(2, J(u8"土質定数"));
-    if (s.m_normalMethod == 0 || s.m_seismicMethod == 0)
+    if (s.m_normalMethod == CSoilPressure::AtRest || s.m_seismicMethod == CSoilPressure::AtRest)
         m_file.WriteText(6, F::FormatReal(J(u8"静止土圧係数                    K@_{0}      =  %5.3f"), s.m_K0));
-    if (s.m_normalMethod == 0 || (s.m_normalMethod == 1 && s.m_angleSource == 0) || s.m_seismicMethod == 0)
+    const bool angleEntered = s.m_angleSource == 0; // the failure angle entered, not calculated
+    if (s.m_normalMethod == CSoilPressure::AtRest || (s.m_normalMethod == CSoilPressure::Active && angleEntered)
+        || s.m_seismicMethod == CSoilPressure::AtRest)
         m_file.WriteText(6, F::FormatInt(J(u8"主働崩壊角                      ω@_{ }     =     %2d°(常時)"), s.m_omega));
     m_file.WriteText(6, F::FormatReal(J(u8"背面土砂の内部摩擦角            φ@_{ }     =     %2.0f°"), s.m_phi));
-    if (s.m_normalMethod == 2 || s.m_seismicMethod == 2)
+    if (s.m_normalMethod == CSoilPressure::TrialWedge || s.m_seismicMethod == CSoilPressure::TrialWedge)
         m_file.WriteText(6, F::FormatStr(J(u8"背面土砂の粘着力                C@_{ }      = %s"),
                                          FormatRight(6, u.m_format[9], s.m_c)) +
                                 " " + u.m_unit[7]);
@@ -384,7 +401,7 @@ void COutOrvin::WriteSeismicCoefficients()
     m_file.WriteBlankLines(1);
     m_file.WriteTitle(2, J(u8"水平震度"));
     m_file.WriteText(6, J(u8"空中の設計水平震度              k@_{h}      =  ") + F::Fixed3(k.m_kh));
-    if (k.m_underMethod == 0)
+    if (k.UnderEntered())
         m_file.WriteText(6, J(u8"水中の設計水平震度              k@_{h}'     =  ") + F::Fixed3(k.m_khUnder));
 }
 
@@ -473,16 +490,10 @@ void COutOrvin::WriteStudyCases()
 
 //----- figures
 
-template <class Draw>
-std::string COutOrvin::DrawFigure(const std::string &folder, const std::string &fileName, Draw draw)
-{
-    return reporttext::RunFigure(folder, fileName, draw);
-}
-
 std::string COutOrvin::DrawSectionFigure(const std::string &folder, const std::string &fileName)
 {
     const CShape &sh = m_inputData.m_shape;
-    return DrawFigure(folder, fileName, [&](CDxfOut &dxf) {
+    return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
         dxf.SetExtents(0, 0, 1400, 1400);
         const double s = std::min(550 / sh.m_H1, 900 / sh.m_B);
         auto len = [s](double v) { return static_cast<int>(v * s); };
@@ -517,10 +528,7 @@ std::string COutOrvin::DrawSectionFigure(const std::string &folder, const std::s
 
         // Culvert body seen from the front, with the wall's length L1 on it.
         dxf.SetStyle(2);
-        dxf.Line(250, 360, 550, 360);
-        dxf.Line(550, 360, 550, 470);
-        dxf.Line(550, 470, 250, 470);
-        dxf.Line(250, 470, 250, 360);
+        Rectangle(dxf, 250, 360, 550, 470);
         dxf.Line(250, 470, 250, 520);
         dxf.Line(250, 520, 550, 520);
         dxf.Line(550, 520, 550, 470);
@@ -533,10 +541,7 @@ std::string COutOrvin::DrawSectionFigure(const std::string &folder, const std::s
 
         // Plan of the base slab with its length L2.
         dxf.SetStyle(2);
-        dxf.Line(740, 300, 1270, 300);
-        dxf.Line(1270, 300, 1270, 420);
-        dxf.Line(1270, 420, 740, 420);
-        dxf.Line(740, 420, 740, 300);
+        Rectangle(dxf, 740, 300, 1270, 420);
         dxf.Line(740, 380, 1270, 380);
         dxf.SetStyle(0);
         dxf.Dimension(0x10, 250, F::Fixed3(sh.m_L2), 740, 300, 1270, 300, 0, 0);
@@ -547,7 +552,7 @@ std::string COutOrvin::DrawBackfillFigure(const std::string &folder, const std::
 {
     const CShape &sh = m_inputData.m_shape;
     const CSoilShape &fill = m_inputData.m_soilShape;
-    return DrawFigure(folder, fileName, [&](CDxfOut &dxf) {
+    return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
         dxf.SetExtents(0, 0, 1400, 900);
         dxf.m_dTextHeight = 20;
 
@@ -556,9 +561,9 @@ std::string COutOrvin::DrawBackfillFigure(const std::string &folder, const std::
         const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
         const double top = -sh.m_H1;
         std::vector<CDoublePoint> surface{CDoublePoint(x0, top)};
-        if (fill.m_type == 1) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             surface.emplace_back(3 * sh.m_B, top - (2 * sh.m_B + sh.m_b4 + sh.m_b5) / fill.m_n);
-        } else if (fill.m_type == 2) {
+        } else if (fill.FillType() == CSoilShape::Fill::ThreePart) {
             double x = x0, y = top;
             const double steps[5][2] = {{fill.m_x1, 0}, {fill.m_x2, fill.m_y1}, {fill.m_x3, 0},
                                         {fill.m_x4, fill.m_y2}, {sh.m_B, 0}};
@@ -590,9 +595,9 @@ std::string COutOrvin::DrawBackfillFigure(const std::string &folder, const std::
             dxf.Line(f[i].x, f[i].y, f[i + 1].x, f[i + 1].y);
         dxf.SetStyle(previous);
 
-        if (fill.m_type == 1) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             dxf.Text((f[0].x + f[1].x) / 2, (f[0].y + f[1].y) / 2, F::FormatReal("1:%.2f", fill.m_n), 0x11, 0);
-        } else if (fill.m_type == 2) {
+        } else if (fill.FillType() == CSoilShape::Fill::ThreePart) {
             int topY = f[0].y;
             for (int i = 1; i < nf; ++i)
                 topY = std::max(topY, f[i].y);
@@ -786,7 +791,7 @@ void DrawBlocks(CDxfOut &dxf, const CScaling &scaling, const std::vector<int> &b
 
 std::string COutOrvin::DrawBodyFigure(const std::string &folder, const std::string &fileName)
 {
-    return DrawFigure(folder, fileName, [&](CDxfOut &dxf) {
+    return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
         CScaling scaling;
         const int wall = StartWallFigure(dxf, scaling, 900, {200, 50, 1200, 850});
         const std::vector<int> blockSlots = AddBlocks(scaling, m_calcData.m_bodyWeight);
@@ -806,16 +811,16 @@ std::string COutOrvin::DrawSoilFigure(const std::string &folder, const std::stri
     const CShape &sh = in.m_shape;
     const CSoilShape &fill = in.m_soilShape;
     const bool frontWeight = in.m_calcCondition.m_frontWeight != 0;
-    return DrawFigure(folder, fileName, [&](CDxfOut &dxf) {
+    return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
         CScaling scaling;
         const int wall = StartWallFigure(dxf, scaling, 900, {200, 50, 1200, 850});
 
         // The backfill surface, cut at the heel end (heights as y = -height).
         const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
         std::vector<CDoublePoint> full{CDoublePoint(x0, sh.m_H1)};
-        if (fill.m_type == 1) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             full.emplace_back(sh.m_B, sh.m_H1 + (sh.m_b4 + sh.m_b5) / fill.m_n);
-        } else if (fill.m_type == 2) {
+        } else if (fill.FillType() == CSoilShape::Fill::ThreePart) {
             const double steps[4][2] = {{fill.m_x1, 0}, {fill.m_x2, fill.m_y1}, {fill.m_x3, 0}, {fill.m_x4, fill.m_y2}};
             for (const auto &step : steps)
                 if (step[0] > 0)

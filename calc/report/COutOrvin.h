@@ -152,8 +152,4 @@ private:
     void WriteSeismicCoefficients();
     void WriteStabilityAllowables();
     void WriteStudyCases();
-
-    // Runs one figure on a fresh writer and saves it; a failed figure is
-    // abandoned (its file may be missing) and the report goes on.
-    template <class Draw> std::string DrawFigure(const std::string &folder, const std::string &fileName, Draw draw);
 };

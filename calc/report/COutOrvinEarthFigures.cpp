@@ -26,9 +26,9 @@ std::vector<CDoublePoint> SurfaceTo(const CShape &sh, const CSoilShape &fill, do
 {
     const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
     std::vector<CDoublePoint> s{CDoublePoint(x0, sh.m_H1)};
-    if (fill.m_type == 1) {
+    if (fill.FillType() == CSoilShape::Fill::Slope) {
         s.emplace_back(xe, sh.m_H1 + (xe - x0) / fill.m_n);
-    } else if (fill.m_type == 2) {
+    } else if (fill.FillType() == CSoilShape::Fill::ThreePart) {
         const double X1 = x0 + fill.m_x1, X2 = X1 + fill.m_x2, X3 = X2 + fill.m_x3, X4 = X3 + fill.m_x4;
         const double T1 = sh.m_H1 + fill.m_y1;
         if (xe <= X1) {
@@ -145,7 +145,9 @@ public:
 
     void Draw()
     {
-        if (fill.m_type < 0 || fill.m_type > 2)
+        // Any other stored fill type draws no line.
+        const CSoilShape::Fill kind = fill.FillType();
+        if (kind != CSoilShape::Fill::Horizontal && kind != CSoilShape::Fill::Slope && kind != CSoilShape::Fill::ThreePart)
             return;
         if (virtualFace)
             VirtualFace();
@@ -156,7 +158,13 @@ public:
 private:
     // The case code: the surface segment of the failure-line top plus ten
     // times that of the face top; fill type 0 has its one level segment.
-    int Code() const { return fill.m_type == 2 ? cv.m_wedgeZone + 10 * cv.m_faceZone : fill.m_type == 0 ? 11 : -1; }
+    int Code() const
+    {
+        const CSoilShape::Fill kind = fill.FillType();
+        return kind == CSoilShape::Fill::ThreePart    ? cv.m_wedgeZone + 10 * cv.m_faceZone
+               : kind == CSoilShape::Fill::Horizontal ? 11
+                                                      : -1;
+    }
 
     void VirtualFace()
     {
@@ -165,7 +173,7 @@ private:
             Bottom(b45, P4, P7);
         else
             Bottom(sh.m_b5, P5, P7);
-        if (fill.m_type == 1) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             Bottom(reach, P7, A(1));
             Right(faceZ, base, A(1));
             Right(size2, A(1), A(0));
@@ -304,7 +312,7 @@ private:
     void WallFace()
     {
         const int code = Code();
-        if (fill.m_type == 1) {
+        if (fill.FillType() == CSoilShape::Fill::Slope) {
             Bottom(reach, Fp, A(1));
             Right(sh.m_H2, P6, A(1));
             Right(size2, A(1), A(0));
@@ -487,11 +495,12 @@ std::string COutOrvin::DrawPressureFigure(const std::string &folder, const std::
 {
     const CShape &sh = m_inputData.m_shape;
     const CSoilShape &fill = m_inputData.m_soilShape;
+    const bool virtualFace = face == 0; // else the wall face
     return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
         CScaling scaling;
         StartWallFigure(dxf, scaling, 900, {70, 70, 550, 730});
         const double x0 = sh.m_b1 + sh.m_b2 + sh.m_b3;
-        const std::vector<CDoublePoint> surface = face == 0 ? SurfaceTo(sh, fill, sh.m_B, sh.m_H1)
+        const std::vector<CDoublePoint> surface = virtualFace ? SurfaceTo(sh, fill, sh.m_B, sh.m_H1)
                                                             : std::vector<CDoublePoint>{CDoublePoint(x0, sh.m_H1),
                                                                                         CDoublePoint(sh.m_B, sh.m_H1)};
         AddModel(scaling, surface);
@@ -500,7 +509,7 @@ std::string COutOrvin::DrawPressureFigure(const std::string &folder, const std::
         const bool submerged = st.m_submerged != 0;
         CDoublePoint water(0, 0);
         if (submerged) {
-            const double hw = face == 0 ? st.m_depthBelow : sh.m_C + st.m_depthBelow;
+            const double hw = virtualFace ? st.m_depthBelow : sh.m_C + st.m_depthBelow;
             if (hw >= sh.m_H1) {
                 water = surface.back();
                 for (size_t i = 0; i + 1 < surface.size(); ++i) {
@@ -535,7 +544,7 @@ std::string COutOrvin::DrawPressureFigure(const std::string &folder, const std::
 
         // The face, and the surcharge mark on its top.
         Point T;
-        if (face == 0) {
+        if (virtualFace) {
             dxf.Line(P6.x, P6.y, end.x, end.y);
             T = end;
         } else {
@@ -561,7 +570,7 @@ std::string COutOrvin::DrawPressureFigure(const std::string &folder, const std::
         const double divisor = a2 <= 0 ? st.m_pWater : st.m_pBottom;
         const double scale = divisor > 0 ? 280 / divisor : 0;
         const int yTop = T.y;
-        const int yBottom = face == 0 ? P7.y : P6.y;
+        const int yBottom = virtualFace ? P7.y : P6.y;
         int yWater = wp.y;
         if (!submerged && a1 > 0 && a2 > 0)
             yWater = yBottom + Round((yTop - yBottom) * a2 / (a1 + a2));
@@ -753,16 +762,7 @@ void COutOrvin::WritePressureTables(const CSoilStrength &st, const std::string &
                           st.m_lowerForce});
     const int m = static_cast<int>(forces.size());
     const int widths4[4] = {6, 52, 14, 14};
-    m_file.BeginTable(widths4, 4, 2 + m);
-    for (int c = 1; c < 4; ++c)
-        m_file.DrawVerticalRule(c, -1, -1);
-    for (int r = 2; r < 2 + m; ++r)
-        m_file.DrawHorizontalRule(r, -1, -1);
-    m_file.SetCell(1, 0, J(u8"算式"), 1, -1, 1);
-    m_file.SetCell(2, 0, J(u8"作用位置"), 1, -1, -1);
-    m_file.SetCell(2, 1, "y(m)", 1, -1, -1);
-    m_file.SetCell(3, 0, J(u8"土圧"), 1, -1, -1);
-    m_file.SetCell(3, 1, "(" + u.m_unit[8] + ")", 1, -1, -1);
+    reporttext::BeginForceTable(m_file, widths4, 4, 2 + m, 1, "y(m)", J(u8"土圧"), "(" + u.m_unit[8] + ")");
     for (int i = 0; i < m; ++i) {
         m_file.SetCell(0, 2 + i, forces[i].label, 1, -1, -1);
         m_file.SetCell(1, 2 + i, forces[i].formula, 0, -1, -1);

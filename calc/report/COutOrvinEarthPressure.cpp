@@ -37,135 +37,181 @@ const char8_t *const kAlphaVirtual = u8"仮想背面と鉛直面とのなす角 
 const char8_t *const kAlphaWall = u8"たて壁背面と鉛直面とのなす角                          α@_{ }   = %4.1f°";
 const char8_t *const kPhiLine = u8"背面土砂の内部摩擦角                                  φ@_{ }   = %4.1f°";
 
+// A failure-angle derivation: the heading, the formula of cot(ω-β), the
+// numbers put in (the tan term, then the sec term given), cot(ω-β), ω from
+// it, and the heading of the explanation lines.
+void WriteAngleDerivation(COrvinFile &file, const char8_t *formula, double phi, double delta, double alpha,
+                          const std::string &secTerm, double cot, double angle)
+{
+    file.WriteText(8, J(u8"主働崩壊角"));
+    file.WriteEquation(10, J(formula));
+    file.WriteEquation(10, Fill("           = -tan(%.1f+%.1f+%.1f)", {phi, delta, alpha}));
+    file.WriteEquation(24, secTerm);
+    file.WriteEquation(10, Fill("           = %.5f", {cot}));
+    file.WriteBlankLines(1);
+    file.WriteEquation(10, Fill(J(u8"ω = tan^{-1} @[@frac{1}{cot(ω-β)}@]+β = tan^{-1}@frac{1}{%.5f}"), {cot}));
+    file.WriteEquation(10, Fill("   = %.3f", {angle}));
+    file.WriteBlankLines(1);
+    file.WriteText(8, J(u8"ここに、"));
+}
+
+// One face of a case in "土圧の計算", by the face's method; the figures are
+// drawn into the report folder and referenced where they stand.
+class FaceWriter
+{
+public:
+    FaceWriter(COutOrvin &report, int face, int number)
+        : out(report), file(report.m_file), folder(report.m_file.GetFolder()), m_face(face),
+          m_number(F::FormatInt("%d.dxf", number)), soil(report.m_inputData.m_soilData),
+          inputAtRest(soil.m_normalMethod == CSoilPressure::AtRest),
+          angleCalculated(soil.AngleCalculated())
+    {
+    }
+
+    void Normal(const CSoilPressure &sp, const std::string &label)
+    {
+        const std::string converted = F::FormatStr("ZuChap2_3-%s", label) + m_number;
+        const std::string pressure = F::FormatStr("ZuChap2_3Doatu-%s", label) + m_number;
+        if (sp.m_normalMethod == CSoilPressure::AtRest && sp.m_rest) {
+            AtRest(converted, pressure, *sp.m_rest, inputAtRest);
+        } else if (sp.m_normalMethod == CSoilPressure::Active && sp.m_coulomb) {
+            const CCoulombSoil &c = *sp.m_coulomb;
+            if (angleCalculated)
+                out.WriteFailureAngle(c);
+            ConvertedPart(converted, c.m_converted, !angleCalculated);
+            out.WriteActiveCoefficient(c);
+            file.WritePageBreak(1);
+            PressureFigure(pressure, c.m_strength);
+            if (inputAtRest)
+                K0Line();
+            out.WritePressureTables(c.m_strength, "", 1);
+        } else if (sp.m_normalMethod == CSoilPressure::TrialWedge && sp.m_tryWedge) {
+            WedgePart(F::FormatStr("ZuChap2_3Wedge-%s", label) + m_number, *sp.m_tryWedge);
+        }
+    }
+
+    void Seismic(const CSoilPressure &sp, const std::string &label)
+    {
+        const std::string pressure = F::FormatStr(J(u8"ZuChap2_3Doatu-地震時%s"), label) + m_number;
+        if (sp.m_seismicMethod == CSoilPressure::Active && sp.m_activeE) {
+            const CActivePressureE &a = *sp.m_activeE;
+            SeismicActive(F::FormatStr(J(u8"地震時主働%s"), label) + m_number, a);
+            file.WritePageBreak(1);
+            PressureFigure(pressure, a.m_strength);
+            out.WritePressureTables(a.m_strength, "E", 0);
+        } else if (sp.m_seismicMethod == CSoilPressure::TrialWedge && sp.m_tryWedge) {
+            WedgePart(F::FormatStr("ZuChap2_3Wedge-%s", label) + m_number, *sp.m_tryWedge);
+        } else if (sp.m_seismicMethod == CSoilPressure::AtRest && sp.m_restE) {
+            SeismicAtRest(*sp.m_restE, F::FormatStr(J(u8"地震時静止%s"), label), pressure);
+        }
+    }
+
+private:
+    // The seismic pressure at rest in its four steps.
+    void SeismicAtRest(const CRestSoilE &r, const std::string &prefix, const std::string &pressure)
+    {
+        file.WriteText(8, J(u8"i) 常時静止土圧"));
+        AtRest(prefix + J(u8"常時静止") + m_number, pressure, r.m_rest, true);
+        file.WritePageBreak(1);
+
+        file.WriteText(8, J(u8"ii) 常時主働土圧"));
+        if (angleCalculated) {
+            out.WriteFailureAngle(r.m_coulomb);
+            ConvertedPart(prefix + J(u8"常時主働") + m_number, r.m_coulomb.m_converted, false);
+        }
+        out.WriteActiveCoefficient(r.m_coulomb);
+        out.WritePressureTables(r.m_coulomb.m_strength, "N", 0);
+        file.WritePageBreak(1);
+
+        file.WriteText(6, J(u8"iii) 地震時主働土圧"));
+        SeismicActive(prefix + J(u8"主働") + m_number, r.m_active);
+        out.WritePressureTables(r.m_active.m_strength, "E", 0);
+        file.WritePageBreak(1);
+
+        file.WriteText(6, J(u8"iv) 地震時静止土圧"));
+        out.WriteRestPressureE(r);
+    }
+
+    // The pressure at rest: converted surcharge, pressure figure and tables.
+    void AtRest(const std::string &converted, const std::string &pressure, const CRestSoil &r, bool k0Line)
+    {
+        ConvertedPart(converted, r.m_converted, true);
+        PressureFigure(pressure, r.m_strength);
+        if (k0Line)
+            K0Line();
+        out.WritePressureTables(r.m_strength, "", 1);
+    }
+
+    // The seismic active failure angle, converted surcharge and coefficients.
+    void SeismicActive(const std::string &converted, const CActivePressureE &a)
+    {
+        out.WriteSeismicFailureAngle(a);
+        ConvertedPart(converted, a.m_converted, false);
+        out.WriteSeismicCoefficient(a);
+    }
+
+    // The converted-soil figure, the ω line where the angle is not derived,
+    // the converted surcharge and a page break.
+    void ConvertedPart(const std::string &name, const CConvertedSoil &converted, bool omegaLine)
+    {
+        out.DrawConvertedSoilFigure(folder, name, converted);
+        file.WriteFigure(name, 20, 4, 6);
+        if (omegaLine) {
+            file.WriteText(8, J(u8"ここに、"));
+            file.WriteText(12, Fill(J(kOmegaLine), {converted.m_angle}));
+        }
+        out.WriteConvertedSurcharge(converted);
+        file.WritePageBreak(1);
+    }
+
+    void PressureFigure(const std::string &name, const CSoilStrength &strength)
+    {
+        out.DrawPressureFigure(folder, name, strength, m_face);
+        file.WriteFigure(name, 17, 10, 6);
+    }
+
+    void WedgePart(const std::string &name, const CTryWedge &wedge)
+    {
+        out.DrawWedgeFigure(folder, name, wedge);
+        file.WriteFigure(name, 20, 4, 6);
+        out.WriteWedgeResult(wedge);
+    }
+
+    void K0Line() { file.WriteText(12, Fill(J(kK0Line), {soil.m_K0})); }
+
+    COutOrvin &out;
+    COrvinFile &file;
+    const std::string folder;
+    const int m_face;
+    const std::string m_number;
+    const CSoilData &soil;
+    const bool inputAtRest;
+    const bool angleCalculated;
+};
+
 }
 
 void COutOrvin::WriteEarthPressure()
 {
     const CInputData &in = m_inputData;
-    const std::string folder = m_file.GetFolder();
-    const bool inputAtRest = in.m_soilData.m_normalMethod == 0;
-    const bool angleCalculated = in.m_soilData.m_angleSource == 1;
-    const std::string faceLabelNormal[2] = {J(u8"常時仮想背面"), J(u8"たて壁作用")};
-    const std::string faceLabelSeismic[2] = {J(u8"仮想背面"), J(u8"たて壁")};
-
-    // The converted-soil figure, the ω line where the angle is not derived,
-    // the converted surcharge and a page break.
-    auto convertedPart = [&](const std::string &name, const CConvertedSoil &converted, bool omegaLine) {
-        DrawConvertedSoilFigure(folder, name, converted);
-        m_file.WriteFigure(name, 20, 4, 6);
-        if (omegaLine) {
-            m_file.WriteText(8, J(u8"ここに、"));
-            m_file.WriteText(12, Fill(J(kOmegaLine), {converted.m_angle}));
-        }
-        WriteConvertedSurcharge(converted);
-        m_file.WritePageBreak(1);
-    };
-    auto pressureFigure = [&](const std::string &name, const CSoilStrength &strength, int face) {
-        DrawPressureFigure(folder, name, strength, face);
-        m_file.WriteFigure(name, 17, 10, 6);
-    };
-    auto wedgePart = [&](const std::string &name, const CTryWedge &wedge) {
-        DrawWedgeFigure(folder, name, wedge);
-        m_file.WriteFigure(name, 20, 4, 6);
-        WriteWedgeResult(wedge);
-    };
-
+    const std::string faceLabels[2][2] = {{J(u8"常時仮想背面"), J(u8"たて壁作用")}, {J(u8"仮想背面"), J(u8"たて壁")}};
     m_file.WriteTitle(2, J(u8"土圧の計算"));
-
-    const int normalCount = std::clamp(in.m_caseCount[0], 0, 3);
-    for (int i = 0; i < normalCount; ++i) {
-        const int method = in.m_soilData.m_normalMethod;
-        m_file.WriteTitle(3, CaseTitle(0, i));
-        if (method >= 0 && method <= 2)
-            m_file.WriteText(10, J(kNormalMethodText[method]));
-        for (int face = 0; face < 2; ++face) {
-            const CSoilPressure &sp = m_calcData.m_caseData[i].m_soilPressure[face];
-            const std::string label = faceLabelNormal[face];
-            m_file.WriteText(8, J(kFaceSubtitle[face]));
-            const std::string converted = F::FormatStr("ZuChap2_3-%s", label) + F::FormatInt("%d.dxf", i + 1);
-            const std::string pressure = F::FormatStr("ZuChap2_3Doatu-%s", label) + F::FormatInt("%d.dxf", i + 1);
-            if (sp.m_normalMethod == CSoilPressure::AtRest && sp.m_rest) {
-                const CRestSoil &r = *sp.m_rest;
-                convertedPart(converted, r.m_converted, true);
-                pressureFigure(pressure, r.m_strength, face);
-                if (inputAtRest)
-                    m_file.WriteText(12, Fill(J(kK0Line), {in.m_soilData.m_K0}));
-                WritePressureTables(r.m_strength, "", 1);
-            } else if (sp.m_normalMethod == CSoilPressure::Active && sp.m_coulomb) {
-                const CCoulombSoil &c = *sp.m_coulomb;
-                if (angleCalculated)
-                    WriteFailureAngle(c);
-                convertedPart(converted, c.m_converted, !angleCalculated);
-                WriteActiveCoefficient(c);
+    for (int group = 0; group < 2; ++group) {
+        const int method = group == 0 ? in.m_soilData.m_normalMethod : in.m_soilData.m_seismicMethod;
+        for (int i = 0; i < std::clamp(in.m_caseCount[group], 0, 3); ++i) {
+            m_file.WriteTitle(3, CaseTitle(group, i));
+            if (method >= 0 && method <= 2)
+                m_file.WriteText(10, J((group == 0 ? kNormalMethodText : kSeismicMethodText)[method]));
+            for (int face = 0; face < 2; ++face) {
+                const CSoilPressure &sp = m_calcData.m_caseData[group * 3 + i].m_soilPressure[face];
+                m_file.WriteText(8, J(kFaceSubtitle[face]));
+                FaceWriter writer(*this, face, i + 1);
+                if (group == 0)
+                    writer.Normal(sp, faceLabels[0][face]);
+                else
+                    writer.Seismic(sp, faceLabels[1][face]);
                 m_file.WritePageBreak(1);
-                pressureFigure(pressure, c.m_strength, face);
-                if (inputAtRest)
-                    m_file.WriteText(12, Fill(J(kK0Line), {in.m_soilData.m_K0}));
-                WritePressureTables(c.m_strength, "", 1);
-            } else if (sp.m_normalMethod == CSoilPressure::TrialWedge && sp.m_tryWedge) {
-                wedgePart(F::FormatStr("ZuChap2_3Wedge-%s", label) + F::FormatInt("%d.dxf", i + 1), *sp.m_tryWedge);
             }
-            m_file.WritePageBreak(1);
-        }
-    }
-
-    const int seismicCount = std::clamp(in.m_caseCount[1], 0, 3);
-    for (int j = 0; j < seismicCount; ++j) {
-        const int method = in.m_soilData.m_seismicMethod;
-        m_file.WriteTitle(3, CaseTitle(1, j));
-        if (method >= 0 && method <= 2)
-            m_file.WriteText(10, J(kSeismicMethodText[method]));
-        for (int face = 0; face < 2; ++face) {
-            const CSoilPressure &sp = m_calcData.m_caseData[3 + j].m_soilPressure[face];
-            const std::string label = faceLabelSeismic[face];
-            const std::string number = F::FormatInt("%d.dxf", j + 1);
-            const std::string pressure = F::FormatStr(J(u8"ZuChap2_3Doatu-地震時%s"), label) + number;
-            m_file.WriteText(8, J(kFaceSubtitle[face]));
-            if (sp.m_seismicMethod == CSoilPressure::Active && sp.m_activeE) {
-                const CActivePressureE &a = *sp.m_activeE;
-                WriteSeismicFailureAngle(a);
-                const std::string name = F::FormatStr(J(u8"地震時主働%s"), label) + number;
-                DrawConvertedSoilFigure(folder, name, a.m_converted);
-                m_file.WriteFigure(name, 20, 4, 6);
-                WriteConvertedSurcharge(a.m_converted);
-                m_file.WritePageBreak(1);
-                WriteSeismicCoefficient(a);
-                m_file.WritePageBreak(1);
-                pressureFigure(pressure, a.m_strength, face);
-                WritePressureTables(a.m_strength, "E", 0);
-            } else if (sp.m_seismicMethod == CSoilPressure::TrialWedge && sp.m_tryWedge) {
-                wedgePart(F::FormatStr("ZuChap2_3Wedge-%s", label) + number, *sp.m_tryWedge);
-            } else if (sp.m_seismicMethod == CSoilPressure::AtRest && sp.m_restE) {
-                const CRestSoilE &r = *sp.m_restE;
-                const std::string prefix = F::FormatStr(J(u8"地震時静止%s"), label);
-
-                m_file.WriteText(8, J(u8"i) 常時静止土圧"));
-                convertedPart(prefix + J(u8"常時静止") + number, r.m_rest.m_converted, true);
-                pressureFigure(pressure, r.m_rest.m_strength, face);
-                m_file.WriteText(12, Fill(J(kK0Line), {in.m_soilData.m_K0}));
-                WritePressureTables(r.m_rest.m_strength, "", 1);
-                m_file.WritePageBreak(1);
-
-                m_file.WriteText(8, J(u8"ii) 常時主働土圧"));
-                if (angleCalculated) {
-                    WriteFailureAngle(r.m_coulomb);
-                    convertedPart(prefix + J(u8"常時主働") + number, r.m_coulomb.m_converted, false);
-                }
-                WriteActiveCoefficient(r.m_coulomb);
-                WritePressureTables(r.m_coulomb.m_strength, "N", 0);
-                m_file.WritePageBreak(1);
-
-                m_file.WriteText(6, J(u8"iii) 地震時主働土圧"));
-                WriteSeismicFailureAngle(r.m_active);
-                convertedPart(prefix + J(u8"主働") + number, r.m_active.m_converted, false);
-                WriteSeismicCoefficient(r.m_active);
-                WritePressureTables(r.m_active.m_strength, "E", 0);
-                m_file.WritePageBreak(1);
-
-                m_file.WriteText(6, J(u8"iv) 地震時静止土圧"));
-                WriteRestPressureE(r);
-            }
-            m_file.WritePageBreak(1);
         }
     }
 }
@@ -255,20 +301,14 @@ void COutOrvin::WriteWedgeResult(const CTryWedge &w)
 void COutOrvin::WriteFailureAngle(const CCoulombSoil &c)
 {
     const double phi = c.m_phi, delta = c.m_delta, alpha = c.m_alpha;
-    const double cot = c.m_converted.m_cotAngle;
-    m_file.WriteText(8, J(u8"主働崩壊角"));
-    m_file.WriteEquation(10, J(u8"cot(ω-β) = -tan(φ+δ+α-β)+sec(φ+δ+α-β)"
-                               u8"@sqrt{@frac{cos(α+δ)sin(φ+δ)}{cos(α-β)sin(φ-β)}}"));
-    m_file.WriteEquation(10, Fill("           = -tan(%.1f+%.1f+%.1f)", {phi, delta, alpha}));
-    m_file.WriteEquation(24, Fill("+sec(%.1f+%.1f+%.1f)", {phi, delta, alpha}) +
-                                 Fill("@sqrt{@frac{cos(%.1f+%.1f)sin(%.1f+%.1f)}", {alpha, delta, phi, delta}) +
-                                 Fill("{cos%.1fsin%.1f}}", {alpha, phi}));
-    m_file.WriteEquation(10, Fill("           = %.5f", {cot}));
-    m_file.WriteBlankLines(1);
-    m_file.WriteEquation(10, Fill(J(u8"ω = tan^{-1} @[@frac{1}{cot(ω-β)}@]+β = tan^{-1}@frac{1}{%.5f}"), {cot}));
-    m_file.WriteEquation(10, Fill("   = %.3f", {c.m_converted.m_angle}));
-    m_file.WriteBlankLines(1);
-    m_file.WriteText(8, J(u8"ここに、"));
+    WriteAngleDerivation(m_file,
+                         u8"cot(ω-β) = -tan(φ+δ+α-β)+sec(φ+δ+α-β)"
+                         u8"@sqrt{@frac{cos(α+δ)sin(φ+δ)}{cos(α-β)sin(φ-β)}}",
+                         phi, delta, alpha,
+                         Fill("+sec(%.1f+%.1f+%.1f)", {phi, delta, alpha}) +
+                             Fill("@sqrt{@frac{cos(%.1f+%.1f)sin(%.1f+%.1f)}", {alpha, delta, phi, delta}) +
+                             Fill("{cos%.1fsin%.1f}}", {alpha, phi}),
+                         c.m_converted.m_cotAngle, c.m_converted.m_angle);
     m_file.WriteText(12, Fill(J(kPhiLine), {phi}));
     const bool virtualFace = delta == phi;
     m_file.WriteText(12, Fill(J(virtualFace ? kAlphaVirtual : kAlphaWall), {alpha}));
@@ -281,21 +321,14 @@ void COutOrvin::WriteFailureAngle(const CCoulombSoil &c)
 void COutOrvin::WriteSeismicFailureAngle(const CActivePressureE &a)
 {
     const double phi = a.m_phi, delta = a.m_delta, alpha = a.m_alpha, theta = a.m_theta;
-    const double cot = a.m_converted.m_cotAngle;
-    m_file.WriteText(8, J(u8"主働崩壊角"));
-    m_file.WriteEquation(10, J(u8"cot(ω-β) = -tan(φ+δ'+α-β)+sec(φ+δ'+α-β)"
-                               u8"@sqrt{@frac{cos(α+θ+δ')sin(φ+δ')}{cos(α-β)sin(φ-β-θ)}}"));
-    m_file.WriteEquation(10, Fill("           = -tan(%.1f+%.1f+%.1f)", {phi, delta, alpha}));
-    m_file.WriteEquation(24, Fill("+sec(%.1f+%.1f+%.1f)@sqrt{@frac", {phi, delta, alpha}) +
-                                 Fill("{cos(%.1f+%.1f+%.1f)", {alpha, theta, delta}) +
-                                 Fill("sin(%.1f+%.1f)}", {phi, delta}) +
-                                 Fill("{cos%.1fsin(%.1f-%.1f)}}", {alpha, phi, theta}));
-    m_file.WriteEquation(10, Fill("           = %.5f", {cot}));
-    m_file.WriteBlankLines(1);
-    m_file.WriteEquation(10, Fill(J(u8"ω = tan^{-1} @[@frac{1}{cot(ω-β)}@]+β = tan^{-1}@frac{1}{%.5f}"), {cot}));
-    m_file.WriteEquation(10, Fill("   = %.3f", {a.m_converted.m_angle}));
-    m_file.WriteBlankLines(1);
-    m_file.WriteText(8, J(u8"ここに、"));
+    WriteAngleDerivation(m_file,
+                         u8"cot(ω-β) = -tan(φ+δ'+α-β)+sec(φ+δ'+α-β)"
+                         u8"@sqrt{@frac{cos(α+θ+δ')sin(φ+δ')}{cos(α-β)sin(φ-β-θ)}}",
+                         phi, delta, alpha,
+                         Fill("+sec(%.1f+%.1f+%.1f)@sqrt{@frac", {phi, delta, alpha}) +
+                             Fill("{cos(%.1f+%.1f+%.1f)", {alpha, theta, delta}) + Fill("sin(%.1f+%.1f)}", {phi, delta}) +
+                             Fill("{cos%.1fsin(%.1f-%.1f)}}", {alpha, phi, theta}),
+                         a.m_converted.m_cotAngle, a.m_converted.m_angle);
     m_file.WriteText(12, Fill(J(u8"設計水平震度                                          ｋ@_{h}   = %5.3f"), {a.m_kh}));
     m_file.WriteText(12, Fill(J(kPhiLine), {phi}));
     const bool virtualFace = delta == phi / 2;
@@ -346,9 +379,12 @@ void COutOrvin::WriteSeismicCoefficient(const CActivePressureE &a)
     const std::string gammaT = J(u8"土(飽和)の単位体積重量                          γ@_{t}   = ") + uwLine;
     const std::string gammaW = J(u8"水の単位体積重量                                γ@_{w}   = ") + uwLine;
 
-    if (m_inputData.m_intensity.m_underMethod == 1 && a2 > 0) {
+    const CIntensity &intensity = m_inputData.m_intensity;
+    // k'h under water from the apparent seismic coefficient (method 1).
+    const bool apparent = intensity.m_underMethod == 1;
+    if (apparent && a2 > 0) {
         m_file.WriteText(8, J(u8"水中の見かけの水平震度"));
-        if (m_inputData.m_calcCondition.m_khMethod == 1) {
+        if (m_inputData.m_calcCondition.KhMethod() == CCalcCondition::KhFormula::General) {
             const std::string t = Fill(J(u8"k'_{h} = @frac{γ_{t}}{γ_{t}-γ_{w}}･k_{h} = @frac{%s}{%s-%s}×%%5.3f"), {uw, uw, uw});
             m_file.WriteEquation(12, Fill(t, {s.m_gammaT, s.m_gammaT, s.m_gammaW, a.m_kh}));
             m_file.WriteEquation(12, Fill("  _{ } = %5.3f", {a.m_khUnder}));
@@ -381,7 +417,7 @@ void COutOrvin::WriteSeismicCoefficient(const CActivePressureE &a)
         m_file.WriteText(8, J(u8"水中の地震時合成角"));
         m_file.WriteEquation(12, J(u8"θ' = tan^{-1} k'_{h}"));
         m_file.WriteEquation(12, Fill(J(u8"    = tan^{-1} %.3lf = %4.1lf°"), {a.m_khUnder, a.m_thetaUnder}));
-        if (m_inputData.m_intensity.m_underMethod == 0) {
+        if (intensity.UnderEntered()) {
             m_file.WriteText(8, J(u8"ここに、"));
             m_file.WriteText(12, Fill(J(u8"水中の設計水平震度                              k@_{h}'   = %5.3f"), {a.m_khUnder}));
         }

@@ -25,25 +25,25 @@ bool ReachesOrExceeds(double actual, double allowable)
     return !(actual < allowable);
 }
 
+// The member sections are checked at the wall and base-slab joint too
+// (section scope 1), not only at the joints with the box (0).
+bool AllJoints(int scope)
+{
+    return scope == 1;
+}
+
 std::string RebarSentence(const CRodData &rod)
 {
     return Print(J(u8"鉄筋はD%2d ctc%3d の配置とする。"), {rod.m_diameter, rod.m_spacing});
 }
 
-// Where a slab section lies (the model's section number).
-enum class SlabSection { BoxRoot, WallRoot, WallRootPlate, Other };
-
-SlabSection SlabSectionOf(int section)
-{
-    constexpr SlabSection kSections[3] = {SlabSection::BoxRoot, SlabSection::WallRoot, SlabSection::WallRootPlate};
-    return section >= 1 && section <= 3 ? kSections[section - 1] : SlabSection::Other;
-}
-
-// Where the shear of a box-root section is taken (the model's shear position).
-enum class ShearSection { Root, HalfDepth, Other };
+using SlabSection = SlabRecord::Section;
+using ShearSection = CCalcCondition::ShearSection;
 
 // How the subgrade reaction acts on a slab, seen from the slab: the model
 // numbers the two triangles and the empty slab differently for toe and heel.
+// Unlike the calculation's members::Reaction, a number outside the lists
+// stays Other here: the report shows such a section as it always did.
 enum class Reaction {
     Trapezoid,    // toe and heel 0
     NearTriangle, // from this slab's end, wider than the slab: toe 1, heel 2
@@ -82,14 +82,12 @@ struct Slab {
     const CRodData *rod;
 };
 
-template <class Section> Slab SlabOf(const Section &s, bool heel, double length)
+Slab SlabOf(const SlabRecord &s, bool heel, double length)
 {
     Slab v;
     v.heel = heel;
-    v.section = SlabSectionOf(s.m_section);
-    v.shear = s.m_shearPosition == 0   ? ShearSection::Root
-              : s.m_shearPosition == 1 ? ShearSection::HalfDepth
-                                       : ShearSection::Other;
+    v.section = static_cast<SlabSection>(s.m_section);
+    v.shear = static_cast<ShearSection>(s.m_shearPosition);
     v.reaction = ReactionOf(s.m_reactionType, heel);
     v.hasWeight = s.m_hasWeight;
     v.hasUplift = s.m_hasUplift;
@@ -160,19 +158,19 @@ void COutOrvin::WriteMemberCases()
                 m_file.WritePageBreak(1);
             m_file.WriteTitle(2, CaseTitle(group, i));
             // Each member's heading stands only over sections that are shown.
-            const bool wall[2] = {data.m_tatekabe[0].Shown(), scope == 1 && data.m_tatekabe[1].Shown()};
+            const bool wall[2] = {data.m_tatekabe[0].Shown(), AllJoints(scope) && data.m_tatekabe[1].Shown()};
             if (wall[0] || wall[1])
                 m_file.WriteTitle(3, J(u8"たて壁"));
             for (int k = 0; k < 2; ++k)
                 if (wall[k])
                     WriteWallSection(data.m_tatekabe[k], scope);
-            const bool front[2] = {toe && data.m_front[0].Shown(), toe && scope == 1 && data.m_front[1].Shown()};
+            const bool front[2] = {toe && data.m_front[0].Shown(), toe && AllJoints(scope) && data.m_front[1].Shown()};
             if (front[0] || front[1])
                 m_file.WriteTitle(3, J(u8"つま先版"));
             for (int k = 0; k < 2; ++k)
                 if (front[k])
                     WriteToeSection(data.m_front[k], scope);
-            const bool heel[2] = {data.m_heel[0].Shown(), scope == 1 && data.m_heel[1].Shown()};
+            const bool heel[2] = {data.m_heel[0].Shown(), AllJoints(scope) && data.m_heel[1].Shown()};
             if (heel[0] || heel[1])
                 m_file.WriteTitle(3, J(u8"かかと版"));
             if (heel[0])
@@ -194,13 +192,15 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
     auto text = [&](const std::string &line) { m_file.WriteText(10, line); };
     auto explain = [&](const std::string &line) { m_file.WriteText(14, line); };
     auto equation = [&](const std::string &line) { m_file.WriteEquation(14, line); };
-    if (t.m_section == 1) {
-        if (scope == 1)
+    const CTatekabe::Section section = static_cast<CTatekabe::Section>(t.m_section);
+    if (section == CTatekabe::Section::BodyRoot) {
+        if (AllJoints(scope))
             m_file.WriteText(8, J(u8"(1) 樋門本体付け根"));
         text(J(u8"水平方向の") + RebarSentence(t.m_rodData));
         m_file.WriteBlankLines(1);
-        const int mode = t.m_rootPressureMode;
-        if (mode == 0) {
+        using RootPressure = CCalcCondition::RootPressure;
+        const RootPressure mode = static_cast<RootPressure>(t.m_rootPressureMode);
+        if (mode == RootPressure::AtRoot) {
             text(J(u8"樋門本体付け根の照査には、たて壁底版付け根での土水圧強度を使用する。"));
             m_file.WriteBlankLines(1);
             text(J(u8"土圧"));
@@ -212,7 +212,7 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
                                 {u.m_format[9], u.m_unit[7]}),
                           {t.m_rootIntensity}));
             explain(Print(J(u8"たて壁の張り出し長                              l@_{1 }      =  %.3f m"), {t.m_overhang}));
-        } else if (mode == 1) {
+        } else if (mode == RootPressure::Mean) {
             text(J(u8"樋門本体付け根の照査には、たて壁に作用する土水圧を作用幅で平均した値を使"));
             text(J(u8"用する。"));
             m_file.WriteBlankLines(1);
@@ -232,16 +232,16 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
             explain(Print(J(u8"たて壁の高さ                                    h@_{ }      =  %.3f m"), {t.m_wallHeight}));
             explain(Print(J(u8"たて壁の張り出し長                              l@_{1}      =  %.3f m"), {t.m_overhang}));
         }
-        if ((mode == 0 || mode == 1) && t.m_hasWater) {
+        if ((mode == RootPressure::AtRoot || mode == RootPressure::Mean) && t.m_hasWater) {
             // Front water at or below the wall root takes nothing off the back water.
             const bool front = t.m_useFrontWater != 0 && t.m_frontDepth - t.m_slabThickness > 0;
             m_file.WriteBlankLines(1);
             text(J(u8"水圧"));
-            if (mode == 0 && front)
+            if (mode == RootPressure::AtRoot && front)
                 equation(Print(Print(J(u8"P_{w} = γ_{w}(a_{2}'-H_{w2}+C)l_{1} = %s×(%%.3f-%%.3f+%%.3f)×%%.3f"),
                                      {u.m_format[10]}),
                                {t.m_waterWeight, t.m_backHeight, t.m_frontDepth, t.m_slabThickness, t.m_overhang}));
-            else if (mode == 0)
+            else if (mode == RootPressure::AtRoot)
                 equation(Print(Print(J(u8"P_{w} = γ_{w}･a_{2}'･l_{1} = %s×%%.3f×%%.3f"), {u.m_format[10]}),
                                {t.m_waterWeight, t.m_backHeight, t.m_overhang}));
             else if (front)
@@ -274,7 +274,7 @@ void COutOrvin::WriteWallSection(const CTatekabe &t, int scope)
                               {t.m_backHeight}));
             }
         }
-    } else if (t.m_section == 2) {
+    } else if (section == CTatekabe::Section::BaseSlabRoot) {
         m_file.WriteText(8, J(u8"(2) 底版付け根"));
         text(J(u8"鉛直方向の") + RebarSentence(t.m_rodData));
     }
@@ -401,14 +401,14 @@ public:
     {
         const std::string bars = RebarSentence(*v.rod);
         switch (v.section) {
-        case SlabSection::BoxRoot:
-            if (scope == 1)
+        case SlabSection::BodyRoot:
+            if (AllJoints(scope))
                 m_file.WriteText(8, J(u8"(1) 樋門本体付け根"));
             Text(bars);
-            if (v.shear == ShearSection::HalfDepth)
+            if (v.shear == ShearSection::HalfThickness)
                 Text(J(u8"せん断力は付け根からC/2(Cは底版の厚さ)離れた位置で求める。"));
             break;
-        case SlabSection::WallRoot:
+        case SlabSection::WallRootCantilever:
             m_file.WriteText(8, J(u8"(2) たて壁付け根"));
             Text(J(u8"水平方向の") + bars);
             break;
@@ -418,7 +418,7 @@ public:
             Text(J(u8"等分布荷重に換算し，2辺固定の版として曲げ応力の照査を行う。"));
             Text(J(u8"水平方向の") + bars);
             break;
-        case SlabSection::Other:
+        default:
             break;
         }
     }
@@ -429,7 +429,7 @@ public:
             return;
         Blank();
         Text(J(v.heel ? u8"かかと版の自重による曲げモーメントおよびせん断力" : u8"つま先版の自重による曲げモーメントおよびせん断力"));
-        const std::string momentForm = Print(v.section == SlabSection::BoxRoot ? J(u8"M_{w} = C･l_{2}･γ_{c}･@frac{l_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
+        const std::string momentForm = Print(v.section == SlabSection::BodyRoot ? J(u8"M_{w} = C･l_{2}･γ_{c}･@frac{l_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
                                              : v.heel      ? J(u8"M_{w} = C･b_{2}･γ_{c}･@frac{b_{2}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s")
                                                            : J(u8"M_{w} = C･b_{1}･γ_{c}･@frac{b_{1}}{2} = %%.3f×%%.3f×%s×@frac{%%.3f}{2} = %s %s"),
                                              {u.m_format[10], u.m_format[0], u.m_unitEq[0]});
@@ -437,11 +437,11 @@ public:
         auto shearLine = [&](const char8_t *form, double length) {
             Equation(Print(Print(J(form), {shearPut[0], shearPut[1], shearPut[2]}), {v.C, length, v.gammaC, v.Sw}));
         };
-        if (v.section == SlabSection::BoxRoot) {
+        if (v.section == SlabSection::BodyRoot) {
             Equation(Print(momentForm, {v.C, v.l2, v.gammaC, v.l2, v.Mw}));
-            if (v.shear == ShearSection::Root)
+            if (v.shear == ShearSection::AtRoot)
                 shearLine(u8"S_{w} = C･l_{2}･γ_{c} = %%.3f×%%.3f×%s = %s %s", v.l2);
-            else if (v.shear == ShearSection::HalfDepth)
+            else if (v.shear == ShearSection::HalfThickness)
                 shearLine(u8"S_{w} = C･l_{2}'･γ_{c} = %%.3f×%%.3f×%s = %s %s", v.l2s);
         } else {
             Equation(Print(momentForm, {v.C, v.b, v.gammaC, v.b, v.Mw}));
@@ -452,11 +452,11 @@ public:
         Blank();
         Text(J(u8"ここに、"));
         Explain(Print(J(u8"底版の厚さ                                      C@_{ }       = %.3f m"), {v.C}));
-        if (v.section == SlabSection::BoxRoot) {
+        if (v.section == SlabSection::BodyRoot) {
             Explain(Print(J(v.heel ? u8"かかと版の張り出し長                            l@_{2}       = %.3f m"
                                    : u8"つま先版の張り出し長                            l@_{2}       = %.3f m"),
                           {v.l2}));
-            if (v.shear == ShearSection::HalfDepth)
+            if (v.shear == ShearSection::HalfThickness)
                 Explain(Print(J(u8"せん断力の照査位置(=l@_{2}-C/2)@_{ }                     l@_{2}'      = %.3f m"), {v.l2s}));
         } else {
             Explain(Print(J(v.heel ? u8"かかと版の張り出し長                            b@_{2}       = %.3f m"
@@ -470,7 +470,7 @@ public:
 
     void ReactionAtBox()
     {
-        if (v.section != SlabSection::BoxRoot)
+        if (v.section != SlabSection::BodyRoot)
             return;
         if (v.reaction == Reaction::None) {
             Text(J(Side(u8"つま先版には地盤反力は作用しない。", u8"かかと版には地盤反力は作用しない。")));
@@ -501,31 +501,25 @@ public:
             if (v.heel)
                 Blank();
         }
-        // The moments and shears of the reaction.
-        const std::string s = ShearSymbol();
-        if (v.reaction == Reaction::Box) {
-            Text(J(u8"地盤反力による曲げモーメントおよびせん断力"));
-            Equation(Print(Print(J(u8"M_{q} = q･l_{2}･@frac{l_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"),
-                                 {u.m_format[9], u.m_format[0], u.m_unitEq[0]}),
-                           {v.q4, v.l2, v.l2, v.Mq}));
-            Equation(Print(Print(J(u8"S_{q} = q･%s = %s×%%.3f = %s %s"), {s, u.m_format[9], u.m_format[12], u.m_unitEq[9]}),
-                           {v.q4, v.l2s, v.Sq}));
-            Blank();
-            Text(J(u8"ここに、"));
-            Explain(Print(Print(J(u8"底版に作用する地盤反力度                        q@_{ }      = %s   %s"), {u.m_format[9], u.m_unit[7]}),
-                          {v.q1}));
-            if (v.heel)
-                Blank();
-            return;
-        }
-        if (!v.heel)
+        // The moments and shears of the reaction: the box's uniform q, else q4.
+        const bool box = v.reaction == Reaction::Box;
+        const std::string q = box ? "q" : "q_{4}";
+        if (!box && !v.heel)
             Blank();
         Text(J(u8"地盤反力による曲げモーメントおよびせん断力"));
-        Equation(Print(Print(J(u8"M_{q} = q_{4}･l_{2}･@frac{l_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"),
-                             {u.m_format[9], u.m_format[0], u.m_unitEq[0]}),
+        Equation(Print(Print(J(u8"M_{q} = %s･l_{2}･@frac{l_{2}}{2} = %s×%%.3f×@frac{%%.3f}{2} = %s %s"),
+                             {q, u.m_format[9], u.m_format[0], u.m_unitEq[0]}),
                        {v.q4, v.l2, v.l2, v.Mq}));
-        Equation(Print(Print(J(u8"S_{q} = q_{4}･%s = %s×%%.3f = %s %s"), {s, u.m_format[9], u.m_format[12], u.m_unitEq[9]}),
+        Equation(Print(Print(J(u8"S_{q} = %s･%s = %s×%%.3f = %s %s"),
+                             {q, ShearSymbol(), u.m_format[9], u.m_format[12], u.m_unitEq[9]}),
                        {v.q4, v.l2s, v.Sq}));
+        if (box) {
+            Blank();
+            Text(J(u8"ここに、"));
+            Explain(Print(Print(J(u8"底版に作用する地盤反力度                        q@_{ }      = %s   %s"),
+                                {u.m_format[9], u.m_unit[7]}),
+                          {v.q1}));
+        }
         if (v.heel)
             Blank();
     }
@@ -609,7 +603,7 @@ public:
                                  : u8"水の単位体積重量                                γ@_{w }    =  %s   %s"),
                         {f10, u.m_unit[6]}),
                   {v.gammaW});
-        if (v.section == SlabSection::BoxRoot) {
+        if (v.section == SlabSection::BodyRoot) {
             m_file.WriteRaw(v.heel ? "@f;RemainLine=24;" : "@f;RemainLine=26;");
             if (v.heel) {
                 Text(J(u8"かかと版にかかる揚圧力を等分布荷重に換算する。"));
@@ -734,14 +728,20 @@ public:
 private:
     // The toe's or the heel's form of a text.
     const char8_t *Side(const char8_t *toe, const char8_t *heel) const { return v.heel ? heel : toe; }
-    bool AtWallRoot() const { return v.section == SlabSection::WallRoot || v.section == SlabSection::WallRootPlate; }
+    bool AtWallRoot() const
+    {
+        return v.section == SlabSection::WallRootCantilever || v.section == SlabSection::WallRootPlate;
+    }
 
     void Text(const std::string &line) { m_file.WriteText(10, line); }
     void Explain(const std::string &line) { m_file.WriteText(14, line); }
     void Equation(const std::string &line) { m_file.WriteEquation(14, line); }
     void Blank() { m_file.WriteBlankLines(1); }
 
-    std::string ShearSymbol() const { return v.section == SlabSection::BoxRoot && v.shear == ShearSection::HalfDepth ? "l_{2}'" : "l_{2}"; }
+    std::string ShearSymbol() const
+    {
+        return v.section == SlabSection::BodyRoot && v.shear == ShearSection::HalfThickness ? "l_{2}'" : "l_{2}";
+    }
 
     std::string PressureLine(const char8_t *label, double value) const
     {
@@ -939,16 +939,16 @@ void COutOrvin::WriteStressSummary()
             if (shown)
                 list.push_back({label, &stress});
         };
-        add(d.m_tatekabe[0].Shown(), scope == 1 ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
-        if (scope == 1)
+        add(d.m_tatekabe[0].Shown(), AllJoints(scope) ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
+        if (AllJoints(scope))
             add(d.m_tatekabe[1].Shown(), u8"たて壁(底版付け根)", d.m_tatekabe[1].m_stress);
         if (toe) {
-            add(d.m_front[0].Shown(), scope == 1 ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
-            if (scope == 1)
+            add(d.m_front[0].Shown(), AllJoints(scope) ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
+            if (AllJoints(scope))
                 add(d.m_front[1].Shown(), u8"つま先版(たて壁付け根)", d.m_front[1].m_stress);
         }
-        add(d.m_heel[0].Shown(), scope == 1 ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
-        if (scope == 1)
+        add(d.m_heel[0].Shown(), AllJoints(scope) ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
+        if (AllJoints(scope))
             add(d.m_heel[1].Shown(), u8"かかと版(たて壁付け根)", d.m_heel[1].m_stress);
         return list;
     };

@@ -6,7 +6,7 @@
 #include "calc/model/CScaling.h"
 #include "calc/report/CDxfOut.h"
 #include "calc/report/ReportPrint.h"
-#include "platform/dxfwriter/DxfWriter.h"
+#include "calc/report/ReportText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +17,10 @@ using reportprint::Print;
 namespace {
 
 using F = COrvinFile;
+using Distribution = CStable::Distribution;
+using Hollow = CBoxShape::Section;
+using SlidingBase = CAllow::SlidingBase;
+using Subgrade = CSubgradeReaction::Method;
 
 const char *Mark(bool less)
 {
@@ -35,7 +39,7 @@ const std::string &Judgement(bool ok)
 void COutOrvin::WriteStability()
 {
     const int check = m_inputData.m_allow.m_checkStability;
-    const int method = m_inputData.m_subgradeReaction.m_method;
+    const Subgrade method = m_inputData.m_subgradeReaction.ReactionMethod();
     m_file.WriteTitle(1, J(check ? u8"安定計算" : u8"荷重集計"));
     for (int group = 0; group < 2; ++group) {
         const int count = std::clamp(m_inputData.m_caseCount[group], 0, 3);
@@ -50,13 +54,13 @@ void COutOrvin::WriteStability()
                 WriteOverturningCheck(data.m_stable);
                 WriteSliding(data.m_stable);
             }
-            if (method == 0)
+            if (method == Subgrade::Calculated)
                 WriteBearing(data.m_stable, check);
-            const int number = method == 0 ? (check ? 5 : 4) : (check ? 4 : 3);
+            const int number = method == Subgrade::Calculated ? (check ? 5 : 4) : (check ? 4 : 3);
             m_file.WriteText(4, F::FormatInt(J(u8"(%d) 底版中央に作用する合力"), number));
             WriteOverhangLoads(data.m_center);
             m_file.WritePageBreak(1);
-            if (method == 2) {
+            if (method == Subgrade::WithBox) {
                 m_file.WriteText(4, F::FormatInt(J(u8"(%d) 地盤反力の算出"), number + 1));
                 WriteBoxReaction(data.m_reaction);
                 m_file.WritePageBreak(1);
@@ -118,12 +122,12 @@ void COutOrvin::WriteSliding(const CStable &stable)
     const std::string friction =
         Print(J(u8"基礎底面と地盤との間の摩擦係数                  tanφ@_{B}   =  %4.2f"), {stable.m_tanPhiB});
     // Base 1 takes the effective width B' = B-2|e|, base 0 the whole width B.
-    const int base = stable.m_slidingBase;
-    if (base != 0 && base != 1) {
+    const SlidingBase base = static_cast<SlidingBase>(stable.m_slidingBase);
+    if (base != SlidingBase::WholeWidth && base != SlidingBase::EffectiveWidth) {
         m_file.WriteBlankLines(1);
         return;
     }
-    const bool effective = base == 1;
+    const bool effective = base == SlidingBase::EffectiveWidth;
     if (effective) {
         m_file.WriteText(6, J(u8"有効載荷幅"));
         m_file.WriteEquation(10, Print(J(u8"B' = B-2|e| = %5.3f-2×%5.3f = %5.3f m"),
@@ -163,8 +167,8 @@ void COutOrvin::WriteBearing(const CStable &stable, int check)
         Print(J(u8"許容支持力度                                    q@_{a}    = %s %s"), {u.m_format[9], u.m_unit[7]}),
         {stable.m_qa});
     const double e = std::fabs(stable.m_e);
-    switch (stable.m_distribution) {
-    case 1: {
+    switch (static_cast<Distribution>(stable.m_distribution)) {
+    case Distribution::Trapezoid: {
         if (check)
             m_file.WriteText(6, J(u8"地盤反力度"));
         m_file.WriteEquation(6, J(u8"|e|<@frac{B}{6}なので、台形分布となる。"));
@@ -186,8 +190,8 @@ void COutOrvin::WriteBearing(const CStable &stable, int check)
             m_file.WriteText(10, allowable);
         break;
     }
-    case 2:
-    case 3:
+    case Distribution::TriangleTowardHeel:
+    case Distribution::TriangleTowardToe:
         m_file.WriteEquation(6, J(u8"|e|≧@frac{B}{6}なので、三角形分布となる。"));
         m_file.WriteText(6, J(u8"作用幅"));
         m_file.WriteEquation(10, Print(J(u8"x = 3@[@frac{B}{2}-|e|@] = 3×@[@frac{%.3f}{2}-%.3f@]"),
@@ -202,7 +206,7 @@ void COutOrvin::WriteBearing(const CStable &stable, int check)
             m_file.WriteText(10, allowable);
         }
         break;
-    case 4:
+    case Distribution::OutsideToe:
         m_file.WriteText(6, J(u8"d<0なので、作用位置が底版外である。"));
         break;
     default:
@@ -231,7 +235,7 @@ void COutOrvin::WriteOverhangLoads(const CCenter &center)
 void COutOrvin::WriteStabilitySummary()
 {
     const CUnitString &u = m_unitString;
-    const bool bearing = m_inputData.m_subgradeReaction.m_method == 0;
+    const bool bearing = m_inputData.m_subgradeReaction.ReactionMethod() == Subgrade::Calculated;
     const int normal = std::clamp(m_inputData.m_caseCount[0], 0, 3);
     const int seismic = std::clamp(m_inputData.m_caseCount[1], 0, 3);
     const int columns = bearing ? 6 : 5;
@@ -316,7 +320,7 @@ public:
         const char8_t *width = u8"函体幅                                          f@_{ }   = %5.3f m";
         const char8_t *height = u8"函体高                                          g@_{ }   = %5.3f m";
         const char8_t *base = u8"底版幅                                          B@_{ }   = %5.3f m";
-        if (r.m_boxType == 0) {
+        if (static_cast<Hollow>(r.m_boxType) == Hollow::Rectangle) {
             m_file.WriteEquation(10, J(u8"W = (f･g-f_{1}･g_{1}+h_{T}^{2}+h_{L}^{2})･B･γ_{c}"));
             const std::string form =
                 Print(J(u8"  = (%%.3f×%%.3f-%%.3f×%%.3f+%%.3f^{2}+%%.3f^{2})×%%.3f×%s"), {u.m_format[10]});
@@ -332,7 +336,7 @@ public:
             LengthLine(u8"下部ハンチ高                                    h@_{L}   = %5.3f m", r.m_haunchBottom);
             LengthLine(base, r.m_baseWidth);
             m_file.WriteText(10, concrete);
-        } else if (r.m_boxType == 1) {
+        } else if (static_cast<Hollow>(r.m_boxType) == Hollow::Circle) {
             m_file.WriteEquation(10, J(u8"W = (f･g-π･r^{2})･B･γ_{c}"));
             // The weight is computed with π, so π stands in the formula too.
             const std::string form = Print(J(u8"  = (%%.3f×%%.3f-π×%%.3f^{2})×%%.3f×%s"), {u.m_format[10]});
@@ -517,11 +521,8 @@ void COutOrvin::WriteBoxReaction(const CCalcReaction &r)
 std::string COutOrvin::DrawBoxFigure(const std::string &folder, const std::string &fileName)
 {
     const CBoxShape &box = m_inputData.m_boxShape;
-    const std::string path = COrvinFile::AddBackslash(folder) + fileName;
-    CDxfOut dxf;
-    if (!dxf.Create())
-        return std::string();
-    try {
+    const Hollow type = box.SectionType();
+    return reporttext::RunFigure(folder, fileName, [&](CDxfOut &dxf) {
         dxf.SetExtents(0, 0, 635, 635);
         dxf.m_dTextHeight = 20;
         CScaling scaling;
@@ -531,7 +532,7 @@ std::string COutOrvin::DrawBoxFigure(const std::string &folder, const std::strin
                                    CDoublePoint(box.m_f, 0)};
         const int body = scaling.AddPolyline(outline, 4, false);
         int hollow = -1;
-        if (box.m_type == 0) {
+        if (type == Hollow::Rectangle) {
             const double x0 = (box.m_f - box.m_f1) / 2, x1 = x0 + box.m_f1;
             const double yl = -(box.m_g - box.m_g1) / 2, yu = yl - box.m_g1;
             const double hT = box.m_hT, hL = box.m_hL;
@@ -540,7 +541,7 @@ std::string COutOrvin::DrawBoxFigure(const std::string &folder, const std::strin
                                   CDoublePoint(x1, yl - hL), CDoublePoint(x1 - hL, yl), CDoublePoint(x0, yl),
                                   CDoublePoint(x0, yu),      CDoublePoint(x0, yu),      CDoublePoint(x1, yu)};
             hollow = scaling.AddPolyline(p, 12, false);
-        } else if (box.m_type == 1) {
+        } else if (type == Hollow::Circle) {
             CDoublePoint p[2] = {CDoublePoint(box.m_f / 2, -box.m_g / 2),
                                  CDoublePoint(box.m_f / 2 + box.m_f1 / 2, -box.m_g / 2)};
             hollow = scaling.AddPolyline(p, 2, false);
@@ -552,7 +553,7 @@ std::string COutOrvin::DrawBoxFigure(const std::string &folder, const std::strin
             dxf.Line(o[i].x, o[i].y, o[(i + 1) % 4].x, o[(i + 1) % 4].y);
         dxf.Dimension(0x2010, 80, F::Fixed3(box.m_g), o[0].x, o[0].y, o[1].x, o[1].y, 0, 0);
         dxf.Dimension(0x10, 80, F::Fixed3(box.m_f), o[1].x, o[1].y, o[2].x, o[2].y, 0, 0);
-        if (box.m_type == 0) {
+        if (type == Hollow::Rectangle) {
             const CScaling::POINT *h = scaling.m_points[hollow];
             for (int i = 0; i < 8; ++i)
                 dxf.Line(h[i].x, h[i].y, h[(i + 1) % 8].x, h[(i + 1) % 8].y);
@@ -562,7 +563,7 @@ std::string COutOrvin::DrawBoxFigure(const std::string &folder, const std::strin
                 dxf.Dimension(0x4020, 0, F::Fixed3(box.m_hT), h[2].x, h[2].y, h[3].x, h[3].y, h[3].x + 40, h[3].y);
             if (box.m_hL > 0)
                 dxf.Dimension(0x2010, 0, F::Fixed3(box.m_hL), h[6].x, h[6].y, h[7].x, h[7].y, h[7].x - 40, h[7].y);
-        } else if (box.m_type == 1) {
+        } else if (type == Hollow::Circle) {
             const CScaling::POINT *h = scaling.m_points[hollow];
             const int radius =
                 static_cast<int>(std::lround(std::hypot(double(h[1].x - h[0].x), double(h[1].y - h[0].y))));
@@ -571,9 +572,5 @@ std::string COutOrvin::DrawBoxFigure(const std::string &folder, const std::strin
             dxf.LineWithArrow(h[1].x, h[1].y, h[0].x, h[0].y);
             dxf.Text((h[0].x + h[1].x) / 2, (h[0].y + h[1].y) / 2, F::Fixed3(box.m_r), 16, 0);
         }
-        dxf.SaveAs(path);
-    } catch (const platform::dxfwriter::DxfError &) {
-        return std::string();
-    }
-    return path;
+    });
 }

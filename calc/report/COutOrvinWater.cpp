@@ -80,16 +80,7 @@ void COutOrvin::WriteWaterPressureTable(const CWaterPressure &w)
     const bool front = w.m_hasFront != 0;
     const int rows = 2 + (front ? 1 : 0) + 1;
     const int widths[4] = {8, 42, 12, 12};
-    m_file.BeginTable(widths, 4, rows);
-    for (int c = 1; c < 4; ++c)
-        m_file.DrawVerticalRule(c, -1, -1);
-    for (int r = 2; r < rows; ++r)
-        m_file.DrawHorizontalRule(r, -1, -1);
-    m_file.SetCell(1, 0, J(u8"算式"), 1, -1, 1);
-    m_file.SetCell(2, 0, J(u8"作用位置"), 1, -1, -1);
-    m_file.SetCell(2, 1, "y(m)", 1, -1, -1);
-    m_file.SetCell(3, 0, J(u8"水圧力"), 1, -1, -1);
-    m_file.SetCell(3, 1, "P@_{w}(" + u.m_unit[8] + ")", 1, -1, -1);
+    reporttext::BeginForceTable(m_file, widths, 4, rows, 1, "y(m)", J(u8"水圧力"), "P@_{w}(" + u.m_unit[8] + ")");
     const std::string formula = Fill(J(u8"%s×%%.3f@^{2}×0.5"), {u.m_format[10]});
     auto row = [&](int r, const char8_t *name, double depth, double arm, double force) {
         m_file.SetCell(0, r, J(name), 1, -1, -1);
@@ -124,15 +115,7 @@ void COutOrvin::WriteUpliftTable(const CUpLift &up)
 {
     const CUnitString &u = m_unitString;
     const int widths[3] = {42, 12, 12};
-    m_file.BeginTable(widths, 3, 3);
-    m_file.DrawVerticalRule(1, -1, -1);
-    m_file.DrawVerticalRule(2, -1, -1);
-    m_file.DrawHorizontalRule(2, -1, -1);
-    m_file.SetCell(0, 0, J(u8"算式"), 1, -1, 1);
-    m_file.SetCell(1, 0, J(u8"作用位置"), 1, -1, -1);
-    m_file.SetCell(1, 1, "x(m)", 1, -1, -1);
-    m_file.SetCell(2, 0, J(u8"揚圧力"), 1, -1, -1);
-    m_file.SetCell(2, 1, "U(" + u.m_unit[8] + ")", 1, -1, -1);
+    reporttext::BeginForceTable(m_file, widths, 3, 3, 0, "x(m)", J(u8"揚圧力"), "U(" + u.m_unit[8] + ")");
     const std::string formula = Fill(J(u8"(%%.3f+%%.3f)×%%.3f×%s×0.5"), {u.m_format[10]});
     m_file.SetCell(0, 2, Fill(formula, {up.m_backDepth, up.m_frontDepth, up.m_width, up.m_unitWeight}), 0, -1, -1);
     m_file.SetCell(1, 2, Fill("%.3lf", {up.m_arm}), 2, -1, -1);

@@ -26,6 +26,21 @@ std::string Fill(const std::string &format, std::initializer_list<Arg> args)
     return reportprint::Print(format, list);
 }
 
+void BeginForceTable(COrvinFile &file, const int *widths, int columns, int rows, int first,
+                     const std::string &position, const std::string &forceName, const std::string &forceHead)
+{
+    file.BeginTable(widths, columns, rows);
+    for (int c = 1; c < columns; ++c)
+        file.DrawVerticalRule(c, -1, -1);
+    for (int r = 2; r < rows; ++r)
+        file.DrawHorizontalRule(r, -1, -1);
+    file.SetCell(first, 0, J(u8"算式"), 1, -1, 1);
+    file.SetCell(first + 1, 0, J(u8"作用位置"), 1, -1, -1);
+    file.SetCell(first + 1, 1, position, 1, -1, -1);
+    file.SetCell(first + 2, 0, forceName, 1, -1, -1);
+    file.SetCell(first + 2, 1, forceHead, 1, -1, -1);
+}
+
 std::string RunFigure(const std::string &folder, const std::string &fileName,
                       const std::function<void(CDxfOut &)> &draw)
 {

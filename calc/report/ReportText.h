@@ -26,6 +26,13 @@ using Arg = std::variant<double, std::string>;
 // filled in two passes.
 std::string Fill(const std::string &format, std::initializer_list<Arg> args);
 
+// Starts a table of resultants: one column per width (a name column first
+// when first is 1), then the formula, the point of action and the force;
+// rules between all columns and above every row from 2, and the two heading
+// rows "算式", "作用位置" over position and forceName over forceHead.
+void BeginForceTable(COrvinFile &file, const int *widths, int columns, int rows, int first,
+                     const std::string &position, const std::string &forceName, const std::string &forceHead);
+
 // Runs the drawing on a fresh writer and saves it at folder + name; returns
 // the path, empty when the figure could not be drawn (the report goes on).
 std::string RunFigure(const std::string &folder, const std::string &fileName,
