@@ -50,6 +50,15 @@ public:
     CSubgradeReaction m_subgradeReaction;
     CCalcCondition m_calcCondition;
     CRodData m_rodData[6];     // bar arrangements of the six check sections
+    // The entries of m_rodData.
+    enum RodEntry {
+        WallAtBaseRoot = 0,
+        WallAtBoxRoot = 1,
+        SlabBottomAtWallRoot = 2,
+        SlabBottomAtBoxRoot = 3,
+        SlabTopAtWallRoot = 4,
+        SlabTopAtBoxRoot = 5,
+    };
     CCondition m_condition[6]; // 0-2 normal cases 1-3, 3-5 seismic cases 1-3
     int m_caseCount[2];        // normal (1-3), seismic (0-3)
     CSoilData m_soilData;

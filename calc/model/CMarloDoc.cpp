@@ -12,7 +12,6 @@
 
 #include <QFileInfo>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>

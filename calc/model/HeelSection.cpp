@@ -180,7 +180,7 @@ void boxRootSection(const CInputData &input, int kind, const CCondition &conditi
     storeRows(h.m_total, h.m_totalCount, rows);
 
     const CTotal &sum = h.m_total[h.m_totalCount - 1];
-    finishSlabSection(SlabSide::Heel, h, sum.m_mx, sum.m_v, input.m_rodData[3], input.m_rodData[5], input, kind);
+    finishSlabSection(SlabSide::Heel, SlabRoot::Box, h, sum.m_mx, sum.m_v, input, kind);
 }
 
 void wallRootSection(const CInputData &input, int kind, const CCondition &condition, const CCaseData &caseData,
@@ -233,7 +233,7 @@ void wallRootSection(const CInputData &input, int kind, const CCondition &condit
     const CTotal &sum = h.m_total[h.m_totalCount - 1];
 
     const double M = wallRootMoment(sum, dims, input.m_calcCondition.HeelModel(), h);
-    finishSlabSection(SlabSide::Heel, h, M, sum.m_v, input.m_rodData[2], input.m_rodData[4], input, kind);
+    finishSlabSection(SlabSide::Heel, SlabRoot::Wall, h, M, sum.m_v, input, kind);
 }
 
 }

@@ -208,9 +208,12 @@ double wallRootMoment(const CTotal &sum, const SlabDims &dims, CCalcCondition::S
     return r.m_plateMoment;
 }
 
-void finishSlabSection(SlabSide side, SlabRecord &r, double M, double S, const CRodData &bottom, const CRodData &top,
-                       const CInputData &input, int kind)
+void finishSlabSection(SlabSide side, SlabRoot root, SlabRecord &r, double M, double S, const CInputData &input,
+                       int kind)
 {
+    const bool box = root == SlabRoot::Box;
+    const CRodData &bottom = input.m_rodData[box ? CInputData::SlabBottomAtBoxRoot : CInputData::SlabBottomAtWallRoot];
+    const CRodData &top = input.m_rodData[box ? CInputData::SlabTopAtBoxRoot : CInputData::SlabTopAtWallRoot];
     const CRodData &sagging = side == SlabSide::Toe ? bottom : top;
     const CRodData &hogging = side == SlabSide::Toe ? top : bottom;
     if (M < 0) {

@@ -84,10 +84,13 @@ void wallRootUplift(SlabSide side, const CCaseData &caseData, const SlabRecord &
 // two edges; sets the section number (2 or 3).
 double wallRootMoment(const CTotal &sum, const SlabDims &dims, CCalcCondition::SlabModel model, SlabRecord &r);
 
-// Bars by the sign of the moment: the toe takes its bottom bars while it
-// bends upward (M >= 0), the heel its top bars; M and S are reported
-// positive. Then the stress check of the section.
-void finishSlabSection(SlabSide side, SlabRecord &r, double M, double S, const CRodData &bottom, const CRodData &top,
-                       const CInputData &input, int kind);
+// The section of a slab: at the root on the box, or at the wall root.
+enum class SlabRoot { Box, Wall };
+
+// Bars of the section by the sign of the moment: the toe takes its bottom
+// bars while it bends upward (M >= 0), the heel its top bars; M and S are
+// reported positive. Then the stress check of the section.
+void finishSlabSection(SlabSide side, SlabRoot root, SlabRecord &r, double M, double S, const CInputData &input,
+                       int kind);
 
 }

@@ -78,7 +78,7 @@ void boxRootSection(const CInputData &input, int kind, const CCondition &conditi
     storeRows(f.m_total, f.m_totalCount, rows);
 
     const CTotal &sum = f.m_total[f.m_totalCount - 1];
-    finishSlabSection(SlabSide::Toe, f, sum.m_mx, sum.m_v, input.m_rodData[3], input.m_rodData[5], input, kind);
+    finishSlabSection(SlabSide::Toe, SlabRoot::Box, f, sum.m_mx, sum.m_v, input, kind);
 }
 
 void wallRootSection(const CInputData &input, int kind, const CCondition &condition, const CCaseData &caseData,
@@ -123,7 +123,7 @@ void wallRootSection(const CInputData &input, int kind, const CCondition &condit
     const CTotal &sum = f.m_total[f.m_totalCount - 1];
 
     const double M = wallRootMoment(sum, dims, input.m_calcCondition.ToeModel(), f);
-    finishSlabSection(SlabSide::Toe, f, M, sum.m_v, input.m_rodData[2], input.m_rodData[4], input, kind);
+    finishSlabSection(SlabSide::Toe, SlabRoot::Wall, f, M, sum.m_v, input, kind);
 }
 
 }

@@ -149,7 +149,7 @@ void boxRootSection(const CInputData &input, const CBodyWeight &body, int kind, 
     const WallWater water = wallWater(caseData, C);
     const double a2 = water.a2, hf = water.hf;
 
-    startSection(t, CTatekabe::Section::BodyRoot, input.m_rodData[1], input);
+    startSection(t, CTatekabe::Section::BodyRoot, input.m_rodData[CInputData::WallAtBoxRoot], input);
     t.m_slabThickness = C;
     t.m_frontDepth = water.hw2;
     t.m_backHeight = a2;
@@ -260,7 +260,7 @@ void baseRootSection(const CInputData &input, const CBodyWeight &body, int kind,
     const WallWater water = wallWater(caseData, C);
     const double hw1 = water.hw1, hw2 = water.hw2, a2 = water.a2, hf = water.hf;
 
-    startSection(t, CTatekabe::Section::BaseSlabRoot, input.m_rodData[0], input);
+    startSection(t, CTatekabe::Section::BaseSlabRoot, input.m_rodData[CInputData::WallAtBaseRoot], input);
 
     std::vector<CTotal> rows;
     if (kind == Seismic && condition.m_bodyWeight != 0) {

@@ -66,16 +66,8 @@ int CColorGrid::SetRowCount(int count)
     const int result = CGrid::SetRowCount(count);
     if (!result || oldRows == m_rows || m_backColors.size() != size_t(m_columns) * size_t(oldRows))
         return result;
-    const int keep = std::min(oldRows, m_rows);
-    auto rebuild = [&](std::vector<ColorRef> &array, ColorRef fresh) {
-        std::vector<ColorRef> next(size_t(m_columns) * size_t(m_rows), fresh);
-        for (int c = 0; c < m_columns; ++c)
-            for (int r = 0; r < keep; ++r)
-                next[size_t(c) * size_t(m_rows) + size_t(r)] = array[size_t(c) * size_t(oldRows) + size_t(r)];
-        array.swap(next);
-    };
-    rebuild(m_backColors, m_colors[2]);
-    rebuild(m_textColors, m_colors[5]);
+    ResizeCellRows(m_backColors, oldRows, m_rows, [this](int) { return m_colors[2]; });
+    ResizeCellRows(m_textColors, oldRows, m_rows, [this](int) { return m_colors[5]; });
     return result;
 }
 
@@ -84,17 +76,8 @@ int CColorGrid::MoveRows(int destination, int source, int count)
     const int result = CGrid::MoveRows(destination, source, count);
     if (!result || m_backColors.size() != size_t(m_columns) * size_t(m_rows))
         return result;
-    auto move = [&](std::vector<ColorRef> &array) {
-        for (int c = 0; c < m_columns; ++c) {
-            auto base = array.begin() + std::ptrdiff_t(c) * m_rows;
-            if (destination < source)
-                std::copy(base + source, base + source + count, base + destination);
-            else
-                std::copy_backward(base + source, base + source + count, base + destination + count);
-        }
-    };
-    move(m_backColors);
-    move(m_textColors);
+    MoveCellRows(m_backColors, destination, source, count);
+    MoveCellRows(m_textColors, destination, source, count);
     return result;
 }
 
@@ -383,7 +366,7 @@ void CColorGrid::mouseMoveEvent(QMouseEvent *event)
 
 void CColorGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
 {
-    if (ch == '\r' && GetListState() == 0 && EnterMove((modifiers & Qt::ShiftModifier) != 0))
+    if (ch == '\r' && m_listState == ListState::None && EnterMove((modifiers & Qt::ShiftModifier) != 0))
         return;
     CGrid::OnChar(ch, modifiers);
 }

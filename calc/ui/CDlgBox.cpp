@@ -31,11 +31,11 @@ const char8_t *const kRows[8] = {u8"項目\t記号\t単位\t値\t",  u8"全幅\t
                                  u8"全高\tg\tm\t\t",         u8"内空高\tg_1\tm\t\t",   u8"ハンチ頂版\th_T\tm\t\t",
                                  u8"ハンチ底版\th_L\tm\t\t", u8"内空径\tr\tm\t\t"};
 
-bool rowOpen(int type, int row)
+bool rowOpen(CBoxShape::Section type, int row)
 {
     if (row == 1 || row == 3)
         return true;
-    return type == 1 ? row == 7 : row != 7;
+    return type == CBoxShape::Section::Circle ? row == 7 : row != 7;
 }
 
 }
@@ -55,12 +55,12 @@ bool CDlgBox::OnInitDialog()
     CUnitString fallback;
     const CUnitString &u = m_unitString ? *m_unitString : fallback;
 
-    m_voidType = std::clamp(m_boxShape.m_type, 0, 1);
+    m_voidType = CBoxShape::Section(std::clamp(m_boxShape.m_type, 0, 1));
     CreatePreview(IdPreview, DialogRect(6, 8, 190, 200));
     Label(this, u8"函体内空タイプ", DialogRect(204, 10, 64, 10));
     m_typeCombo = ComboList(this, IdType, {u8"矩形", u8"円形"}, DialogRect(270, 8, 60, 40),
                             u8"内空断面のタイプを選択します。");
-    m_typeCombo->setCurrentIndex(m_voidType);
+    m_typeCombo->setCurrentIndex(int(m_voidType));
     connect(m_typeCombo, &QComboBox::currentIndexChanged, this, [this] { OnTypeChanged(); });
 
     Label(this, u8"門柱荷重", DialogRect(204, 130, 50, 10));
@@ -105,7 +105,7 @@ void CDlgBox::ApplyTypeRule()
     for (int r = 1; r <= 7; ++r) {
         const bool open = rowOpen(m_voidType, r);
         m_grid->SetCellEnabled(kValue, r, open ? 1 : 0);
-        m_grid->SetCellType(kValue, r, open ? 0 : 4, 0);
+        m_grid->SetCellType(kValue, r, open ? CGrid::KindText : CGrid::KindInactive, 0);
     }
     m_grid->SetCurrentCell(kValue, 1);
 }
@@ -131,7 +131,7 @@ void CDlgBox::ReadGrid()
 void CDlgBox::OnTypeChanged()
 {
     ReadGrid();
-    m_voidType = m_typeCombo->currentIndex() == 1 ? 1 : 0;
+    m_voidType = m_typeCombo->currentIndex() == 1 ? CBoxShape::Section::Circle : CBoxShape::Section::Rectangle;
     ApplyTypeRule();
     WriteValues();
     InvalidatePreview();
@@ -148,7 +148,7 @@ void CDlgBox::OnCellChanged(CColorGrid *grid, int, int row)
 void CDlgBox::OnOK()
 {
     ReadGrid();
-    m_boxShape.m_type = m_voidType;
+    m_boxShape.m_type = int(m_voidType);
     m_boxShape.m_gateLoadNormal = m_load[0]->GetDouble();
     m_boxShape.m_gateLoadSeismic = m_load[1]->GetDouble();
 
@@ -180,7 +180,7 @@ void CDlgBox::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &re
     using namespace previewfigure;
     const platform::dc::Rect fit{rect.left + 80, rect.top + 80, rect.right - 80, rect.bottom - 80};
     std::vector<std::pair<double, double>> voidLine;
-    if (m_voidType == 0)
+    if (m_voidType == CBoxShape::Section::Rectangle)
         voidLine = {{300, 500}, {300, 1000}, {500, 1200}, {1500, 1200}, {1700, 1000}, {1700, 500}, {1500, 300}, {500, 300}};
     else
         voidLine = {{550, 300}, {1450, 1200}, {1000, 750}, {1450, 750}};
@@ -188,7 +188,7 @@ void CDlgBox::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &re
     const Points &box = f.Line(0);
     FillSection(dc, box, 4);
     const Points &v = f.Line(1);
-    if (m_voidType == 0) {
+    if (m_voidType == CBoxShape::Section::Rectangle) {
         FillVoid(dc, v);
     } else {
         const platform::dc::Brush old = dc.selectBrush(platform::dc::Brush::solid(platform::dc::rgb(255, 255, 255)));
@@ -198,7 +198,7 @@ void CDlgBox::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &re
     }
     Dimension(dc, box[3], box[2], CSizeLine::kUp, {0, std::min(box[2].y, box[3].y) - 70}, "f");
     Dimension(dc, box[0], box[3], CSizeLine::kLeft, {std::min(box[0].x, box[3].x) - 70, 0}, "g");
-    if (m_voidType == 0) {
+    if (m_voidType == CBoxShape::Section::Rectangle) {
         Dimension(dc, v[2], v[7], CSizeLine::kLeft, {box[0].x - 45, 0}, "g_1");
         Dimension(dc, v[1], v[4], CSizeLine::kUp, {0, box[3].y - 45}, "f_1");
         Dimension(dc, v[1], v[2], CSizeLine::kRight, {v[2].x + 40, 0}, "h_T");

@@ -20,7 +20,7 @@ public:
     ~CDlgBox() override;
 
     CBoxShape m_boxShape;
-    int m_voidType = 0;
+    CBoxShape::Section m_voidType = CBoxShape::Section::Rectangle;
 
     CColorGrid *Grid() const { return m_grid; }
     CEnterComboList *TypeCombo() const { return m_typeCombo; }

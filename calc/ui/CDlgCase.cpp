@@ -103,37 +103,37 @@ void CDlgCase::FillRows()
         if (!Exists(r)) {
             for (int col = 2; col <= 12; ++col) {
                 g.SetCellEnabled(col, r, 0);
-                g.SetCellType(col, r, 4, 0);
+                g.SetCellType(col, r, CGrid::KindInactive, 0);
             }
             m_waterOpen[r - 1] = false;
             continue;
         }
         g.SetCellEnabled(2, r, 1);
-        g.SetCellType(2, r, 0, 0);
+        g.SetCellType(2, r, CGrid::KindText, 0);
         g.SetCellText(2, r, c.m_name);
         for (int col = 3; col <= 5; ++col) {
             g.SetCellEnabled(col, r, 1);
-            g.SetCellType(col, r, 4, 0);
+            g.SetCellType(col, r, CGrid::KindInactive, 0);
             g.SetCellText(col, r, circle());
         }
         g.SetCellEnabled(6, r, 1);
-        g.SetCellType(6, r, 2, m_waterList);
+        g.SetCellType(6, r, CGrid::KindList, m_waterList);
         g.SelectListItem(6, r, std::clamp(c.m_waterCase, 0, 3));
         const int flags[3] = {c.m_waterPressure, c.m_uplift, c.m_inertia};
         for (int i = 0; i < 3; ++i) {
             g.SetCellEnabled(7 + i, r, 1);
-            g.SetCellType(7 + i, r, 3, m_markList);
+            g.SetCellType(7 + i, r, CGrid::KindToggle, m_markList);
             g.SelectListItem(7 + i, r, flags[i] != 0 ? 0 : 1);
         }
         for (int s = 0; s < 3; ++s) {
             const int col = 10 + s;
             if (s < m_loadCount[kind]) {
                 g.SetCellEnabled(col, r, 1);
-                g.SetCellType(col, r, 3, m_markList);
+                g.SetCellType(col, r, CGrid::KindToggle, m_markList);
                 g.SelectListItem(col, r, c.m_surcharge[s] != 0 ? 0 : 1);
             } else {
                 g.SetCellEnabled(col, r, 0);
-                g.SetCellType(col, r, 4, 0);
+                g.SetCellType(col, r, CGrid::KindInactive, 0);
             }
         }
         // The tie starts from open cells.
@@ -142,7 +142,7 @@ void CDlgCase::FillRows()
     }
     if (Exists(1)) {
         g.SetCellEnabled(9, 1, 1);
-        g.SetCellType(9, 1, 4, 0);
+        g.SetCellType(9, 1, CGrid::KindInactive, 0);
         g.SetCellText(9, 1, cross());
     }
 }
@@ -158,7 +158,7 @@ void CDlgCase::WaterTie(int row, bool chosen)
         const int flags[2] = {c.m_waterPressure, c.m_uplift};
         for (int i = 0; i < 2; ++i) {
             g.SetCellEnabled(7 + i, row, 1);
-            g.SetCellType(7 + i, row, 3, m_markList);
+            g.SetCellType(7 + i, row, CGrid::KindToggle, m_markList);
             g.SelectListItem(7 + i, row, flags[i] != 0 ? 0 : 1);
         }
     } else {
@@ -168,7 +168,7 @@ void CDlgCase::WaterTie(int row, bool chosen)
         }
         for (int i = 0; i < 2; ++i) {
             g.SetCellEnabled(7 + i, row, 0);
-            g.SetCellType(7 + i, row, 4, 0);
+            g.SetCellType(7 + i, row, CGrid::KindInactive, 0);
             g.SetCellText(7 + i, row, {});
         }
     }

@@ -111,14 +111,14 @@ void CDlgOverload::FillRows()
             const bool open = exists && (c < 6 || seismic);
             g.SetCellEnabled(c, r, open ? 1 : 0);
             if (!open) {
-                g.SetCellType(c, r, 4, 0);
+                g.SetCellType(c, r, CGrid::KindInactive, 0);
                 continue;
             }
             if (c == 6) {
-                g.SetCellType(c, r, 3, m_liveList);
+                g.SetCellType(c, r, CGrid::KindToggle, m_liveList);
                 g.SelectListItem(c, r, load.m_notLive != 0 ? 1 : 0);
             } else {
-                g.SetCellType(c, r, 0, 0);
+                g.SetCellType(c, r, CGrid::KindText, 0);
             }
         }
         if (!exists)

@@ -33,9 +33,9 @@ const char8_t *const kFillRows[6] = {u8"盛土水平幅1\tx1\tm\t\t", u8"盛土�
                                      u8"盛土水平幅2\tx3\tm\t\t", u8"盛土傾斜幅2\tx4\tm\t\t",
                                      u8"盛土傾斜高1\ty1\tm\t\t", u8"盛土傾斜高2\ty2\tm\t\t"};
 
-int rowCountFor(int type)
+int rowCountFor(CSoilShape::Fill type)
 {
-    return type == 1 ? 13 : type == 2 ? 18 : 12;
+    return type == CSoilShape::Fill::Slope ? 13 : type == CSoilShape::Fill::ThreePart ? 18 : 12;
 }
 
 platform::dc::ColorRef buttonShadow()
@@ -66,11 +66,11 @@ bool CDlgShape::OnInitDialog()
     SetDialogSize(427, 355);
 
     // 1. The backfill type.
-    m_fillType = std::clamp(m_soilShape.m_type, 0, 2);
+    m_fillType = CSoilShape::Fill(std::clamp(m_soilShape.m_type, 0, 2));
     Label(this, u8"盛土のタイプ", DialogRect(225, 10, 60, 10));
     m_fillCombo = ComboList(this, IdFillType, {u8"水平", u8"一定勾配", u8"３段"}, DialogRect(290, 8, 70, 60),
                             u8"盛土のタイプを選択します。");
-    m_fillCombo->setCurrentIndex(m_fillType);
+    m_fillCombo->setCurrentIndex(int(m_fillType));
     connect(m_fillCombo, &QComboBox::currentIndexChanged, this, [this] { OnFillTypeChanged(); });
 
     // 2. The dimension grid over its host.
@@ -89,7 +89,7 @@ bool CDlgShape::OnInitDialog()
     for (int r = 1; r <= 11; ++r)
         m_grid->SetCellFormat(kValue, r, "6.3f");
     m_grid->SetCellEnabled(kValue, 4, 0);
-    m_grid->SetCellType(kValue, 4, 4, 0);
+    m_grid->SetCellType(kValue, 4, CGrid::KindInactive, 0);
     LayOutForType();
     m_grid->m_pfnCellChanged = &CDlgShape::OnCellChanged;
 
@@ -105,10 +105,10 @@ void CDlgShape::LayOutForType()
     g.setGeometry(g.x(), g.y(), g.width(), m_hostHeight);
     g.SetRowCount(rowCountFor(m_fillType));
     g.FitWindow(3);
-    if (m_fillType == 1) {
+    if (m_fillType == CSoilShape::Fill::Slope) {
         g.SetRowTexts(12, literal(u8"斜面勾配\tn\t\t\t"));
         g.SetCellFormat(kValue, 12, "4.1f");
-    } else if (m_fillType == 2) {
+    } else if (m_fillType == CSoilShape::Fill::ThreePart) {
         for (int i = 0; i < 6; ++i) {
             g.SetRowTexts(12 + i, literal(kFillRows[i]));
             g.SetCellFormat(kValue, 12 + i, "6.3f");
@@ -123,9 +123,9 @@ void CDlgShape::LayOutForType()
     for (int r = 1; r <= 11; ++r)
         g.SetCellValue(kValue, r, values[r - 1]);
     const CSoilShape &f = m_soilShape;
-    if (m_fillType == 1) {
+    if (m_fillType == CSoilShape::Fill::Slope) {
         g.SetCellValue(kValue, 12, f.m_n);
-    } else if (m_fillType == 2) {
+    } else if (m_fillType == CSoilShape::Fill::ThreePart) {
         const double fill[6] = {f.m_x1, f.m_x2, f.m_x3, f.m_x4, f.m_y1, f.m_y2};
         for (int i = 0; i < 6; ++i)
             g.SetCellValue(kValue, 12 + i, fill[i]);
@@ -140,9 +140,9 @@ void CDlgShape::ReadGrid()
     for (int r = 1; r <= 11; ++r)
         *fields[r - 1] = g.GetCellDouble(kValue, r);
     CSoilShape &f = m_soilShape;
-    if (m_fillType == 1 && g.GetRows() > 12) {
+    if (m_fillType == CSoilShape::Fill::Slope && g.GetRows() > 12) {
         f.m_n = g.GetCellDouble(kValue, 12);
-    } else if (m_fillType == 2 && g.GetRows() > 17) {
+    } else if (m_fillType == CSoilShape::Fill::ThreePart && g.GetRows() > 17) {
         double *fill[6] = {&f.m_x1, &f.m_x2, &f.m_x3, &f.m_x4, &f.m_y1, &f.m_y2};
         for (int i = 0; i < 6; ++i)
             *fill[i] = g.GetCellDouble(kValue, 12 + i);
@@ -162,8 +162,10 @@ void CDlgShape::UpdateSums()
 void CDlgShape::SetGridHelp(int row)
 {
     // Rows of b2, b4, x1, x3, x4 and y2 may be 0.
-    const bool zeroAllowed = row == 6 || row == 8 || (m_fillType == 2 && (row == 12 || row == 14 || row == 15 || row == 17));
-    if (m_fillType == 1 && row == 12)
+    const bool zeroAllowed = row == 6 || row == 8 ||
+                             (m_fillType == CSoilShape::Fill::ThreePart &&
+                              (row == 12 || row == 14 || row == 15 || row == 17));
+    if (m_fillType == CSoilShape::Fill::Slope && row == 12)
         m_grid->SetHelpText(literal(u8"0.1～99.9 までの範囲で入力してください。"));
     else if (zeroAllowed)
         m_grid->SetHelpText(literal(u8"0.000～99.999 までの範囲で入力してください。"));
@@ -183,7 +185,7 @@ void CDlgShape::OnCellChanged(CColorGrid *grid, int, int row)
 void CDlgShape::OnFillTypeChanged()
 {
     ReadGrid();
-    m_fillType = std::clamp(m_fillCombo->currentIndex(), 0, 2);
+    m_fillType = CSoilShape::Fill(std::clamp(m_fillCombo->currentIndex(), 0, 2));
     InvalidatePreview();
     LayOutForType();
 }
@@ -191,7 +193,7 @@ void CDlgShape::OnFillTypeChanged()
 void CDlgShape::OnOK()
 {
     ReadGrid();
-    m_soilShape.m_type = m_fillType;
+    m_soilShape.m_type = int(m_fillType);
 
     const char8_t *message = nullptr;
     switch (m_shape.MissingDimension()) {
@@ -229,8 +231,8 @@ void CDlgShape::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &
     const platform::dc::Rect fit{rect.left + 10, rect.top + 40, rect.right - std::max(80, h1Room), rect.bottom - 250};
     std::vector<std::pair<double, double>> fill;
     switch (m_fillType) {
-    case 1: fill = {{1400, 3950}, {5700, 5000}, {4200, 4634}}; break;
-    case 2: fill = {{1400, 3950}, {2500, 3950}, {3000, 4650}, {4100, 4650}, {4600, 5350}, {5700, 5350}}; break;
+    case CSoilShape::Fill::Slope: fill = {{1400, 3950}, {5700, 5000}, {4200, 4634}}; break;
+    case CSoilShape::Fill::ThreePart: fill = {{1400, 3950}, {2500, 3950}, {3000, 4650}, {4100, 4650}, {4600, 5350}, {5700, 5350}}; break;
     default: fill = {{1400, 3950}, {5700, 3950}}; break;
     }
     const Fitted f(fit, {{{0, 0}, {0, 550}, {900, 550}, {1000, 3950}, {1400, 3950}, {1500, 550}, {3600, 550},
@@ -240,7 +242,7 @@ void CDlgShape::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &
     const Points &b = f.Line(1);
     FillSection(dc, s, 8);
     const int th = TextHeight(dc);
-    if (m_fillType == 1) {
+    if (m_fillType == CSoilShape::Fill::Slope) {
         Line(dc, b[0], b[1]);
         Text(dc, {b[2].x - 2 * th, b[2].y - th}, "1:n");
     } else {
@@ -271,9 +273,9 @@ void CDlgShape::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &
     const int right = s[8].x;
     Dimension(dc, s[7], s[6], CSizeLine::kRight, {right + 40, 0}, " C");
     Dimension(dc, s[6], {s[6].x, s[4].y}, CSizeLine::kRight, {right + 40, 0}, " H2");
-    const Point top = m_fillType == 1 ? s[4] : Point{right, s[4].y};
+    const Point top = m_fillType == CSoilShape::Fill::Slope ? s[4] : Point{right, s[4].y};
     Dimension(dc, s[7], top, CSizeLine::kRight, {right + 70, 0}, " H1");
-    if (m_fillType == 2) {
+    if (m_fillType == CSoilShape::Fill::ThreePart) {
         const int highest = std::min({b[0].y, b[1].y, b[2].y, b[3].y, b[4].y, b[5].y});
         const char *xs[4] = {"x1", "x2", "x3", "x4"};
         for (int i = 0; i < 4; ++i)

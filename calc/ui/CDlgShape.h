@@ -22,8 +22,8 @@ public:
     int m_accepted = 0;
     CSoilShape m_soilShape;
     CShape m_shape;
-    // The backfill type shown: 0 horizontal, 1 constant slope, 2 three-part.
-    int m_fillType = 0;
+    // The backfill type shown.
+    CSoilShape::Fill m_fillType = CSoilShape::Fill::Horizontal;
 
     CColorGrid *Grid() const { return m_grid; }
     CEnterComboList *FillTypeCombo() const { return m_fillCombo; }

@@ -72,8 +72,8 @@ bool CDlgSubgradeReaction::OnInitDialog()
     m_boxButton = CreateButton(IdBox, u8"函体形状の入力(&S)", DialogRect(10, 82, 100, 14));
     connect(m_boxButton, &QPushButton::clicked, this, &CDlgSubgradeReaction::OnBox);
 
-    m_method = std::clamp(m_subgradeReaction.m_method, 0, 2);
-    m_methodCombo->setCurrentIndex(m_method);
+    m_method = CSubgradeReaction::Method(std::clamp(m_subgradeReaction.m_method, 0, 2));
+    m_methodCombo->setCurrentIndex(int(m_method));
     connect(m_methodCombo, &QComboBox::currentIndexChanged, this, [this] { ApplyMethodRule(); });
     ApplyMethodRule();
 
@@ -86,8 +86,8 @@ bool CDlgSubgradeReaction::OnInitDialog()
 
 void CDlgSubgradeReaction::ApplyMethodRule()
 {
-    m_method = m_methodCombo->currentIndex();
-    const bool entered = m_method == 1;
+    m_method = CSubgradeReaction::Method(m_methodCombo->currentIndex());
+    const bool entered = m_method == CSubgradeReaction::Method::Entered;
     for (int id : {IdToeLabel, IdToeNormal, IdToeSeismic, IdToeUnit, IdHeelLabel, IdHeelNormal, IdHeelSeismic,
                    IdHeelUnit}) {
         QWidget *w = findChild<QWidget *>(QString::number(id));
@@ -96,7 +96,7 @@ void CDlgSubgradeReaction::ApplyMethodRule()
         else if (w)
             w->setEnabled(entered);
     }
-    m_boxButton->setEnabled(m_method == 2);
+    m_boxButton->setEnabled(m_method == CSubgradeReaction::Method::WithBox);
 }
 
 int CDlgSubgradeReaction::RunBoxDialog(CBoxShape &box)

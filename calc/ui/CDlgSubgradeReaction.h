@@ -21,7 +21,7 @@ public:
 
     CBoxShape m_boxShape;
     CSubgradeReaction m_subgradeReaction;
-    int m_method = 0;
+    CSubgradeReaction::Method m_method = CSubgradeReaction::Method::Calculated;
 
     CEnterComboList *MethodCombo() const { return m_methodCombo; }
     CEnterNum *ReactionField(int id) const;

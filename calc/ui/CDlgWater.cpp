@@ -28,9 +28,9 @@ const char8_t *const kDirectLabels[4] = {u8"背面水深(常　時)\tHw1\tm\t", 
 
 }
 
-const int (&CDlgWater::RowsFor(int method))[4]
+const int (&CDlgWater::RowsFor(InputMethod method))[4]
 {
-    return method == 1 ? kDirectRows : kResidualRows;
+    return method == InputMethod::Depths ? kDirectRows : kResidualRows;
 }
 
 CDlgWater::CDlgWater(QWidget *parent) : CInputDialog(marlocmd::InputWater, parent)
@@ -46,11 +46,11 @@ bool CDlgWater::OnInitDialog()
     SetDialogFont(u8"ＭＳ ゴシック", 9);
     SetDialogSize(477, 189);
 
-    m_inputMethod = m_water.m_mode == 0 ? 1 : 0;
+    m_inputMethod = m_water.m_mode == 0 ? InputMethod::Depths : InputMethod::Levels;
     Label(this, u8"水位入力方法", DialogRect(230, 10, 60, 10));
     m_methodCombo = ComboList(this, IdMethod, {u8"残留水位を計算", u8"直接入力"}, DialogRect(295, 8, 90, 40),
                               u8"水位入力方法を選択します。");
-    m_methodCombo->setCurrentIndex(m_inputMethod);
+    m_methodCombo->setCurrentIndex(int(m_inputMethod));
     connect(m_methodCombo, &QComboBox::currentIndexChanged, this, [this] { OnMethodChanged(); });
     CreatePreview(IdPreview, DialogRect(6, 8, 215, 165));
 
@@ -80,7 +80,7 @@ bool CDlgWater::OnInitDialog()
 
 void CDlgWater::ShowRows()
 {
-    const char8_t *const *labels = m_inputMethod == 1 ? kDirectLabels : kResidualLabels;
+    const char8_t *const *labels = m_inputMethod == InputMethod::Depths ? kDirectLabels : kResidualLabels;
     const int(&rows)[4] = RowsFor(m_inputMethod);
     for (int r = 0; r < 4; ++r) {
         m_grid->SetRowTexts(r + 1, literal(labels[r]));
@@ -91,7 +91,7 @@ void CDlgWater::ShowRows()
 
 void CDlgWater::OnMethodChanged()
 {
-    m_inputMethod = m_methodCombo->currentIndex() == 1 ? 1 : 0;
+    m_inputMethod = m_methodCombo->currentIndex() == 1 ? InputMethod::Depths : InputMethod::Levels;
     InvalidatePreview();
     // The grid is not read back: the other method's rows show the record.
     ShowRows();
@@ -99,7 +99,7 @@ void CDlgWater::OnMethodChanged()
 
 void CDlgWater::OnOK()
 {
-    m_water.m_mode = m_inputMethod == 0 ? 1 : 0;
+    m_water.m_mode = m_inputMethod == InputMethod::Levels ? 1 : 0;
     const int(&rows)[4] = RowsFor(m_inputMethod);
     for (int k = 0; k < 3; ++k)
         for (int r = 0; r < 4; ++r)
@@ -122,7 +122,7 @@ void CDlgWater::DrawPreview(platform::dc::DrawDc &dc, const platform::dc::Rect &
                                      {1471, 1550, 5700, 2500, u8"地震時"},
                                      {928, 1500, -1000, -700, u8"常時"},
                                      {907, 800, -1000, -700, u8"地震時"}};
-    const Water *lines = m_inputMethod == 1 ? kDirect : kResidual;
+    const Water *lines = m_inputMethod == InputMethod::Depths ? kDirect : kResidual;
     const platform::dc::Rect fit{rect.left + 10, rect.top + 10, rect.right - 10, rect.bottom - 10};
     std::vector<std::pair<double, double>> water;
     for (int i = 0; i < 4; ++i) {

@@ -17,13 +17,15 @@ public:
     ~CDlgWater() override;
 
     CWater m_water;
-    // 0 "残留水位を計算" (mode 1), 1 "直接入力" (mode 0).
-    int m_inputMethod = 0;
+    // The combo's choices: "残留水位を計算" (levels entered, mode 1) and
+    // "直接入力" (depths entered, mode 0).
+    enum class InputMethod { Levels = 0, Depths = 1 };
+    InputMethod m_inputMethod = InputMethod::Levels;
 
     CColorGrid *Grid() const { return m_grid; }
     CEnterComboList *MethodCombo() const { return m_methodCombo; }
     // The record rows shown in grid rows 1 to 4 for a method.
-    static const int (&RowsFor(int method))[4];
+    static const int (&RowsFor(InputMethod method))[4];
 
 protected:
     bool OnInitDialog() override;

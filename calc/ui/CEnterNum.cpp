@@ -2,7 +2,6 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QDialog>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "calc/ui/CTimerStatus.h"
+#include "calc/ui/LineEditText.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/sjis/Sjis.h"
 #include "platform/util/Text.h"
@@ -170,7 +170,7 @@ void CEnterNum::SetInt(int value, const std::string &format, int minimum, int ma
         formatError("format error (int)");
         return;
     }
-    m_type = 1;
+    m_type = ValueType::Int;
     m_format = format;
     m_width = format.size() == 2 ? 99 : std::atoi(format.c_str() + format.find('%') + 1);
     m_decimals = 0;
@@ -186,7 +186,7 @@ void CEnterNum::SetDouble(double value, const std::string &format, double minimu
         formatError("format error (double)");
         return;
     }
-    m_type = 2;
+    m_type = ValueType::Double;
     m_format = format;
     if (format.size() > 4) {
         const size_t percent = format.find('%');
@@ -252,9 +252,9 @@ double CEnterNum::GetDouble()
 
 bool CEnterNum::IsValid() const
 {
-    if (m_type == 1)
+    if (m_type == ValueType::Int)
         return IsIntInRange(ToInt(m_text), m_intMin, m_intMax);
-    if (m_type == 2)
+    if (m_type == ValueType::Double)
         return IsDoubleInRange(ToDouble(m_text), m_dblMin, m_dblMax);
     return true;
 }
@@ -434,7 +434,7 @@ bool CEnterNum::TypeChar(char ch)
     }
     if (!(ch >= '0' && ch <= '9')) {
         if (ch == '.') {
-            if (m_type == 1)
+            if (m_type == ValueType::Int)
                 return false;
         } else if (ch == '-') {
             if (start != 0)
@@ -461,7 +461,7 @@ void CEnterNum::keyPressEvent(QKeyEvent *event)
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         if (QComboBox *combo = GetDroppedCombo())
             combo->hidePopup();
-        else if (m_enterKey == 9)
+        else if (m_enterKey == kTabKey)
             focusNextChild();
         event->accept();
         return;
@@ -528,9 +528,9 @@ void CEnterNum::focusOutEvent(QFocusEvent *event)
 void CEnterNum::Reformat()
 {
     std::string formatted;
-    if (m_type == 1)
+    if (m_type == ValueType::Int)
         formatted = FormatInt(m_format, ToInt(m_text));
-    else if (m_type == 2)
+    else if (m_type == ValueType::Double)
         formatted = FormatDouble(m_format, ToDouble(m_text));
     else
         return;
@@ -581,24 +581,17 @@ void CEnterNum::contextMenuEvent(QContextMenuEvent *event)
 
 void CEnterNum::Paste()
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    const QString pasted = clipboard->text();
+    const QString pasted = lineedit::ClipboardText();
     if (pasted.isEmpty())
         return;
-    const QString current = text();
-    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
-    const QString replaced = current.left(start) + pasted + current.mid(end);
+    int start = 0;
+    const QString replaced = lineedit::Replaced(*this, pasted, start);
     const std::string candidate = platform::sjis::fromQString(replaced);
-    if (m_type == 1 && !IsIntInRange(ToInt(candidate), m_intMin, m_intMax))
+    if (m_type == ValueType::Int && !IsIntInRange(ToInt(candidate), m_intMin, m_intMax))
         return;
-    if (m_type == 2 && !IsDoubleInRange(ToDouble(candidate), m_dblMin, m_dblMax))
+    if (m_type == ValueType::Double && !IsDoubleInRange(ToDouble(candidate), m_dblMin, m_dblMax))
         return;
     m_text = candidate;
-    setText(replaced);
-    setSelection(start, int(pasted.size()));
-    setModified(true);
+    lineedit::ShowInserted(*this, replaced, start, int(pasted.size()));
     UpdateColors();
 }

@@ -50,7 +50,8 @@ public:
     platform::dc::ColorRef CurrentBackColor() const;
 
     const std::string &StoredText() const { return m_text; }
-    int Type() const { return m_type; }
+    // 0 not set up, 1 whole number, 2 decimal number.
+    int Type() const { return int(m_type); }
     int Width() const { return m_width; }
     int Decimals() const { return m_decimals; }
     const std::string &Format() const { return m_format; }
@@ -98,7 +99,8 @@ private:
     double m_dblMax = 0.0;
     std::string m_text;
     std::string m_format;
-    int m_type = 0;
+    enum class ValueType { None = 0, Int = 1, Double = 2 };
+    ValueType m_type = ValueType::None;
     int m_clearOnDelete = 0;
     platform::dc::ColorRef m_normalColor;
     platform::dc::ColorRef m_disabledColor;
@@ -106,5 +108,7 @@ private:
     platform::dc::ColorRef m_windowBrush;
     platform::dc::ColorRef m_faceBrush;
     int m_enabled = 1;
-    int m_enterKey = 9;
+    // The key Enter is turned into: Tab (VK_TAB).
+    static constexpr int kTabKey = 9;
+    int m_enterKey = kTabKey;
 };

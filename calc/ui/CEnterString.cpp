@@ -1,10 +1,9 @@
 #include "calc/ui/CEnterString.h"
 
-#include <QClipboard>
 #include <QDialog>
-#include <QGuiApplication>
 #include <QKeyEvent>
 
+#include "calc/ui/LineEditText.h"
 #include "platform/sjis/Sjis.h"
 
 CEnterString::CEnterString(QWidget *parent) : QLineEdit(parent) {}
@@ -25,10 +24,7 @@ void CEnterString::SetText(const std::string &textCp932)
 
 std::string CEnterString::SelectionReplacedBy(const QString &inserted, int &start) const
 {
-    const QString current = text();
-    start = hasSelectedText() ? selectionStart() : cursorPosition();
-    const int end = hasSelectedText() ? selectionEnd() : cursorPosition();
-    return platform::sjis::fromQString(current.left(start) + inserted + current.mid(end));
+    return platform::sjis::fromQString(lineedit::Replaced(*this, inserted, start));
 }
 
 void CEnterString::keyPressEvent(QKeyEvent *event)
@@ -90,10 +86,7 @@ void CEnterString::focusOutEvent(QFocusEvent *event)
 
 void CEnterString::Paste()
 {
-    const QClipboard *clipboard = QGuiApplication::clipboard();
-    if (!clipboard)
-        return;
-    const QString pasted = clipboard->text();
+    const QString pasted = lineedit::ClipboardText();
     if (pasted.isEmpty())
         return;
     int start = 0;
@@ -101,7 +94,5 @@ void CEnterString::Paste()
     if (m_byteLimit > 0 && int(candidate.size()) > m_byteLimit)
         return;
     m_text = candidate;
-    setText(platform::sjis::toQString(candidate));
-    setSelection(start, int(pasted.size()));
-    setModified(true);
+    lineedit::ShowInserted(*this, platform::sjis::toQString(candidate), start, int(pasted.size()));
 }

@@ -175,6 +175,20 @@ LogFont logFontOf(const QFont &font, int dpiY)
     return lf;
 }
 
+// Where a text of textWidth starts in a cell of width at x, by the cell's
+// alignment; allowance is what the button alignments leave on the right.
+int alignedX(int alignment, int x, int width, int textWidth, int allowance)
+{
+    switch (CGrid::Align(alignment)) {
+    case CGrid::Align::Left: return x + 3;
+    case CGrid::Align::Center: return x + (width - textWidth) / 2;
+    case CGrid::Align::Right: return x + width - textWidth - 3;
+    case CGrid::Align::CenterBeforeButton: return x + (width - textWidth - allowance) / 2;
+    case CGrid::Align::RightBeforeButton: return x + width - textWidth - allowance - 3;
+    }
+    return x;
+}
+
 bool isArrowOrPage(int key)
 {
     switch (key) {
@@ -283,7 +297,7 @@ int CGrid::Create(const QRect &rect, QWidget *parent, int /*id*/, int columns, i
     m_currentColumn = m_leftColumn = m_lastVisibleColumn = m_selLeft = m_selRight = m_movingEndColumn =
         fixedColumns;
     m_currentRow = m_topRow = m_lastVisibleRow = m_selTop = m_selBottom = m_movingEndRow = fixedRows;
-    m_selectionMode = 1;
+    m_selectionMode = SelectionMode::Block;
 
     if (parent && parentWidget() != parent)
         setParent(parent);
@@ -333,13 +347,17 @@ int CGrid::CreateFromControl(QWidget *parent, const QString &controlName, int co
     return 1;
 }
 
+bool CGrid::BarShown(bool vertical) const
+{
+    return m_scrollBarState == ScrollBars::Both ||
+           m_scrollBarState == (vertical ? ScrollBars::Vertical : ScrollBars::Horizontal);
+}
+
 QSize CGrid::ClientSize() const
 {
     const int s = m_dropButtonWidth;
-    const bool h = m_scrollBarState == 0 || m_scrollBarState == 3;
-    const bool v = m_scrollBarState == 1 || m_scrollBarState == 3;
-    return QSize(std::max(0, width() - 2 * kBorder - (v ? s : 0)),
-                 std::max(0, height() - 2 * kBorder - (h ? s : 0)));
+    return QSize(std::max(0, width() - 2 * kBorder - (BarShown(true) ? s : 0)),
+                 std::max(0, height() - 2 * kBorder - (BarShown(false) ? s : 0)));
 }
 
 void CGrid::RecalcLayout()
@@ -347,122 +365,86 @@ void CGrid::RecalcLayout()
     if (m_columns == 0)
         return;
     const int w = width(), h = height(), s = m_dropButtonWidth;
-    int totalW = m_columnLines[size_t(m_columns)];
-    for (int i = 0; i < m_columns; ++i)
-        totalW += m_columnWidths[size_t(i)] + m_columnLines[size_t(i)];
-    int totalH = m_rowLines[size_t(m_rows)];
-    for (int i = 0; i < m_rows; ++i)
-        totalH += m_rowHeights[size_t(i)] + m_rowLines[size_t(i)];
-
+    auto total = [this](bool vertical) {
+        int sum = Lines(vertical)[size_t(Count(vertical))];
+        for (int i = 0; i < Count(vertical); ++i)
+            sum += Sizes(vertical)[size_t(i)] + Lines(vertical)[size_t(i)];
+        return sum;
+    };
+    const int totalW = total(false), totalH = total(true);
     if (w - s >= totalW)
-        m_scrollBarState = h < totalH ? 1 : -1;
+        m_scrollBarState = h < totalH ? ScrollBars::Vertical : ScrollBars::None;
     else if (w < totalW)
-        m_scrollBarState = h - s < totalH ? 3 : 0;
+        m_scrollBarState = h - s < totalH ? ScrollBars::Both : ScrollBars::Horizontal;
     else
-        m_scrollBarState = h < totalH ? 3 : -1;
+        m_scrollBarState = h < totalH ? ScrollBars::Both : ScrollBars::None;
 
-    const bool hBar = m_scrollBarState == 0 || m_scrollBarState == 3;
-    const bool vBar = m_scrollBarState == 1 || m_scrollBarState == 3;
     const QSize client = ClientSize();
     m_settingBars = true;
-    if (hBar) {
-        const int avail = client.width() - Xs();
-        int acc = 0, c = m_columns - 1;
-        while (c >= m_fixedColumns && acc + m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1] <= avail) {
-            acc += m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1];
-            --c;
-        }
-        const int j = std::clamp(c + 1, m_fixedColumns, m_columns - 1);
-        m_leftColumn = std::clamp(m_leftColumn, m_fixedColumns, j);
-        m_hBar->setRange(m_fixedColumns, j);
-        m_hBar->setPageStep(1);
-        m_hBar->setValue(m_leftColumn);
-        m_hBar->setGeometry(kBorder, h - kBorder - s, client.width(), s);
-        m_hBar->show();
-    } else {
-        m_leftColumn = m_fixedColumns;
-        m_hBar->setRange(m_fixedColumns, m_fixedColumns);
-        m_hBar->hide();
-    }
-    if (vBar) {
-        const int avail = client.height() - Ys();
-        int acc = 0, r = m_rows - 1;
-        while (r >= m_fixedRows && acc + m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1] <= avail) {
-            acc += m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1];
-            --r;
-        }
-        const int j = std::clamp(r + 1, m_fixedRows, m_rows - 1);
-        m_topRow = std::clamp(m_topRow, m_fixedRows, j);
-        m_vBar->setRange(m_fixedRows, j);
-        m_vBar->setPageStep(1);
-        m_vBar->setValue(m_topRow);
-        m_vBar->setGeometry(w - kBorder - s, kBorder, s, client.height());
-        m_vBar->show();
-    } else {
-        m_topRow = m_fixedRows;
-        m_vBar->setRange(m_fixedRows, m_fixedRows);
-        m_vBar->hide();
-    }
+    LayOutBar(false, client);
+    LayOutBar(true, client);
     m_settingBars = false;
     RecalcVisible();
     if (m_leftEdit)
         ShowEditor();
 }
 
+void CGrid::LayOutBar(bool vertical, const QSize &client)
+{
+    QScrollBar *bar = vertical ? m_vBar : m_hBar;
+    const int fixed = FixedCount(vertical);
+    int &first = First(vertical);
+    if (!BarShown(vertical)) {
+        first = fixed;
+        bar->setRange(fixed, fixed);
+        bar->hide();
+        return;
+    }
+    // The range ends at the first column (row) from which the rest fit.
+    const int avail = (vertical ? client.height() : client.width()) - FixedEnd(vertical);
+    int acc = 0, k = Count(vertical) - 1;
+    while (k >= fixed && acc + Step(vertical, k) <= avail) {
+        acc += Step(vertical, k);
+        --k;
+    }
+    const int j = std::clamp(k + 1, fixed, Count(vertical) - 1);
+    first = std::clamp(first, fixed, j);
+    bar->setRange(fixed, j);
+    bar->setPageStep(1);
+    bar->setValue(first);
+    const int s = m_dropButtonWidth;
+    if (vertical)
+        bar->setGeometry(width() - kBorder - s, kBorder, s, client.height());
+    else
+        bar->setGeometry(kBorder, height() - kBorder - s, client.width(), s);
+    bar->show();
+}
+
 //----- geometry
 
-int CGrid::Xs() const
+int CGrid::FixedEnd(bool vertical) const
 {
-    int x = m_columnLines[0] - 1;
-    for (int i = 0; i < m_fixedColumns; ++i)
-        x += m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1];
-    return x;
+    int end = Lines(vertical)[0] - 1;
+    for (int i = 0; i < FixedCount(vertical); ++i)
+        end += Step(vertical, i);
+    return end;
 }
 
-int CGrid::Ys() const
+int CGrid::Position(bool vertical, int k) const
 {
-    int y = m_rowLines[0] - 1;
-    for (int i = 0; i < m_fixedRows; ++i)
-        y += m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1];
-    return y;
-}
-
-int CGrid::ColumnX(int column) const
-{
-    if (column < m_fixedColumns) {
-        int x = m_columnLines[0] - 1;
-        for (int i = 0; i < column; ++i)
-            x += m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1];
-        return x;
+    if (k < FixedCount(vertical)) {
+        int p = Lines(vertical)[0] - 1;
+        for (int i = 0; i < k; ++i)
+            p += Step(vertical, i);
+        return p;
     }
-    int x = Xs();
-    if (column >= m_leftColumn) {
-        for (int i = m_leftColumn; i < column; ++i)
-            x += m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1];
-    } else {
-        for (int i = column; i < m_leftColumn; ++i)
-            x -= m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1];
-    }
-    return x;
-}
-
-int CGrid::RowY(int row) const
-{
-    if (row < m_fixedRows) {
-        int y = m_rowLines[0] - 1;
-        for (int i = 0; i < row; ++i)
-            y += m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1];
-        return y;
-    }
-    int y = Ys();
-    if (row >= m_topRow) {
-        for (int i = m_topRow; i < row; ++i)
-            y += m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1];
-    } else {
-        for (int i = row; i < m_topRow; ++i)
-            y -= m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1];
-    }
-    return y;
+    const int first = First(vertical);
+    int p = FixedEnd(vertical);
+    for (int i = first; i < k; ++i)
+        p += Step(vertical, i);
+    for (int i = k; i < first; ++i)
+        p -= Step(vertical, i);
+    return p;
 }
 
 void CGrid::RecalcVisible()
@@ -470,22 +452,17 @@ void CGrid::RecalcVisible()
     if (m_columns == 0)
         return;
     const QSize client = ClientSize();
-    int x = Xs();
-    m_lastVisibleColumn = m_columns - 1;
-    for (int c = m_leftColumn; c < m_columns; ++c) {
-        x += m_columnWidths[size_t(c)] + m_columnLines[size_t(c) + 1];
-        if (x > client.width() + 1) {
-            m_lastVisibleColumn = c - 1;
-            break;
-        }
-    }
-    int y = Ys();
-    m_lastVisibleRow = m_rows - 1;
-    for (int r = m_topRow; r < m_rows; ++r) {
-        y += m_rowHeights[size_t(r)] + m_rowLines[size_t(r) + 1];
-        if (y > client.height() + 1) {
-            m_lastVisibleRow = r - 1;
-            break;
+    for (bool vertical : {false, true}) {
+        const int limit = (vertical ? client.height() : client.width()) + 1;
+        int &last = vertical ? m_lastVisibleRow : m_lastVisibleColumn;
+        int p = FixedEnd(vertical);
+        last = Count(vertical) - 1;
+        for (int k = First(vertical); k < Count(vertical); ++k) {
+            p += Step(vertical, k);
+            if (p > limit) {
+                last = k - 1;
+                break;
+            }
         }
     }
 }
@@ -505,52 +482,26 @@ int CGrid::IsCellVisible(int column, int row)
            row <= m_lastVisibleRow + 1;
 }
 
+int CGrid::HitAlong(bool vertical, int p) const
+{
+    const bool scrollable = p >= FixedEnd(vertical);
+    int end = scrollable ? FixedEnd(vertical) : Lines(vertical)[0] - 1;
+    const int from = scrollable ? First(vertical) : 0;
+    const int to = scrollable ? std::min(LastVisible(vertical) + 1, Count(vertical) - 1) : FixedCount(vertical) - 1;
+    for (int k = from; k <= to; ++k) {
+        end += Step(vertical, k);
+        if (p < end)
+            return k;
+    }
+    return -1;
+}
+
 int CGrid::HitTest(int x, int y, int &column, int &row)
 {
     if (m_columns == 0)
         return 0;
     RecalcVisible();
-    int c = -1, r = -1;
-    if (x >= Xs()) {
-        int right = Xs();
-        const int last = std::min(m_lastVisibleColumn + 1, m_columns - 1);
-        for (int k = m_leftColumn; k <= last; ++k) {
-            right += m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
-            if (x < right) {
-                c = k;
-                break;
-            }
-        }
-    } else {
-        int right = m_columnLines[0] - 1;
-        for (int k = 0; k < m_fixedColumns; ++k) {
-            right += m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
-            if (x < right) {
-                c = k;
-                break;
-            }
-        }
-    }
-    if (y >= Ys()) {
-        int bottom = Ys();
-        const int last = std::min(m_lastVisibleRow + 1, m_rows - 1);
-        for (int k = m_topRow; k <= last; ++k) {
-            bottom += m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1];
-            if (y < bottom) {
-                r = k;
-                break;
-            }
-        }
-    } else {
-        int bottom = m_rowLines[0] - 1;
-        for (int k = 0; k < m_fixedRows; ++k) {
-            bottom += m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1];
-            if (y < bottom) {
-                r = k;
-                break;
-            }
-        }
-    }
+    int c = HitAlong(false, x), r = HitAlong(true, y);
     if (c < 0 || r < 0 || x < 0 || y < 0)
         return 0;
     Owner(c, r);
@@ -561,86 +512,64 @@ int CGrid::HitTest(int x, int y, int &column, int &row)
 
 //----- sizes and lines
 
-int CGrid::SetColumnWidth(int column, int width)
+int CGrid::SetColumnWidth(int column, int width) { return SetExtent(false, column, width); }
+
+int CGrid::SetRowHeight(int row, int height) { return SetExtent(true, row, height); }
+
+int CGrid::SetExtent(bool vertical, int k, int size)
 {
-    if (column < 0 || column >= m_columns || width < 0 || m_columnWidths[size_t(column)] == width)
+    // Widths may be 0, heights not.
+    if (k < 0 || k >= Count(vertical) || size < (vertical ? 1 : 0) || Sizes(vertical)[size_t(k)] == size)
         return 0;
-    const int old = m_columnWidths[size_t(column)];
-    m_columnWidths[size_t(column)] = width;
-    int limit = this->width();
-    if (m_scrollBarState == 1 || m_scrollBarState == 3)
+    std::vector<int> &sizes = Sizes(vertical);
+    const std::vector<int> &lines = Lines(vertical);
+    const int fixed = FixedCount(vertical);
+    const int old = sizes[size_t(k)];
+    sizes[size_t(k)] = size;
+    // Every scrollable column (row) must still fit beside the fixed ones.
+    int limit = vertical ? height() : width();
+    if (BarShown(!vertical))
         limit -= m_dropButtonWidth + 1;
-    int fixedExtent = m_columnLines[size_t(m_fixedColumns)];
-    for (int k = 0; k < m_fixedColumns; ++k)
-        fixedExtent += m_columnWidths[size_t(k)] + m_columnLines[size_t(k)];
-    for (int i = m_fixedColumns; i < m_columns; ++i) {
-        if (fixedExtent + m_columnWidths[size_t(i)] + m_columnLines[size_t(i) + 1] > limit) {
-            m_columnWidths[size_t(column)] = old;
+    int fixedExtent = lines[size_t(fixed)];
+    for (int i = 0; i < fixed; ++i)
+        fixedExtent += sizes[size_t(i)] + lines[size_t(i)];
+    for (int i = fixed; i < Count(vertical); ++i) {
+        if (fixedExtent + sizes[size_t(i)] + lines[size_t(i) + 1] > limit) {
+            sizes[size_t(k)] = old;
             return 0;
         }
     }
-    const int diff = width - old;
-    for (int r = 0; r < m_rows; ++r) {
-        int c = column;
-        while (c > 0 && m_spanWidth[size_t(Index(c, r))] == 0)
-            --c;
-        m_spanWidth[size_t(Index(c, r))] += diff;
+    const int diff = size - old;
+    for (int other = 0; other < Count(!vertical); ++other) {
+        int owner = k;
+        while (owner > 0 && Span(vertical, owner, other) == 0)
+            --owner;
+        Span(vertical, owner, other) += diff;
     }
-    if (column < m_fixedColumns || (column >= m_leftColumn && column <= m_lastVisibleColumn)) {
+    if (k < fixed || (k >= First(vertical) && k <= LastVisible(vertical))) {
         RecalcLayout();
         InvalidateAll();
     }
     return 1;
 }
 
-int CGrid::SetRowHeight(int row, int height)
+int CGrid::Extent(bool vertical, int k) const
 {
-    if (row < 0 || row >= m_rows || height <= 0 || m_rowHeights[size_t(row)] == height)
-        return 0;
-    const int old = m_rowHeights[size_t(row)];
-    m_rowHeights[size_t(row)] = height;
-    int limit = this->height();
-    if (m_scrollBarState == 0 || m_scrollBarState == 3)
-        limit -= m_dropButtonWidth + 1;
-    int fixedExtent = m_rowLines[size_t(m_fixedRows)];
-    for (int k = 0; k < m_fixedRows; ++k)
-        fixedExtent += m_rowHeights[size_t(k)] + m_rowLines[size_t(k)];
-    for (int i = m_fixedRows; i < m_rows; ++i) {
-        if (fixedExtent + m_rowHeights[size_t(i)] + m_rowLines[size_t(i) + 1] > limit) {
-            m_rowHeights[size_t(row)] = old;
-            return 0;
-        }
-    }
-    const int diff = height - old;
-    for (int c = 0; c < m_columns; ++c) {
-        int r = row;
-        while (r > 0 && m_spanHeight[size_t(Index(c, r))] == 0)
-            --r;
-        m_spanHeight[size_t(Index(c, r))] += diff;
-    }
-    if (row < m_fixedRows || (row >= m_topRow && row <= m_lastVisibleRow)) {
-        RecalcLayout();
-        InvalidateAll();
-    }
-    return 1;
+    return k >= 0 && k < Count(vertical) ? Sizes(vertical)[size_t(k)] : 0;
 }
 
-int CGrid::GetColumnWidth(int column) const
+int CGrid::LineWidth(bool vertical, int i) const
 {
-    return column >= 0 && column < m_columns ? m_columnWidths[size_t(column)] : 0;
+    return i >= 0 && i <= Count(vertical) && Count(vertical) > 0 ? Lines(vertical)[size_t(i)] : -1;
 }
 
-int CGrid::GetRowHeight(int row) const { return row >= 0 && row < m_rows ? m_rowHeights[size_t(row)] : 0; }
+int CGrid::GetColumnWidth(int column) const { return Extent(false, column); }
 
-int CGrid::GetColumnLineWidth(int i) const
-{
-    return i >= 0 && i <= m_columns && m_columns > 0 ? m_columnLines[size_t(i)] : -1;
-}
+int CGrid::GetRowHeight(int row) const { return Extent(true, row); }
 
-int CGrid::GetRowLineWidth(int i) const
-{
-    return i >= 0 && i <= m_rows && m_rows > 0 ? m_rowLines[size_t(i)] : -1;
-}
+int CGrid::GetColumnLineWidth(int i) const { return LineWidth(false, i); }
+
+int CGrid::GetRowLineWidth(int i) const { return LineWidth(true, i); }
 
 int CGrid::MergeCells(int firstColumn, int firstRow, int lastColumn, int lastRow)
 {
@@ -692,20 +621,7 @@ int CGrid::SetRowCount(int count)
     if (count == m_rows)
         return 1;
     const int oldRows = m_rows;
-    const int keep = std::min(oldRows, count);
-    auto rebuild = [&](auto &array, auto fresh) {
-        std::remove_reference_t<decltype(array)> next(size_t(m_columns) * size_t(count));
-        for (int c = 0; c < m_columns; ++c) {
-            for (int r = 0; r < count; ++r) {
-                const size_t to = size_t(c) * size_t(count) + size_t(r);
-                if (r < keep)
-                    next[to] = std::move(array[size_t(c) * size_t(oldRows) + size_t(r)]);
-                else
-                    next[to] = fresh(c);
-            }
-        }
-        array.swap(next);
-    };
+    auto rebuild = [&](auto &array, auto fresh) { ResizeCellRows(array, oldRows, count, fresh); };
     rebuild(m_texts, [](int) { return std::string(); });
     rebuild(m_formats, [](int) { return std::string(); });
     rebuild(m_kinds, [](int) { return 0; });
@@ -732,15 +648,7 @@ int CGrid::MoveRows(int destination, int source, int count)
     if (count < 0 || destination == source || destination < 0 || source < 0 || destination + count > m_rows ||
         source + count > m_rows)
         return 0;
-    auto move = [&](auto &array) {
-        for (int c = 0; c < m_columns; ++c) {
-            auto base = array.begin() + std::ptrdiff_t(c) * m_rows;
-            if (destination < source)
-                std::copy(base + source, base + source + count, base + destination);
-            else
-                std::copy_backward(base + source, base + source + count, base + destination + count);
-        }
-    };
+    auto move = [&](auto &array) { MoveCellRows(array, destination, source, count); };
     move(m_spanWidth);
     move(m_spanHeight);
     move(m_rightLine);
@@ -750,15 +658,9 @@ int CGrid::MoveRows(int destination, int source, int count)
     move(m_cellList);
     move(m_texts);
     move(m_formats);
-    auto moveRowArray = [&](std::vector<int> &array, int offset) {
-        auto base = array.begin() + offset;
-        if (destination < source)
-            std::copy(base + source, base + source + count, base + destination);
-        else
-            std::copy_backward(base + source, base + source + count, base + destination + count);
-    };
-    moveRowArray(m_rowHeights, 0);
-    moveRowArray(m_rowLines, 1);
+    // The heights and the lines below the rows move with them.
+    MoveBlock(m_rowHeights.begin(), destination, source, count);
+    MoveBlock(m_rowLines.begin() + 1, destination, source, count);
     RecalcVisible();
     const bool hidden = destination >= m_fixedRows &&
                         (m_topRow >= destination + count || m_lastVisibleRow < destination);
@@ -951,14 +853,14 @@ void CGrid::InvalidateCell(int column, int row)
         return;
     if (column > m_lastVisibleColumn + 1 || row > m_lastVisibleRow + 1)
         return;
-    if (column >= m_fixedColumns && column < m_leftColumn)
-        for (int k = column + 1; k <= m_leftColumn; ++k)
-            if (m_spanWidth[size_t(Index(k, row))] != 0)
-                return;
-    if (row >= m_fixedRows && row < m_topRow)
-        for (int k = row + 1; k <= m_topRow; ++k)
-            if (m_spanHeight[size_t(Index(column, k))] != 0)
-                return;
+    // Left of the view (above it) only when it covers every cell up to it.
+    for (bool vertical : {false, true}) {
+        const int k0 = vertical ? row : column, other = vertical ? column : row;
+        if (k0 >= FixedCount(vertical) && k0 < First(vertical))
+            for (int k = k0 + 1; k <= First(vertical); ++k)
+                if (Span(vertical, k, other) != 0)
+                    return;
+    }
     Rect r{ColumnX(column), RowY(row), 0, 0};
     r.right = r.left + m_spanWidth[i] + m_rightLine[i];
     r.bottom = r.top + m_spanHeight[i] + m_bottomLine[i];
@@ -987,30 +889,15 @@ int CGrid::IsNavigableCell(int column, int row) const
 
 int CGrid::NextCell(int column, int row, int key) const
 {
-    switch (key) {
-    case Qt::Key_Left:
-        for (int k = column - 1; k >= m_fixedColumns; --k)
-            if (IsNavigableCell(k, row))
-                return k;
-        return column;
-    case Qt::Key_Right:
-        for (int k = column + 1; k < m_columns; ++k)
-            if (IsNavigableCell(k, row))
-                return k;
-        return column;
-    case Qt::Key_Up:
-        for (int k = row - 1; k >= m_fixedRows; --k)
-            if (IsNavigableCell(column, k))
-                return k;
-        return row;
-    case Qt::Key_Down:
-        for (int k = row + 1; k < m_rows; ++k)
-            if (IsNavigableCell(column, k))
-                return k;
-        return row;
-    default:
+    if (key != Qt::Key_Left && key != Qt::Key_Right && key != Qt::Key_Up && key != Qt::Key_Down)
         return 0;
-    }
+    const bool vertical = key == Qt::Key_Up || key == Qt::Key_Down;
+    const int direction = key == Qt::Key_Left || key == Qt::Key_Up ? -1 : 1;
+    const int from = vertical ? row : column, other = vertical ? column : row;
+    for (int k = from + direction; direction < 0 ? k >= FixedCount(vertical) : k < Count(vertical); k += direction)
+        if (NavigableAlong(vertical, k, other))
+            return k;
+    return from;
 }
 
 int CGrid::AddList(const std::string &items, int dropHeight)
@@ -1080,7 +967,7 @@ int CGrid::IsCellSelected(int column, int row, bool hasFocus) const
         return 0;
     if (column != m_currentColumn || row != m_currentRow || !hasFocus)
         return 1;
-    return !IsTextCell(column, row) && m_listState == 0;
+    return !IsTextCell(column, row) && m_listState == ListState::None;
 }
 
 bool CGrid::HasFocus() const
@@ -1234,21 +1121,16 @@ void CGrid::PlaceEditor()
     bottom -= shrink;
     const int allowance = kind == KindTextList ? 0 : m_dropButtonWidth;
     const int alignment = m_alignments[i];
-    switch (alignment) {
-    case 0: left += 3; right -= 1; break;
-    case 1: left += 1; right -= 1; break;
-    case 2: left += 1; right -= 2; break;
-    case 3: left += 1; right -= allowance + 1; break;
-    case 4: left += 1; right -= allowance + 2; break;
-    default: break;
+    CGridEdit *chosen = m_leftEdit;
+    switch (Align(alignment)) {
+    case Align::Left: left += 3; right -= 1; break;
+    case Align::Center: left += 1; right -= 1; chosen = m_centerEdit; break;
+    case Align::Right: left += 1; right -= 2; chosen = m_rightEdit; break;
+    case Align::CenterBeforeButton: left += 1; right -= allowance + 1; chosen = m_centerEdit; break;
+    case Align::RightBeforeButton: left += 1; right -= allowance + 2; chosen = m_rightEdit; break;
     }
     if (kind == KindTextList)
         right -= m_dropButtonWidth;
-    CGridEdit *chosen = m_leftEdit;
-    if (alignment == 1 || alignment == 3)
-        chosen = m_centerEdit;
-    else if (alignment == 2 || alignment == 4)
-        chosen = m_rightEdit;
     const QRect geometry(left + kBorder, top + kBorder, std::max(0, right - left), std::max(0, bottom - top));
     if (chosen != m_currentEdit || m_currentEdit->m_column != c || m_currentEdit->m_row != r) {
         if (m_currentEdit->hasFocus())
@@ -1287,10 +1169,10 @@ void CGrid::OnEditKillFocus(CGridEdit *edit, QWidget *newFocus)
     edit->hide();
     InvalidateCell(m_currentColumn, m_currentRow);
     if (newFocus != this) {
-        if (m_listState == 0 && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit &&
+        if (m_listState == ListState::None && IsTextCell(m_currentColumn, m_currentRow) && m_currentEdit &&
             m_currentEdit->isModified())
             CommitCellText(m_currentColumn, m_currentRow, m_currentEdit->GetText());
-        if (m_listState != 0) {
+        if (m_listState != ListState::None) {
             CloseList();
             OnEndEdit();
         }
@@ -1363,7 +1245,7 @@ void CGrid::keyPressEvent(QKeyEvent *event)
 void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
 {
     if (ch == '\t') {
-        if (m_listState != 0) {
+        if (m_listState != ListState::None) {
             CloseList();
             OnEndEdit();
         }
@@ -1378,7 +1260,7 @@ void CGrid::OnChar(int ch, Qt::KeyboardModifiers modifiers)
         focusNextPrevChild(forward);
         return;
     }
-    if ((ch == '\r' || ch == 0x1b) && m_listState != 0) {
+    if ((ch == '\r' || ch == 0x1b) && m_listState != ListState::None) {
         CloseList();
         if (m_kinds[size_t(Index(m_currentColumn, m_currentRow))] == KindTextList && m_currentEdit)
             m_texts[size_t(Index(m_currentColumn, m_currentRow))] = m_currentEdit->GetText();
@@ -1482,11 +1364,11 @@ void CGrid::OnScroll(bool vertical, int code, int position, bool fromKey)
 void CGrid::ApplyMovingEnd(int endColumn, int endRow)
 {
     int l = m_selLeft, r = m_selRight, t = m_selTop, b = m_selBottom;
-    if (m_selectionMode == 1 || m_selectionMode == 2) {
+    if (m_selectionMode == SelectionMode::Block || m_selectionMode == SelectionMode::Columns) {
         l = std::min(m_currentColumn, endColumn);
         r = std::max(m_currentColumn, endColumn);
     }
-    if (m_selectionMode == 1 || m_selectionMode == 3) {
+    if (m_selectionMode == SelectionMode::Block || m_selectionMode == SelectionMode::Rows) {
         t = std::min(m_currentRow, endRow);
         b = std::max(m_currentRow, endRow);
     }
@@ -1539,7 +1421,7 @@ void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (m_mouseSelecting || m_columns == 0 || !isArrowOrPage(key))
         return;
     const int oldC = m_currentColumn, oldR = m_currentRow;
-    if (m_listState == 2 && m_list) {
+    if (m_listState == ListState::Open && m_list) {
         if (ListKey(key))
             return;
         modifiers = Qt::NoModifier;
@@ -1554,7 +1436,7 @@ void CGrid::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
         QCoreApplication::sendEvent(m_currentEdit, &copy);
         return;
     }
-    if (horizontal && held == Qt::NoModifier && m_listState != 0) {
+    if (horizontal && held == Qt::NoModifier && m_listState != ListState::None) {
         CloseList();
         OnEndEdit();
     }
@@ -1618,17 +1500,12 @@ bool CGrid::ListKey(int key)
 int CGrid::PageEdge(bool vertical, int from, int direction) const
 {
     const QSize client = ClientSize();
-    const int page = vertical ? client.height() - Ys() : client.width() - Xs();
-    const int first = vertical ? m_fixedRows : m_fixedColumns;
-    const int count = vertical ? m_rows : m_columns;
-    auto step = [&](int k) {
-        return vertical ? m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1]
-                        : m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
-    };
-    int edge = from, sum = step(from);
-    while (edge + direction >= first && edge + direction < count && sum + step(edge + direction) <= page) {
+    const int page = (vertical ? client.height() : client.width()) - FixedEnd(vertical);
+    int edge = from, sum = Step(vertical, from);
+    while (edge + direction >= FixedCount(vertical) && edge + direction < Count(vertical) &&
+           sum + Step(vertical, edge + direction) <= page) {
         edge += direction;
-        sum += step(edge);
+        sum += Step(vertical, edge);
     }
     return edge;
 }
@@ -1636,9 +1513,9 @@ int CGrid::PageEdge(bool vertical, int from, int direction) const
 int CGrid::PageTarget(bool vertical, int column, int row, int edge, int direction) const
 {
     const int from = vertical ? row : column;
-    auto navigable = [&](int k) { return vertical ? IsNavigableCell(column, k) : IsNavigableCell(k, row); };
+    const int other = vertical ? column : row;
     int t = edge;
-    while ((t - from) * direction > 0 && !navigable(t))
+    while ((t - from) * direction > 0 && !NavigableAlong(vertical, t, other))
         t -= direction;
     if ((t - from) * direction <= 0)
         t = NextCell(column, row, vertical ? (direction < 0 ? Qt::Key_Up : Qt::Key_Down)
@@ -1648,10 +1525,10 @@ int CGrid::PageTarget(bool vertical, int column, int row, int edge, int directio
 
 int CGrid::FirstNavigable(bool vertical, int column, int row, int direction) const
 {
-    const int first = vertical ? m_fixedRows : m_fixedColumns;
-    const int last = (vertical ? m_rows : m_columns) - 1;
+    const int first = FixedCount(vertical);
+    const int last = Count(vertical) - 1;
     for (int k = direction > 0 ? first : last; k >= first && k <= last; k += direction)
-        if (vertical ? IsNavigableCell(column, k) : IsNavigableCell(k, row))
+        if (NavigableAlong(vertical, k, vertical ? column : row))
             return k;
     return -1;
 }
@@ -1768,7 +1645,7 @@ void CGrid::MoveCurrentCell(int column, int row, int scrollRow)
 {
     m_currentColumn = column;
     m_currentRow = row;
-    m_selectionMode = 1;
+    m_selectionMode = SelectionMode::Block;
     SetSelection(column, row, column, row);
     m_movingEndColumn = column;
     m_movingEndRow = row;
@@ -1839,7 +1716,7 @@ void CGrid::mousePressEvent(QMouseEvent *event)
     const QSize client = ClientSize();
     const bool outside = x < 0 || y < 0 || x >= client.width() || y >= client.height();
     // 2. An open list closes; the press may end there.
-    if (m_listState == 2 && PressClosesList(x, y, outside))
+    if (m_listState == ListState::Open && PressClosesList(x, y, outside))
         return;
     if (outside)
         return;
@@ -1893,7 +1770,7 @@ void CGrid::OpenPressedList(int column, int row)
 {
     OpenList(column, row);
     if (m_list)
-        m_listState = 1;
+        m_listState = ListState::Pressed;
     InvalidateCell(column, row);
 }
 
@@ -1901,7 +1778,7 @@ void CGrid::SelectPressed(int c, int r, bool shift)
 {
     if (c >= m_fixedColumns && r >= m_fixedRows) {
         // A scrollable cell.
-        m_selectionMode = 1;
+        m_selectionMode = SelectionMode::Block;
         if (shift) {
             SetSelection(std::min(c, m_currentColumn), std::min(r, m_currentRow), std::max(c, m_currentColumn),
                          std::max(r, m_currentRow));
@@ -1912,50 +1789,45 @@ void CGrid::SelectPressed(int c, int r, bool shift)
         }
     } else if (c < m_fixedColumns && r < m_fixedRows) {
         // The corner: everything.
-        m_selectionMode = 4;
+        m_selectionMode = SelectionMode::All;
         if (!shift) {
             InvalidateCell(m_currentColumn, m_currentRow);
             m_currentColumn = m_leftColumn;
             m_currentRow = m_topRow;
         }
         SetSelection(m_fixedColumns, m_fixedRows, m_columns - 1, m_rows - 1);
-    } else if (c < m_fixedColumns) {
-        // A row header: whole rows.
-        m_selectionMode = 3;
-        int last = r;
-        for (int k = r + 1; k < m_rows && m_spanHeight[size_t(Index(c, k))] == 0; ++k)
-            last = k;
-        int top = r, bottom = last;
-        if (shift) {
-            top = std::min(r, m_currentRow);
-            bottom = std::max(m_currentRow, last);
-        } else {
-            int row = r;
-            while (row > m_fixedRows && m_spanHeight[size_t(Index(m_leftColumn, row))] == 0)
-                --row;
-            m_currentColumn = m_leftColumn;
-            m_currentRow = row;
-        }
-        SetSelection(m_fixedColumns, top, m_columns - 1, bottom);
     } else {
-        // A column header: whole columns.
-        m_selectionMode = 2;
-        int last = c;
-        for (int k = c + 1; k < m_columns && m_spanWidth[size_t(Index(k, r))] == 0; ++k)
-            last = k;
-        int left = c, right = last;
-        if (shift) {
-            left = std::min(c, m_currentColumn);
-            right = std::max(m_currentColumn, last);
-        } else {
-            int col = c;
-            while (col > m_fixedColumns && m_spanWidth[size_t(Index(col, m_topRow))] == 0)
-                --col;
-            m_currentColumn = col;
-            m_currentRow = m_topRow;
-        }
-        SetSelection(left, m_fixedRows, right, m_rows - 1);
+        // A row header selects whole rows, a column header whole columns.
+        SelectHeader(c < m_fixedColumns, c, r, shift);
     }
+}
+
+void CGrid::SelectHeader(bool vertical, int c, int r, bool shift)
+{
+    m_selectionMode = vertical ? SelectionMode::Rows : SelectionMode::Columns;
+    const int k = vertical ? r : c, other = vertical ? c : r;
+    // The pressed header's merged block.
+    int last = k;
+    for (int i = k + 1; i < Count(vertical) && Span(vertical, i, other) == 0; ++i)
+        last = i;
+    int &current = vertical ? m_currentRow : m_currentColumn;
+    int from = k, to = last;
+    if (shift) {
+        from = std::min(k, current);
+        to = std::max(current, last);
+    } else {
+        // The first cell of the view's first row (column), moved to its owner.
+        const int across = First(!vertical);
+        int owner = k;
+        while (owner > FixedCount(vertical) && Span(vertical, owner, across) == 0)
+            --owner;
+        current = owner;
+        (vertical ? m_currentColumn : m_currentRow) = across;
+    }
+    if (vertical)
+        SetSelection(m_fixedColumns, from, m_columns - 1, to);
+    else
+        SetSelection(from, m_fixedRows, to, m_rows - 1);
 }
 
 void CGrid::LeaveCell(int oldColumn, int oldRow)
@@ -1983,28 +1855,28 @@ void CGrid::mouseMoveEvent(QMouseEvent *event)
         m_lastPointerX = m_lastPointerY = 0x7fff;
         return;
     }
-    if ((m_listState == 1 || m_listState == 3) && m_list) {
+    if ((m_listState == ListState::Pressed || m_listState == ListState::PressedOff) && m_list) {
         int hc = -1, hr = -1;
         const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
         const bool onButton = HitTest(x, y, hc, hr) && hc == m_currentColumn && hr == m_currentRow &&
                               (kind == KindList || OnDropButton(hc, hr, x));
         const QPoint global = mapToGlobal(event->position().toPoint());
-        if (m_listState == 1 && !onButton) {
-            m_listState = 3;
+        if (m_listState == ListState::Pressed && !onButton) {
+            m_listState = ListState::PressedOff;
             InvalidateCell(m_currentColumn, m_currentRow);
-        } else if (m_listState == 3 && onButton) {
-            m_listState = 1;
+        } else if (m_listState == ListState::PressedOff && onButton) {
+            m_listState = ListState::Pressed;
             InvalidateCell(m_currentColumn, m_currentRow);
-        } else if (m_listState == 3 && m_list->geometry().contains(global)) {
+        } else if (m_listState == ListState::PressedOff && m_list->geometry().contains(global)) {
             // Dragged from the button into the list: select there.
-            m_listState = 2;
+            m_listState = ListState::Open;
             const int item = m_list->ItemAt(global.y() - m_list->geometry().top());
             if (item >= 0)
                 m_list->SetCurSel(item);
         }
         return;
     }
-    if (m_listState == 2 && m_list) {
+    if (m_listState == ListState::Open && m_list) {
         const QPoint global = mapToGlobal(event->position().toPoint());
         if (m_list->geometry().contains(global)) {
             const int item = m_list->ItemAt(global.y() - m_list->geometry().top());
@@ -2016,17 +1888,19 @@ void CGrid::mouseMoveEvent(QMouseEvent *event)
     if (!(event->buttons() & Qt::LeftButton) || !m_mouseSelecting)
         return;
     RecalcVisible();
-    const int lastC = std::min(m_lastVisibleColumn + 1, m_columns - 1);
-    const int lastR = std::min(m_lastVisibleRow + 1, m_rows - 1);
-    int c = -1, r = -1, hc = 0, hr = 0;
-    if (HitTest(x, Ys() + 1, hc, hr) && hc >= m_leftColumn && hc <= lastC)
-        c = hc;
-    else
-        c = x > Xs() ? lastC : std::max(m_leftColumn - 1, m_fixedColumns);
-    if (HitTest(Xs() + 1, y, hc, hr) && hr >= m_topRow && hr <= lastR)
-        r = hr;
-    else
-        r = y > Ys() ? lastR : std::max(m_topRow - 1, m_fixedRows);
+    // The column (row) under the pointer, looked up in the first scrollable
+    // row (column); off the view, the one beyond its edge.
+    auto endAlong = [this](bool vertical, int p) {
+        int hc = 0, hr = 0;
+        const bool hit = vertical ? HitTest(Xs() + 1, p, hc, hr) : HitTest(p, Ys() + 1, hc, hr);
+        const int k = vertical ? hr : hc;
+        const int last = std::min(LastVisible(vertical) + 1, Count(vertical) - 1);
+        if (hit && k >= First(vertical) && k <= last)
+            return k;
+        return p > FixedEnd(vertical) ? last : std::max(First(vertical) - 1, FixedCount(vertical));
+    };
+    const int c = endAlong(false, x);
+    const int r = endAlong(true, y);
     if (c == m_movingEndColumn && r == m_movingEndRow)
         return;
     const int redraw = m_redraw;
@@ -2039,7 +1913,7 @@ void CGrid::mouseReleaseEvent(QMouseEvent *event)
 {
     const bool selecting = m_mouseSelecting != 0;
     m_mouseSelecting = 0;
-    if (m_listState != 0) {
+    if (m_listState != ListState::None) {
         OnListReleased();
         return;
     }
@@ -2047,25 +1921,21 @@ void CGrid::mouseReleaseEvent(QMouseEvent *event)
         // The cell under the pointer, counting on past the view's edges.
         const int x = int(event->position().x()) - kBorder;
         const int y = int(event->position().y()) - kBorder;
-        auto along = [](int p, int origin, int first, int start, int count, auto size) {
-            int k = start;
+        auto along = [this](bool vertical, int p) {
+            const int origin = FixedEnd(vertical), first = FixedCount(vertical), count = Count(vertical);
+            int k = First(vertical);
+            int edge = origin;
             if (p >= origin) {
-                int edge = origin;
-                while (k < count - 1 && edge + size(k) <= p)
-                    edge += size(k++);
+                while (k < count - 1 && edge + Step(vertical, k) <= p)
+                    edge += Step(vertical, k++);
             } else {
-                int edge = origin;
                 while (k > first && edge > p)
-                    edge -= size(--k);
+                    edge -= Step(vertical, --k);
             }
             return std::clamp(k, first, count - 1);
         };
-        m_movingEndColumn = along(x, Xs(), m_fixedColumns, m_leftColumn, m_columns, [this](int k) {
-            return m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
-        });
-        m_movingEndRow = along(y, Ys(), m_fixedRows, m_topRow, m_rows, [this](int k) {
-            return m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1];
-        });
+        m_movingEndColumn = along(false, x);
+        m_movingEndRow = along(true, y);
     }
     QWidget::mouseReleaseEvent(event);
 }
@@ -2080,7 +1950,7 @@ void CGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (!HitTest(x, y, c, r) || c != m_currentColumn || r != m_currentRow)
         return;
     const int kind = m_kinds[size_t(Index(c, r))];
-    if ((kind == KindTextList || kind == KindList) && (OnDropButton(c, r, x) || m_listState != 0)) {
+    if ((kind == KindTextList || kind == KindList) && (OnDropButton(c, r, x) || m_listState != ListState::None)) {
         mousePressEvent(event);
         return;
     }
@@ -2119,7 +1989,7 @@ void CGrid::paintEvent(QPaintEvent *event)
     fill(dc, Rect{0, 0, kBorder, all.height()}, frame);
     fill(dc, Rect{all.width() - kBorder, 0, all.width(), all.height()}, frame);
     const QSize client = ClientSize();
-    if (m_scrollBarState == 3)
+    if (m_scrollBarState == ScrollBars::Both)
         fill(dc, Rect{kBorder + client.width(), kBorder + client.height(), all.width() - kBorder,
                       all.height() - kBorder},
              kButtonFace);
@@ -2168,11 +2038,9 @@ int CGrid::VisibleEnd(bool vertical) const
 {
     const QSize client = ClientSize();
     const int limit = (vertical ? client.height() : client.width()) + 1;
-    const int count = vertical ? m_rows : m_columns;
-    int end = vertical ? Ys() : Xs();
-    for (int k = vertical ? m_topRow : m_leftColumn; k < count; ++k) {
-        end += vertical ? m_rowHeights[size_t(k)] + m_rowLines[size_t(k) + 1]
-                        : m_columnWidths[size_t(k)] + m_columnLines[size_t(k) + 1];
+    int end = FixedEnd(vertical);
+    for (int k = First(vertical); k < Count(vertical); ++k) {
+        end += Step(vertical, k);
         if (end > limit)
             break;
     }
@@ -2268,7 +2136,7 @@ void CGrid::PaintFocusFrame(DrawDc &dc)
     const int nextR = m_spanHeight[ci] > m_rowHeights[size_t(cr)] && cr + 1 < m_rows ? cr + 1 : cr;
     auto inColumns = [&](int k) { return k >= m_leftColumn && k <= lastC; };
     auto inRows = [&](int k) { return k >= m_topRow && k <= lastR; };
-    if ((ck == KindList && m_listState != 0) || !(inColumns(cc) || inColumns(nextC)) ||
+    if ((ck == KindList && m_listState != ListState::None) || !(inColumns(cc) || inColumns(nextC)) ||
         !(inRows(cr) || inRows(nextR)))
         return;
     Rect fr{ColumnX(cc), RowY(cr), 0, 0};
@@ -2306,7 +2174,7 @@ void CGrid::DrawDropButton(DrawDc &dc, int column, int row, int x, int y)
     const int top = y, bottom = y + m_spanHeight[i];
     const Rect button{left, top, right, bottom};
     int offset = 0;
-    if (m_listState == 1 && column == m_currentColumn && row == m_currentRow) {
+    if (m_listState == ListState::Pressed && column == m_currentColumn && row == m_currentRow) {
         const Pen oldPen = dc.selectPen(Pen::create(PenStyle::Solid, 0, kButtonShadow));
         const Brush oldBrush = dc.selectBrush(Brush::solid(kButtonFace));
         dc.rectangle(left, top, right, bottom);
@@ -2369,15 +2237,7 @@ void CGrid::DrawCell(DrawDc &dc, const Rect &clip, int column, int row, int x, i
         const bool dropCell = kind == KindTextList || kind == KindList;
         const int width = spanW - (dropCell ? m_dropButtonWidth : 0);
         const int allowance = dropCell ? 0 : m_dropButtonWidth;
-        int tx = x;
-        switch (alignment) {
-        case 0: tx = x + 3; break;
-        case 1: tx = x + (width - textW) / 2; break;
-        case 2: tx = x + width - textW - 3; break;
-        case 3: tx = x + (width - textW - allowance) / 2; break;
-        case 4: tx = x + width - textW - allowance - 3; break;
-        default: break;
-        }
+        const int tx = alignedX(alignment, x, width, textW, allowance);
         dc.setTextAlign(TA_LEFT | TA_TOP);
         textClipped(dc, clip, tx, y + (spanH - m_fontHeight) / 2, text);
     }
@@ -2426,20 +2286,11 @@ void CGrid::DrawCellText(DrawDc &dc, int x, int y, const Rect &clip, const std::
         return w;
     };
     int width = 0;
-    if (alignment != 0)
+    if (Align(alignment) != Align::Left)
         for (const Piece &piece : pieces)
             width += widthOf(piece);
     const int spanW = IsValidCell(column, row) ? m_spanWidth[size_t(Index(column, row))] : 0;
-    const int button = m_dropButtonWidth;
-    int px = x;
-    switch (alignment) {
-    case 0: px = x + 3; break;
-    case 1: px = x + (spanW - width) / 2; break;
-    case 2: px = x + spanW - width - 3; break;
-    case 3: px = x + (spanW - button - width) / 2; break;
-    case 4: px = x + spanW - button - width - 3; break;
-    default: break;
-    }
+    int px = alignedX(alignment, x, spanW, width, m_dropButtonWidth);
     for (const Piece &piece : pieces) {
         const int w = widthOf(piece);
         if (piece.script == 0) {
@@ -2498,7 +2349,7 @@ void CGrid::CloseList()
     m_list = nullptr;
     list->hide();
     list->deleteLater();
-    m_listState = 0;
+    m_listState = ListState::None;
 }
 
 void CGrid::ApplyListItem(const std::string &item)
@@ -2515,12 +2366,12 @@ void CGrid::ApplyListItem(const std::string &item)
 void CGrid::OnListReleased()
 {
     m_mouseSelecting = 0;
-    if (m_listState == 1 || m_listState == 3) {
-        m_listState = 2;
+    if (m_listState == ListState::Pressed || m_listState == ListState::PressedOff) {
+        m_listState = ListState::Open;
         InvalidateCell(m_currentColumn, m_currentRow);
         return;
     }
-    if (m_listState != 2 || !m_list)
+    if (m_listState != ListState::Open || !m_list)
         return;
     std::string item;
     if (m_list->GetSelText(item))
@@ -2538,11 +2389,11 @@ void CGrid::OnSysKeyDown(int key)
     const int kind = m_kinds[size_t(Index(m_currentColumn, m_currentRow))];
     if (kind != KindTextList && kind != KindList)
         return;
-    if (m_listState == 0) {
+    if (m_listState == ListState::None) {
         OpenList(m_currentColumn, m_currentRow);
         if (m_list)
-            m_listState = 2;
-    } else if (m_listState == 2) {
+            m_listState = ListState::Open;
+    } else if (m_listState == ListState::Open) {
         CloseList();
         OnEndEdit();
     }
@@ -2554,7 +2405,7 @@ void CGrid::OnEditChange(CGridEdit *edit)
 {
     if (m_destroying)
         return;
-    if (m_listState == 2 && m_list && edit->m_typed == 1) {
+    if (m_listState == ListState::Open && m_list && edit->m_typed == 1) {
         std::string text = edit->GetText();
         m_list->SelectPrefix(text, false);
         m_list->SetCurSel(-1);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QWidget>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,16 @@ public:
     using Rect = platform::dc::Rect;
 
     enum CellKind { KindText = 0, KindTextList = 1, KindList = 2, KindToggle = 3, KindInactive = 4 };
+    // The choice list: none, opened by a press on the drop button (Pressed;
+    // PressedOff while the pressed pointer is off the button), open.
+    enum class ListState { None = 0, Pressed = 1, Open = 2, PressedOff = 3 };
+    // What the selection spans: a block, whole columns, whole rows, all.
+    enum class SelectionMode { Block = 1, Columns = 2, Rows = 3, All = 4 };
+    // The scroll bars shown.
+    enum class ScrollBars { None = -1, Horizontal = 0, Vertical = 1, Both = 3 };
+    // Cell alignments: left, centred, right, and centred or right in the
+    // width less the drop button.
+    enum class Align { Left = 0, Center = 1, Right = 2, CenterBeforeButton = 3, RightBeforeButton = 4 };
 
     explicit CGrid(QWidget *parent = nullptr);
     ~CGrid() override;
@@ -114,13 +125,13 @@ public:
     int GetLastVisibleRow() const { return m_lastVisibleRow; }
     void GetSelection(int &left, int &top, int &right, int &bottom) const;
     void GetMovingEnd(int &column, int &row) const;
-    int GetSelectionMode() const { return m_selectionMode; }
-    int GetScrollBarState() const { return m_scrollBarState; }
+    int GetSelectionMode() const { return int(m_selectionMode); }
+    int GetScrollBarState() const { return int(m_scrollBarState); }
     int GetFontHeight() const { return m_fontHeight; }
     const platform::dc::LogFont &GetMainFont() const { return m_mainFont; }
     const platform::dc::LogFont &GetScriptFont() const { return m_scriptFont; }
     CGridEdit *GetCurrentEditor() const { return m_currentEdit; }
-    int GetListState() const { return m_listState; }
+    int GetListState() const { return int(m_listState); }
     int GetDropButtonWidth() const { return m_dropButtonWidth; }
     const std::vector<std::string> &GetListTexts() const { return m_listTexts; }
     // Client rectangle origin inside the widget (the border width).
@@ -206,11 +217,82 @@ protected:
     void InvalidateAll();
 
     int Index(int column, int row) const { return column * m_rows + row; }
-    int Xs() const;
-    int Ys() const;
-    int ColumnX(int column) const;
-    int RowY(int row) const;
+
+    // count items from source to destination within one column's (or the
+    // row arrays') items at base, as one block copy that keeps an
+    // overlapping block intact.
+    template <typename It> static void MoveBlock(It base, int destination, int source, int count)
+    {
+        if (destination < source)
+            std::copy(base + source, base + source + count, base + destination);
+        else
+            std::copy_backward(base + source, base + source + count, base + destination + count);
+    }
+    // A per-cell array (column-major): the rows moved in every column.
+    template <typename T> void MoveCellRows(std::vector<T> &cells, int destination, int source, int count) const
+    {
+        for (int c = 0; c < m_columns; ++c)
+            MoveBlock(cells.begin() + std::ptrdiff_t(c) * m_rows, destination, source, count);
+    }
+    // A per-cell array rebuilt from oldRows to newRows rows per column: the
+    // rows that remain keep their items, new ones get fresh(column).
+    template <typename T, typename Fresh>
+    void ResizeCellRows(std::vector<T> &cells, int oldRows, int newRows, Fresh fresh) const
+    {
+        const int keep = std::min(oldRows, newRows);
+        std::vector<T> next(size_t(m_columns) * size_t(newRows));
+        for (int c = 0; c < m_columns; ++c)
+            for (int r = 0; r < newRows; ++r)
+                next[size_t(c) * size_t(newRows) + size_t(r)] =
+                    r < keep ? std::move(cells[size_t(c) * size_t(oldRows) + size_t(r)]) : fresh(c);
+        cells.swap(next);
+    }
+
+    // One piece of code serves the columns (vertical false: widths, x, the
+    // horizontal bar) and the rows (vertical true: heights, y, the vertical
+    // bar). k is the column or row along the axis, other the row or column
+    // across it.
+    int Count(bool vertical) const { return vertical ? m_rows : m_columns; }
+    int FixedCount(bool vertical) const { return vertical ? m_fixedRows : m_fixedColumns; }
+    int &First(bool vertical) { return vertical ? m_topRow : m_leftColumn; }
+    int First(bool vertical) const { return vertical ? m_topRow : m_leftColumn; }
+    int LastVisible(bool vertical) const { return vertical ? m_lastVisibleRow : m_lastVisibleColumn; }
+    std::vector<int> &Sizes(bool vertical) { return vertical ? m_rowHeights : m_columnWidths; }
+    const std::vector<int> &Sizes(bool vertical) const { return vertical ? m_rowHeights : m_columnWidths; }
+    const std::vector<int> &Lines(bool vertical) const { return vertical ? m_rowLines : m_columnLines; }
+    // A cell's span along the axis (width or height).
+    int &Span(bool vertical, int k, int other)
+    {
+        return vertical ? m_spanHeight[size_t(Index(other, k))] : m_spanWidth[size_t(Index(k, other))];
+    }
+    int Span(bool vertical, int k, int other) const
+    {
+        return vertical ? m_spanHeight[size_t(Index(other, k))] : m_spanWidth[size_t(Index(k, other))];
+    }
+    bool NavigableAlong(bool vertical, int k, int other) const
+    {
+        return vertical ? IsNavigableCell(other, k) : IsNavigableCell(k, other);
+    }
+    // Size of column (row) k with the line after it.
+    int Step(bool vertical, int k) const { return Sizes(vertical)[size_t(k)] + Lines(vertical)[size_t(k) + 1]; }
+    // The scroll bar that scrolls this axis is shown.
+    bool BarShown(bool vertical) const;
+    // Where the scrollable columns (rows) start: XS (YS).
+    int FixedEnd(bool vertical) const;
+    // Where column (row) k starts.
+    int Position(bool vertical, int k) const;
+    // The column (row) under p, -1 for none.
+    int HitAlong(bool vertical, int p) const;
+    int SetExtent(bool vertical, int k, int size);
+    int Extent(bool vertical, int k) const;
+    int LineWidth(bool vertical, int i) const;
+    int Xs() const { return FixedEnd(false); }
+    int Ys() const { return FixedEnd(true); }
+    int ColumnX(int column) const { return Position(false, column); }
+    int RowY(int row) const { return Position(true, row); }
     void RecalcVisible();
+    // Shows or hides the scroll bar of the axis and sets its range.
+    void LayOutBar(bool vertical, const QSize &client);
     void Owner(int &column, int &row) const;
     // Where an action takes the current cell or the moving end, and how
     // the view scrolls for it.
@@ -240,6 +322,7 @@ protected:
     bool PressClosesList(int x, int y, bool outside);
     void OpenPressedList(int column, int row);
     void SelectPressed(int column, int row, bool shift);
+    void SelectHeader(bool vertical, int column, int row, bool shift);
     // After the current cell moved away from the old one: the editor's typing
     // goes into the old cell, which is redrawn, and the owner is told.
     void LeaveCell(int oldColumn, int oldRow);
@@ -258,7 +341,7 @@ protected:
     int m_defaultLineWidth = 1;
     int m_redraw = 1;
     int m_listCount = 0;
-    int m_listState = 0;
+    ListState m_listState = ListState::None;
     int m_scrollLimitCorrection = 1;
     CGridEdit *m_rightEdit = nullptr;
     CGridEdit *m_centerEdit = nullptr;
@@ -270,9 +353,9 @@ protected:
     std::vector<int> m_cellList;
     int m_movingEndRow = 0;
     int m_movingEndColumn = 0;
-    int m_selectionMode = 1;
+    SelectionMode m_selectionMode = SelectionMode::Block;
     int m_fontHeight = 0;
-    int m_scrollBarState = -1;
+    ScrollBars m_scrollBarState = ScrollBars::None;
     int m_lastVisibleColumn = 0;
     int m_lastVisibleRow = 0;
     int m_scrollTop = 0;

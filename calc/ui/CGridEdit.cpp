@@ -1,12 +1,12 @@
 #include "calc/ui/CGridEdit.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
 
 #include "calc/ui/CGrid.h"
+#include "calc/ui/LineEditText.h"
 #include "platform/sjis/Sjis.h"
 
 namespace {
@@ -127,11 +127,9 @@ bool CGridEdit::PasteText(const std::string &paste)
     const std::string candidate = Replaced(paste);
     if (!IsValidText(candidate))
         return false;
-    const QString before = hasSelectedText() ? text().left(selectionStart()) : text().left(cursorPosition());
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
     const QString inserted = platform::sjis::toQString(paste);
-    setText(platform::sjis::toQString(candidate));
-    setSelection(int(before.size()), int(inserted.size()));
-    setModified(true);
+    lineedit::ShowInserted(*this, platform::sjis::toQString(candidate), start, int(inserted.size()));
     return true;
 }
 
@@ -201,8 +199,7 @@ void CGridEdit::keyPressEvent(QKeyEvent *event)
         break;
     }
     if (event->matches(QKeySequence::Paste)) {
-        const QClipboard *clipboard = QApplication::clipboard();
-        const QString pasted = clipboard ? clipboard->text() : QString();
+        const QString pasted = lineedit::ClipboardText();
         if (!pasted.isEmpty())
             PasteText(platform::sjis::fromQString(pasted));
         return;

@@ -198,9 +198,11 @@ void CGridList::paintEvent(QPaintEvent *)
         const CScriptString text(m_items[size_t(item)]);
         const int w = text.GetExtent(dc, &m_scriptFont).cx;
         int x = 3;
-        if (m_alignment == 1 || m_alignment == 3)
+        using Align = CGrid::Align;
+        const Align alignment = Align(m_alignment);
+        if (alignment == Align::Center || alignment == Align::CenterBeforeButton)
             x = (clientW - barW - w) / 2;
-        else if (m_alignment == 2 || m_alignment == 4)
+        else if (alignment == Align::Right || alignment == Align::RightBeforeButton)
             x = clientW - barW - w - 2;
         if (item == m_selected) {
             dc.fillSolidRect(Rect{0, y, m_itemEnd - 1, y + m_itemHeight}, kHighlight);

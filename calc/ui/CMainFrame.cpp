@@ -6,6 +6,7 @@
 #include "calc/ui/CMarloDialogRunner.h"
 #include "calc/ui/CMarloView.h"
 #include "calc/ui/MarloTexts.h"
+#include "platform/commands/CommandTable.h"
 #include "platform/shell/Shell.h"
 #include "platform/sjis/Sjis.h"
 
@@ -56,18 +57,14 @@ bool CMainFrame::OnCreate()
 
 QAction *CMainFrame::MakeAction(int commandId, const char8_t *text)
 {
-    auto it = m_actions.find(commandId);
-    if (it != m_actions.end())
-        return it->second;
-    auto *action = new QAction(q(text), this);
-    action->setObjectName(QString::number(commandId));
-    const marlotexts::CommandPrompt prompt = marlotexts::commandPrompt(commandId);
-    action->setStatusTip(prompt.prompt);
-    if (!prompt.tip.isEmpty())
-        action->setToolTip(prompt.tip);
-    connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
-    m_actions[commandId] = action;
-    return action;
+    return platform::commands::commandAction(m_actions, commandId, q(text), this, [this, commandId](QAction *action) {
+        action->setObjectName(QString::number(commandId));
+        const marlotexts::CommandPrompt prompt = marlotexts::commandPrompt(commandId);
+        action->setStatusTip(prompt.prompt);
+        if (!prompt.tip.isEmpty())
+            action->setToolTip(prompt.tip);
+        connect(action, &QAction::triggered, this, [this, commandId] { OnCommand(commandId); });
+    });
 }
 
 void CMainFrame::CreateMenus()
@@ -75,42 +72,55 @@ void CMainFrame::CreateMenus()
     using namespace marlocmd;
     QMenuBar *bar = menuBar();
 
+    using platform::commands::MenuItem;
+    static const MenuItem kFileBeforeRecent[] = {
+        {FileNew, u8"新規作成(&N)\tCtrl+N"},
+        {FileOpen, u8"開く(&O)...\tCtrl+O"},
+        {FileSave, u8"上書き保存(&S)\tCtrl+S"},
+        {FileSaveAs, u8"名前を付けて保存(&A)..."},
+        {0, nullptr},
+    };
+    static const MenuItem kFileAfterRecent[] = {
+        {0, nullptr},
+        {AppExit, u8"ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"},
+    };
+    static const MenuItem kInput[] = {
+        {InputShape, u8"形状寸法(&K)..."},
+        {InputStatus, u8"諸元(&S)..."},
+        {InputOverload, u8"載荷重(L)..."},
+        {InputWater, u8"水位(&W)..."},
+        {InputSubgradeReaction, u8"地盤反力(&R)..."},
+        {InputAllow, u8"安全率・許容応力度(&A)..."},
+        {InputCalcCondition, u8"計算条件(&J)..."},
+        {0, nullptr},
+        {InputCase, u8"検討ケース(&C)..."},
+    };
+    static const MenuItem kCalc[] = {
+        {Calculate, u8"計算(&C)"},
+        {0, nullptr},
+        {ResultView, u8"計算結果表示(&V)..."},
+        {ReportOutput, u8"計算書出力(&S)"},
+    };
+    static const MenuItem kOptions[] = {{UnitSystem, u8"単位系設定(&T)..."}};
+    static const MenuItem kHelp[] = {{AppAbout, u8"ﾊﾞｰｼﾞｮﾝ情報(&A)..."}};
+    const platform::commands::ActionMaker make = [this](unsigned command, const char8_t *text) {
+        return MakeAction(static_cast<int>(command), text);
+    };
+    using platform::commands::addMenuItems;
+
     m_fileMenu = bar->addMenu(q(u8"ﾌｧｲﾙ(&F)"));
-    MakeAction(FileNew, u8"新規作成(&N)\tCtrl+N")->setShortcut(QKeySequence::New);
-    MakeAction(FileOpen, u8"開く(&O)...\tCtrl+O")->setShortcut(QKeySequence::Open);
-    MakeAction(FileSave, u8"上書き保存(&S)\tCtrl+S")->setShortcut(QKeySequence::Save);
-    m_fileMenu->addAction(m_actions[FileNew]);
-    m_fileMenu->addAction(m_actions[FileOpen]);
-    m_fileMenu->addAction(m_actions[FileSave]);
-    m_fileMenu->addAction(MakeAction(FileSaveAs, u8"名前を付けて保存(&A)..."));
-    m_fileMenu->addSeparator();
+    addMenuItems(m_fileMenu, kFileBeforeRecent, make);
+    m_actions.at(FileNew)->setShortcut(QKeySequence::New);
+    m_actions.at(FileOpen)->setShortcut(QKeySequence::Open);
+    m_actions.at(FileSave)->setShortcut(QKeySequence::Save);
     m_recentPlaceholder = MakeAction(RecentFile, u8"最近使ったﾌｧｲﾙ");
     m_fileMenu->addAction(m_recentPlaceholder);
-    m_fileMenu->addSeparator();
-    m_fileMenu->addAction(MakeAction(AppExit, u8"ｱﾌﾟﾘｹｰｼｮﾝの終了(&X)"));
-
-    QMenu *input = bar->addMenu(q(u8"入力(&I)"));
-    input->addAction(MakeAction(InputShape, u8"形状寸法(&K)..."));
-    input->addAction(MakeAction(InputStatus, u8"諸元(&S)..."));
-    input->addAction(MakeAction(InputOverload, u8"載荷重(L)..."));
-    input->addAction(MakeAction(InputWater, u8"水位(&W)..."));
-    input->addAction(MakeAction(InputSubgradeReaction, u8"地盤反力(&R)..."));
-    input->addAction(MakeAction(InputAllow, u8"安全率・許容応力度(&A)..."));
-    input->addAction(MakeAction(InputCalcCondition, u8"計算条件(&J)..."));
-    input->addSeparator();
-    input->addAction(MakeAction(InputCase, u8"検討ケース(&C)..."));
-
-    QMenu *calc = bar->addMenu(q(u8"計算・出力(&C)"));
-    calc->addAction(MakeAction(Calculate, u8"計算(&C)"));
-    calc->addSeparator();
-    calc->addAction(MakeAction(ResultView, u8"計算結果表示(&V)..."));
-    calc->addAction(MakeAction(ReportOutput, u8"計算書出力(&S)"));
-
-    QMenu *options = bar->addMenu(q(u8"ｵﾌﾟｼｮﾝ(&O)"));
-    options->addAction(MakeAction(UnitSystem, u8"単位系設定(&T)..."));
-
+    addMenuItems(m_fileMenu, kFileAfterRecent, make);
+    addMenuItems(bar->addMenu(q(u8"入力(&I)")), kInput, make);
+    addMenuItems(bar->addMenu(q(u8"計算・出力(&C)")), kCalc, make);
+    addMenuItems(bar->addMenu(q(u8"ｵﾌﾟｼｮﾝ(&O)")), kOptions, make);
     m_helpMenu = bar->addMenu(q(u8"ﾍﾙﾌﾟ(&H)"));
-    m_helpMenu->addAction(MakeAction(AppAbout, u8"ﾊﾞｰｼﾞｮﾝ情報(&A)..."));
+    addMenuItems(m_helpMenu, kHelp, make);
 
     // The framework's menu update runs when a menu opens.
     for (QMenu *menu : findChildren<QMenu *>())
@@ -137,15 +147,11 @@ bool CMainFrame::CreateToolBar()
         {0, QStyle::SP_CustomBase},
         {AppAbout, QStyle::SP_MessageBoxInformation},
     };
-    for (const Button &button : buttons) {
-        if (button.command == 0) {
-            m_toolBar->addSeparator();
-            continue;
-        }
+    platform::commands::addToolButtons<Button>(m_toolBar, buttons, [this](const Button &button) {
         QAction *action = m_actions.at(button.command);
         action->setIcon(style()->standardIcon(button.icon));
-        m_toolBar->addAction(action);
-    }
+        return action;
+    });
     return true;
 }
 

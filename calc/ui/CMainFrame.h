@@ -8,6 +8,7 @@
 #pragma once
 
 #include "calc/model/CCommandPoster.h"
+#include "platform/commands/StandardCommands.h"
 
 #include <QMainWindow>
 
@@ -24,13 +25,8 @@ class QToolBar;
 
 // Command identifiers of the framework's commands in Marlo's menus.
 namespace marloframe {
-constexpr int FileNew = 57600;
-constexpr int FileOpen = 57601;
-constexpr int FileSave = 57603;
-constexpr int FileSaveAs = 57604;
-constexpr int RecentFile = 57616;
-constexpr int AppAbout = 57664;
-constexpr int AppExit = 57665;
+using namespace platform::commands::standard;
+constexpr int RecentFile = FileMruFirst;
 constexpr int HelpManual = 57672;
 }
 

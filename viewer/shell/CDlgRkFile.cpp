@@ -58,18 +58,18 @@ void SetRkFileDialogRunner(IRkFileDialogRunner *runner)
     g_runner = runner;
 }
 
-CDlgRkFile::CDlgRkFile(const std::string &fileName, const std::string &folder, int kind)
+CDlgRkFile::CDlgRkFile(const std::string &fileName, const std::string &folder, Kind kind)
     : m_folder(folder), m_kind(kind)
 {
     const std::string binary = fromUtf8(u8"Orvinバイナリ(*.RKB)|*.RKB|");
     const std::string source = fromUtf8(u8"Orvinソース(*.OUT)|*.OUT|");
-    if (kind == 1)
+    if (kind == Kind::Compressed)
         m_filter = binary + "|";
-    else if (kind == 2)
+    else if (kind == Kind::Source)
         m_filter = source + "|";
     else
         m_filter = binary + source + "|";
-    m_pathName = WithExtension(fileName, kind == 2 ? "OUT" : "RKB");
+    m_pathName = WithExtension(fileName, kind == Kind::Source ? "OUT" : "RKB");
 }
 
 std::string CDlgRkFile::WithExtension(const std::string &name, const std::string &extension)
@@ -87,9 +87,9 @@ std::string CDlgRkFile::OnTypeChange(int filterIndex)
     // The filter number counts the filters offered: a kind with one filter
     // offers only its own.
     std::string extension = filterIndex == 2 ? "OUT" : "RKB";
-    if (m_kind == 2)
+    if (m_kind == Kind::Source)
         extension = "OUT";
-    else if (m_kind == 1)
+    else if (m_kind == Kind::Compressed)
         extension = "RKB";
     m_filterIndex = filterIndex;
     m_pathName = WithExtension(m_pathName, extension);

@@ -7,13 +7,15 @@
 
 class CDlgRkFile {
 public:
-    // kind 1: compressed reports only; 2: report sources only; else both.
-    CDlgRkFile(const std::string &fileName, const std::string &folder, int kind);
+    // What the dialog offers to save as.
+    enum class Kind { Compressed = 1, Source = 2, Both = 3 };
+
+    CDlgRkFile(const std::string &fileName, const std::string &folder, Kind kind);
 
     // The filter text of the kind (CP932, "name|pattern|...||").
     const std::string &GetFilter() const { return m_filter; }
     const std::string &GetInitialFolder() const { return m_folder; }
-    int GetKind() const { return m_kind; }
+    Kind GetKind() const { return m_kind; }
     std::string GetDefaultExtension() const { return m_defaultExtension; }
     void SetTitle(const std::string &title) { m_title = title; }
     const std::string &GetTitle() const { return m_title; }
@@ -42,7 +44,7 @@ private:
     std::string m_pathName;
     std::string m_defaultExtension = "RKB";
     std::string m_title;
-    int m_kind = 3;
+    Kind m_kind = Kind::Both;
     int m_filterIndex = 1;
 };
 

@@ -54,7 +54,7 @@ void CFind::showEvent(QShowEvent *event)
     m_field->selectAll();
     m_field->setFocus();
     m_case->setChecked(m_matchCase);
-    (m_direction == 0 ? m_up : m_down)->setChecked(true);
+    (m_direction == Direction::Up ? m_up : m_down)->setChecked(true);
     QDialog::showEvent(event);
 }
 
@@ -62,6 +62,6 @@ void CFind::accept()
 {
     m_text = platform::sjis::fromQString(m_field->text());
     m_matchCase = m_case->isChecked();
-    m_direction = m_up->isChecked() ? 0 : 1;
+    m_direction = m_up->isChecked() ? Direction::Up : Direction::Down;
     QDialog::accept();
 }

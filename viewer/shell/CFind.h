@@ -1,5 +1,4 @@
-// The find dialog "検索": the text, match case and the direction (0 up,
-// 1 down).
+// The find dialog "検索": the text, match case and the direction.
 #pragma once
 
 #include <QDialog>
@@ -17,9 +16,12 @@ class CFind : public QDialog {
 public:
     explicit CFind(QWidget *parent = nullptr);
 
+    // The radio buttons "上へ(&U)" and "下へ(&D)".
+    enum class Direction { Up = 0, Down = 1 };
+
     bool m_matchCase = false;
     std::string m_text; // CP932
-    int m_direction = 1;
+    Direction m_direction = Direction::Down;
 
     QLineEdit *TextField() const { return m_field; }
     QCheckBox *MatchCaseBox() const { return m_case; }

@@ -1,5 +1,6 @@
 #include "viewer/shell/CMainFrame.h"
 
+#include "platform/commands/CommandTable.h"
 #include "platform/msgbox/MessageBox.h"
 #include "platform/path/Path.h"
 #include "platform/registry/Registry.h"
@@ -134,8 +135,8 @@ CMainFrame::CMainFrame(QWidget *parent) : QMainWindow(parent)
 
 CMainFrame::~CMainFrame()
 {
-    if (m_doc)
-        m_doc->RemoveObserver(this);
+    for (IOrvinDocObserver *observer : m_docObservers)
+        m_doc->RemoveObserver(observer);
     while (m_waitDepth > 0)
         EndWaitCursor();
     // The window closes and hides its panes only after the frame's own
@@ -155,10 +156,9 @@ bool CMainFrame::CreateMainFrame(COrvinApp &app, COrvinDoc &doc)
         return true;
     m_app = &app;
     m_doc = &doc;
-    doc.AddObserver(this);
     RestorePlacement();
     if (IProfile *profile = AppProfile())
-        m_toolBarResource = profile->GetInt(kToolBar, "Switch", 128);
+        m_toolBarResource = profile->GetInt(kToolBar, "Switch", kSmallToolBar);
     CreateMenus();
     CreateToolBar();
     CreateStatusBar();
@@ -222,15 +222,11 @@ void CMainFrame::RestorePlacement()
 
 QAction *CMainFrame::MakeAction(unsigned command, const char8_t *textUtf8)
 {
-    auto found = m_actions.find(command);
-    if (found != m_actions.end())
-        return found->second;
-    auto *action = new QAction(qs(textUtf8), this);
-    action->setData(command);
-    action->setEnabled(IsCommandEnabled(command));
-    connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
-    m_actions[command] = action;
-    return action;
+    return platform::commands::commandAction(m_actions, command, qs(textUtf8), this, [this, command](QAction *action) {
+        action->setData(command);
+        action->setEnabled(IsCommandEnabled(command));
+        connect(action, &QAction::triggered, this, [this, command] { OnCmdMsg(command); });
+    });
 }
 
 void CMainFrame::CreateMenus()
@@ -243,96 +239,115 @@ void CMainFrame::CreateMenus()
         return menu;
     };
 
+    static const platform::commands::MenuItem kFileBeforeRecent[] = {
+        {FileOpen, u8"開く(&O)...\tCtrl+O"},
+        {FileReload, u8"再読み込み(&L)"},
+        {FileSave, u8"上書き保存(&S)\tCtrl+S"},
+        {FileSaveAs, u8"名前を付けて保存(&A)..."},
+        {FileSaveSelectedText, u8"選択テキストの保存(&T)..."},
+        {0, nullptr},
+        {Convert, u8"コンバート(&C)..."},
+        {0, nullptr},
+        {FilePrint, u8"印刷(&P)...\tCtrl+P"},
+        {FilePrintPreview, u8"印刷プレビュー(&V)"},
+        {FilePrintSetup, u8"プリンタの設定(&R)..."},
+        {0, nullptr},
+        {FileSendMail, u8"送信(&D)"},
+        {0, nullptr},
+    };
+    static const platform::commands::MenuItem kFileAfterRecent[] = {
+        {0, nullptr},
+        {AppExit, u8"アプリケーションの終了(&X)"},
+    };
+    static const platform::commands::MenuItem kEdit[] = {
+        {EditUndo, u8"元に戻す(&U)\tCtrl+Z"},
+        {0, nullptr},
+        {EditCut, u8"切り取り(&T)\tCtrl+X"},
+        {EditCopy, u8"コピー(&C)\tCtrl+C"},
+        {EditPaste, u8"貼り付け(&P)\tCtrl+V"},
+        {EditClear, u8"削除(&D)\tDel"},
+        {EditSelectAll, u8"全て選択(&L)\tCtrl+A"},
+        {0, nullptr},
+        {EditFind, u8"文字列の検索(&F)...\tCtrl+F"},
+        {FindDown, u8"下方向に検索"},
+        {FindUp, u8"上方向に検索"},
+        {0, nullptr},
+        {InsertPageBreak, u8"改ページの挿入(&I)..."},
+        {DeletePageBreak, u8"改ページの削除(&R)"},
+        {DeleteStickyPageBreaks, u8"改ページを付箋位置から削除"},
+        {DeleteAllPageBreaks, u8"改ページをすべて削除(&A)"},
+    };
+    static const platform::commands::MenuItem kView[] = {
+        {ViewToolBar, u8"ツール バー(&T)"},
+        {ViewStatusBar, u8"ステータス バー(&S)"},
+        {ToolBarSwitch, u8"ツールバーの拡大/縮小"},
+        {HeadingWindow, u8"見出しウィンドウ(&J)"},
+        {0, nullptr},
+        {ZoomIn, u8"ビューの拡大"},
+        {ZoomOut, u8"ビューの縮小"},
+        {Zoom100, u8"100%表示"},
+        {0, nullptr},
+        {ViewLineNumbers, u8"行番号の表示"},
+        {ViewPageBreakSymbols, u8"改ページ記号の表示"},
+        {0, nullptr},
+        {Refresh, u8"表示の更新(&U)"},
+    };
+    static const platform::commands::MenuItem kJump[] = {
+        {FirstPage, u8"最初のページ(&T)\tHome"},
+        {LastPage, u8"最後のページ(&E)\tEnd"},
+        {PreviousPage, u8"前のページ(&P)\tPageUp"},
+        {NextPage, u8"次のページﾞ(&N)\tPageDown"},
+        {TenPagesBack, u8"10ページ戻る(&p)\tUp"},
+        {TenPagesOn, u8"10ページ進む(&n)\tDown"},
+        {0, nullptr},
+        {PageJump, u8"指定ページにジャンプ(&J)"},
+        {0, nullptr},
+        {AddStickyNote, u8"付箋の追加(&A)"},
+    };
+    static const platform::commands::MenuItem kFonts[] = {
+        {StandardViewFont, u8"標準ビュー(&N)..."},
+        {SourceViewFont, u8"ソースビュー(&S)..."},
+    };
+    static const platform::commands::MenuItem kSettings[] = {
+        {PageSetup, u8"ページ設定(&P)..."},
+        {Options, u8"オプション(&O)..."},
+        {0, nullptr},
+        {LoadSettings, u8"設定の読み込み..."},
+        {SaveSettings, u8"設定の保存..."},
+        {RevertSettings, u8"設定を読み込み前に戻す"},
+        {DefaultSettings, u8"設定を規定値に戻す"},
+        // On Linux the file associations are the user's own to make: the
+        // dialog gets an entry of its own.
+        {0, nullptr},
+        {FileAssociation, u8"ファイルの関連付け..."},
+    };
+    static const platform::commands::MenuItem kHelp[] = {
+        {Manual, u8"Orvinのマニュアル(&P)"},
+        {0, nullptr},
+        {ConverterManual, u8"Wordコンバータのマニュアル(&C)"},
+        {ConverterVersion, u8"Wordコンバータのバージョン情報(&V)..."},
+        {0, nullptr},
+        {MakerWebPage, u8"QBXのホームページ(&W)"},
+        {0, nullptr},
+        {AppAbout, u8"Orvinのバージョン情報 (&A)..."},
+    };
+    const platform::commands::ActionMaker make = [this](unsigned command, const char8_t *text) {
+        return MakeAction(command, text);
+    };
+    using platform::commands::addMenuItems;
+
     QMenu *file = addMenu(u8"ファイル(&F)");
-    file->addAction(MakeAction(FileOpen, u8"開く(&O)...\tCtrl+O"));
-    file->addAction(MakeAction(FileReload, u8"再読み込み(&L)"));
-    file->addAction(MakeAction(FileSave, u8"上書き保存(&S)\tCtrl+S"));
-    file->addAction(MakeAction(FileSaveAs, u8"名前を付けて保存(&A)..."));
-    file->addAction(MakeAction(FileSaveSelectedText, u8"選択テキストの保存(&T)..."));
-    file->addSeparator();
-    file->addAction(MakeAction(Convert, u8"コンバート(&C)..."));
-    file->addSeparator();
-    file->addAction(MakeAction(FilePrint, u8"印刷(&P)...\tCtrl+P"));
-    file->addAction(MakeAction(FilePrintPreview, u8"印刷プレビュー(&V)"));
-    file->addAction(MakeAction(FilePrintSetup, u8"プリンタの設定(&R)..."));
-    file->addSeparator();
-    file->addAction(MakeAction(FileSendMail, u8"送信(&D)"));
-    file->addSeparator();
+    addMenuItems(file, kFileBeforeRecent, make);
     m_recentMenu = file->addMenu(qs(u8"最近使ったファイル"));
     UpdateRecentMenu();
-    file->addSeparator();
-    file->addAction(MakeAction(AppExit, u8"アプリケーションの終了(&X)"));
-
-    QMenu *edit = addMenu(u8"編集(&E)");
-    edit->addAction(MakeAction(EditUndo, u8"元に戻す(&U)\tCtrl+Z"));
-    edit->addSeparator();
-    edit->addAction(MakeAction(EditCut, u8"切り取り(&T)\tCtrl+X"));
-    edit->addAction(MakeAction(EditCopy, u8"コピー(&C)\tCtrl+C"));
-    edit->addAction(MakeAction(EditPaste, u8"貼り付け(&P)\tCtrl+V"));
-    edit->addAction(MakeAction(EditClear, u8"削除(&D)\tDel"));
-    edit->addAction(MakeAction(EditSelectAll, u8"全て選択(&L)\tCtrl+A"));
-    edit->addSeparator();
-    edit->addAction(MakeAction(EditFind, u8"文字列の検索(&F)...\tCtrl+F"));
-    edit->addAction(MakeAction(FindDown, u8"下方向に検索"));
-    edit->addAction(MakeAction(FindUp, u8"上方向に検索"));
-    edit->addSeparator();
-    edit->addAction(MakeAction(InsertPageBreak, u8"改ページの挿入(&I)..."));
-    edit->addAction(MakeAction(DeletePageBreak, u8"改ページの削除(&R)"));
-    edit->addAction(MakeAction(DeleteStickyPageBreaks, u8"改ページを付箋位置から削除"));
-    edit->addAction(MakeAction(DeleteAllPageBreaks, u8"改ページをすべて削除(&A)"));
-
-    QMenu *view = addMenu(u8"表示(&V)");
-    view->addAction(MakeAction(ViewToolBar, u8"ツール バー(&T)"));
-    view->addAction(MakeAction(ViewStatusBar, u8"ステータス バー(&S)"));
-    view->addAction(MakeAction(ToolBarSwitch, u8"ツールバーの拡大/縮小"));
-    view->addAction(MakeAction(HeadingWindow, u8"見出しウィンドウ(&J)"));
-    view->addSeparator();
-    view->addAction(MakeAction(ZoomIn, u8"ビューの拡大"));
-    view->addAction(MakeAction(ZoomOut, u8"ビューの縮小"));
-    view->addAction(MakeAction(Zoom100, u8"100%表示"));
-    view->addSeparator();
-    view->addAction(MakeAction(ViewLineNumbers, u8"行番号の表示"));
-    view->addAction(MakeAction(ViewPageBreakSymbols, u8"改ページ記号の表示"));
-    view->addSeparator();
-    view->addAction(MakeAction(Refresh, u8"表示の更新(&U)"));
-
-    QMenu *jump = addMenu(u8"ジャンプ(&J)");
-    jump->addAction(MakeAction(FirstPage, u8"最初のページ(&T)\tHome"));
-    jump->addAction(MakeAction(LastPage, u8"最後のページ(&E)\tEnd"));
-    jump->addAction(MakeAction(PreviousPage, u8"前のページ(&P)\tPageUp"));
-    jump->addAction(MakeAction(NextPage, u8"次のページﾞ(&N)\tPageDown"));
-    jump->addAction(MakeAction(TenPagesBack, u8"10ページ戻る(&p)\tUp"));
-    jump->addAction(MakeAction(TenPagesOn, u8"10ページ進む(&n)\tDown"));
-    jump->addSeparator();
-    jump->addAction(MakeAction(PageJump, u8"指定ページにジャンプ(&J)"));
-    jump->addSeparator();
-    jump->addAction(MakeAction(AddStickyNote, u8"付箋の追加(&A)"));
-
+    addMenuItems(file, kFileAfterRecent, make);
+    addMenuItems(addMenu(u8"編集(&E)"), kEdit, make);
+    addMenuItems(addMenu(u8"表示(&V)"), kView, make);
+    addMenuItems(addMenu(u8"ジャンプ(&J)"), kJump, make);
     QMenu *settings = addMenu(u8"設定(&T)");
-    QMenu *fonts = settings->addMenu(qs(u8"フォント(&F)"));
-    fonts->addAction(MakeAction(StandardViewFont, u8"標準ビュー(&N)..."));
-    fonts->addAction(MakeAction(SourceViewFont, u8"ソースビュー(&S)..."));
-    settings->addAction(MakeAction(PageSetup, u8"ページ設定(&P)..."));
-    settings->addAction(MakeAction(Options, u8"オプション(&O)..."));
-    settings->addSeparator();
-    settings->addAction(MakeAction(LoadSettings, u8"設定の読み込み..."));
-    settings->addAction(MakeAction(SaveSettings, u8"設定の保存..."));
-    settings->addAction(MakeAction(RevertSettings, u8"設定を読み込み前に戻す"));
-    settings->addAction(MakeAction(DefaultSettings, u8"設定を規定値に戻す"));
-    // On Linux the file associations are the user's own to make: the dialog
-    // gets an entry of its own.
-    settings->addSeparator();
-    settings->addAction(MakeAction(FileAssociation, u8"ファイルの関連付け..."));
-
-    QMenu *help = addMenu(u8"ヘルプ(&H)");
-    help->addAction(MakeAction(Manual, u8"Orvinのマニュアル(&P)"));
-    help->addSeparator();
-    help->addAction(MakeAction(ConverterManual, u8"Wordコンバータのマニュアル(&C)"));
-    help->addAction(MakeAction(ConverterVersion, u8"Wordコンバータのバージョン情報(&V)..."));
-    help->addSeparator();
-    help->addAction(MakeAction(MakerWebPage, u8"QBXのホームページ(&W)"));
-    help->addSeparator();
-    help->addAction(MakeAction(AppAbout, u8"Orvinのバージョン情報 (&A)..."));
+    addMenuItems(settings->addMenu(qs(u8"フォント(&F)")), kFonts, make);
+    addMenuItems(settings, kSettings, make);
+    addMenuItems(addMenu(u8"ヘルプ(&H)"), kHelp, make);
 
     // The accelerator table: keys that work wherever the focus is. The page
     // view's paging keys are its own (they pass on to the editor unchanged).
@@ -421,19 +436,15 @@ void CMainFrame::CreateToolBar()
         {0, nullptr},
         {AppAbout, u8"バージョン情報"},
     };
-    for (const Button &slot : buttons) {
-        if (!slot.command) {
-            m_toolBar->addSeparator();
-            continue;
-        }
+    platform::commands::addToolButtons<Button>(m_toolBar, buttons, [this](const Button &slot) {
         QAction *action = MakeAction(slot.command, slot.text);
         // Every button a picture of its own, its text the tool tip.
         action->setIcon(ToolBarIcon(slot.command));
         action->setIconText(qs(slot.text));
         action->setToolTip(qs(slot.text));
         action->setStatusTip(qs(slot.text));
-        m_toolBar->addAction(action);
-    }
+        return action;
+    });
     QAction *link = CommandAction(ViewLink);
     link->setCheckable(true);
     link->setChecked(m_app && m_app->Options().m_bSourceLink);
@@ -447,7 +458,7 @@ void CMainFrame::ApplyToolBarSize()
 {
     if (!m_toolBar)
         return;
-    if (m_toolBarResource == 129)
+    if (m_toolBarResource == kLargeToolBar)
         m_toolBar->setIconSize(QSize(26, 24));
     else
         m_toolBar->setIconSize(QSize(16, 15));
@@ -455,7 +466,7 @@ void CMainFrame::ApplyToolBarSize()
 
 void CMainFrame::OnToolBarSwitch()
 {
-    m_toolBarResource = m_toolBarResource == 128 ? 129 : 128;
+    m_toolBarResource = m_toolBarResource == kSmallToolBar ? kLargeToolBar : kSmallToolBar;
     ApplyToolBarSize();
     if (IProfile *profile = AppProfile())
         profile->WriteInt(kToolBar, "Switch", m_toolBarResource);
@@ -528,6 +539,7 @@ bool CMainFrame::OnCreateClient(COrvinDoc &doc)
     setCentralWidget(m_tabWindow);
     m_pageCommands = new CPageViewCommands(*this, *m_app, doc, *m_pageView);
     m_pageCommands->Install();
+    RegisterViews(doc);
     if (m_clientCreated)
         m_clientCreated(doc);
     return true;
@@ -679,34 +691,10 @@ void CMainFrame::PostViewCommand(unsigned command)
     QTimer::singleShot(0, this, [this, command] { OnCmdMsg(command); });
 }
 
-void CMainFrame::OnPageSizeChanged(int width, int height)
-{
-    if (!m_pageView)
-        return;
-    m_pageView->SetPrintableSize(width, height);
-    m_pageView->horizontalScrollBar()->setValue(0);
-    m_pageView->verticalScrollBar()->setValue(0);
-}
-
-void CMainFrame::OnFiguresChanged()
-{
-    if (m_pageView)
-        m_pageView->DxfCache().RemoveAll();
-}
-
 bool CMainFrame::EditorHasUnsavedEdits() const
 {
     const CRkEditView *editor = EditView();
     return editor && editor->HasUnsavedEdits();
-}
-
-void CMainFrame::OnSourceReloaded()
-{
-    if (CRkEditView *editor = EditView())
-        editor->OnInitialUpdate();
-    // A report opened or read again: the active tab takes the keys, whatever
-    // pane or dialog had them.
-    FocusActiveTab();
 }
 
 void CMainFrame::RedrawPageView()
@@ -721,21 +709,28 @@ void CMainFrame::RedrawPageView()
 
 void CMainFrame::RedrawViews()
 {
-    // After a layout: the jump pane's lists and page range follow it.
-    if (CRkJumpView *jump = JumpView()) {
-        jump->OnUpdate();
-        jump->RefreshTitleList();
-    }
+    if (CRkJumpView *jump = JumpView())
+        jump->OnPageShown();
+    OnPageShown();
+}
+
+void CMainFrame::OnPageShown()
+{
     RedrawPageView();
     UpdateCommandStates();
 }
 
-void CMainFrame::OnReportOpened()
+void CMainFrame::RegisterViews(COrvinDoc &doc)
 {
-    if (m_pageView)
-        m_pageView->OnInitialUpdate();
-    if (CRkJumpView *jump = JumpView())
-        jump->OnInitialUpdate();
+    // The panes first, in the order they were made, the frame last: it
+    // follows what they show.
+    QWidget *jumpView = m_jumpPane ? m_jumpPane->widget() : nullptr;
+    for (QWidget *view : {jumpView, static_cast<QWidget *>(m_pageView), m_editorView})
+        if (auto *observer = dynamic_cast<IOrvinDocObserver *>(view))
+            m_docObservers.push_back(observer);
+    m_docObservers.push_back(this);
+    for (IOrvinDocObserver *observer : m_docObservers)
+        doc.AddObserver(observer);
 }
 
 CRkJumpView *CMainFrame::JumpView() const

@@ -8,6 +8,7 @@
 #include "viewer/layout/OrvinDocObserver.h"
 #include "viewer/shell/COrvinAppFrame.h"
 #include "viewer/shell/TVisualTabWindow.h"
+#include "platform/commands/StandardCommands.h"
 
 #include <QDockWidget>
 #include <QMainWindow>
@@ -31,21 +32,16 @@ class QToolBar;
 // Command identifiers of the frame's menus, tool bar and panes. The
 // framework's standard commands keep their standard numbers.
 namespace OrvinCommand {
+using namespace platform::commands::standard;
 // File
-constexpr unsigned FileNew = 57600;
-constexpr unsigned FileOpen = 57601;
-constexpr unsigned FileSave = 57603;
-constexpr unsigned FileSaveAs = 57604;
 constexpr unsigned FilePrintSetup = 57606;
 constexpr unsigned FilePrint = 57607;
 constexpr unsigned FilePrintDirect = 57608;
 constexpr unsigned FilePrintPreview = 57609;
 constexpr unsigned FileSaveSelectedText = 57611;
 constexpr unsigned FileSendMail = 57612;
-constexpr unsigned FileMruFirst = 57616;
 constexpr unsigned FileReload = 32811;
 constexpr unsigned Convert = 32834;
-constexpr unsigned AppExit = 57665;
 // Edit (the source editor's text commands, find, page breaks)
 constexpr unsigned EditClear = 57632;
 constexpr unsigned EditCopy = 57634;
@@ -95,7 +91,6 @@ constexpr unsigned Manual = 32831;
 constexpr unsigned ConverterManual = 32836;
 constexpr unsigned ConverterVersion = 32838;
 constexpr unsigned MakerWebPage = 32778;
-constexpr unsigned AppAbout = 57664;
 // Without a menu entry, button or key
 constexpr unsigned FileAssociation = 32817;
 constexpr unsigned ConverterCommand = 32835;
@@ -193,13 +188,12 @@ public:
     void PostViewCommand(unsigned command) override;
     bool EditorHasUnsavedEdits() const override;
 
-    //----- IOrvinDocObserver: the frame passes the document's news to its
-    // panes (registered with the document while the frame exists)
-    void OnFiguresChanged() override;
-    void OnPageSizeChanged(int width, int height) override;
-    void OnReportOpened() override;
-    void OnPageShown() override { RedrawViews(); }
-    void OnSourceReloaded() override;
+    //----- IOrvinDocObserver: the frame registers its panes with the
+    // document, and itself after them, while it exists
+    // The page view draws the new page; the commands' states follow.
+    void OnPageShown() override;
+    // A report opened or read again: the active tab takes the keys.
+    void OnSourceReloaded() override { FocusActiveTab(); }
 
     // Redraws the panes after the document was laid out and its page loaded.
     void RedrawViews();
@@ -247,7 +241,11 @@ public:
     // The menu bar's menu with this title (UTF-8, with its "&" mnemonic).
     QMenu *Menu(const QString &title) const;
 
-    // The tool bar switch between the small (128) and large (129) buttons.
+    // The tool bar resources of the small and the large buttons, as the
+    // profile's "ToolBar"/"Switch" keeps them.
+    static constexpr int kSmallToolBar = 128;
+    static constexpr int kLargeToolBar = 129;
+    // The tool bar switch between the small and large buttons.
     void OnToolBarSwitch();
     int ToolBarResource() const { return m_toolBarResource; }
 
@@ -274,6 +272,8 @@ private:
     void CreateStatusBar();
     void CreateMenus();
     bool OnCreateClient(COrvinDoc &doc);
+    // The panes and the frame join the document's observers.
+    void RegisterViews(COrvinDoc &doc);
     void ApplyToolBarSize();
     void UpdateRecentMenu();
     void OpenFile(const std::string &pathCp932);
@@ -287,7 +287,7 @@ private:
     COrvinApp *m_app = nullptr;
     COrvinDoc *m_doc = nullptr;
     bool m_created = false;
-    int m_toolBarResource = 128;
+    int m_toolBarResource = kSmallToolBar;
     int m_waitDepth = 0;
     int m_recentMax = 0;
     std::vector<std::string> m_recentFiles;
@@ -309,4 +309,5 @@ private:
     CPageViewCommands *m_pageCommands = nullptr;
     std::function<void(COrvinDoc &)> m_clientCreated;
     std::function<bool(const CCommandLineInfo &)> m_documentPrinter;
+    std::vector<IOrvinDocObserver *> m_docObservers;
 };

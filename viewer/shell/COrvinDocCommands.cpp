@@ -178,7 +178,7 @@ void COrvinDocCommands::OnLoadSettings()
     Doc()->SetTemplateApplied(true);
     ViewMargins view(Doc()->GetStandardView());
     m_template.SaveCurrentState(view, *editor);
-    ApplyTemplateState(1, settings);
+    ApplyTemplateState(CRkTemplateDoc::Which::Template, settings);
 }
 
 void COrvinDocCommands::OnRevertSettings()
@@ -191,10 +191,10 @@ void COrvinDocCommands::OnRevertSettings()
         && !ask(sj(u8"元に戻すをすると、見出しウィンドウが初期化されます。")))
         return;
     Doc()->SetTemplateApplied(false);
-    ApplyTemplateState(2, m_template.m_applySettings);
+    ApplyTemplateState(CRkTemplateDoc::Which::Saved, m_template.m_applySettings);
 }
 
-void COrvinDocCommands::ApplyTemplateState(int which, bool /*settings*/)
+void COrvinDocCommands::ApplyTemplateState(CRkTemplateDoc::Which which, bool /*settings*/)
 {
     CRkEditView *editor = m_frame.EditView();
     if (!editor)

@@ -27,7 +27,7 @@ public:
     CRkTemplateDoc &Template() { return m_template; }
 
 private:
-    void ApplyTemplateState(int which, bool settings);
+    void ApplyTemplateState(CRkTemplateDoc::Which which, bool settings);
     void PrepareTemplate();
     COrvinDoc *Doc() const;
     bool Loaded() const;

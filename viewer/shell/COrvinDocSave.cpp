@@ -298,7 +298,7 @@ void COrvinDoc::OnFileSaveAs()
     IOrvinAppFrame *frame = app.Frame();
     const std::string documentPath = app.Paths().m_documentPath;
 
-    CDlgRkFile dialog(GetFilePart(documentPath), SaveFolder(), 3);
+    CDlgRkFile dialog(GetFilePart(documentPath), SaveFolder(), CDlgRkFile::Kind::Both);
     if (!dialog.DoModal())
         return;
     const std::string path = dialog.GetPathName();
@@ -377,7 +377,7 @@ bool COrvinDoc::SaveAsOnClose()
 {
     if (!m_pApp)
         return false;
-    CDlgRkFile dialog(m_pApp->Paths().m_documentPath, std::string(), 3);
+    CDlgRkFile dialog(m_pApp->Paths().m_documentPath, std::string(), CDlgRkFile::Kind::Both);
     if (!dialog.DoModal())
         return false;
     const std::string path = dialog.GetPathName();
@@ -400,7 +400,7 @@ void COrvinDoc::OnSaveSelectedText()
 {
     if (!m_pApp || !m_saveLinks.editor)
         return;
-    CDlgRkFile dialog(m_pApp->Paths().m_documentPath, std::string(), 3);
+    CDlgRkFile dialog(m_pApp->Paths().m_documentPath, std::string(), CDlgRkFile::Kind::Both);
     dialog.SetTitle(msg(u8"選択テキストの保存"));
     if (!dialog.DoModal())
         return;

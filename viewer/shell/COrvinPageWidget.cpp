@@ -44,6 +44,13 @@ COrvinPageWidget::COrvinPageWidget(QWidget *parent) : QAbstractScrollArea(parent
 
 COrvinPageWidget::~COrvinPageWidget() = default;
 
+void COrvinPageWidget::OnPageSizeChanged(int width, int height)
+{
+    SetPrintableSize(width, height);
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
 void COrvinPageWidget::SetDocument(COrvinDoc *doc)
 {
     m_doc = doc;

@@ -7,6 +7,7 @@
 
 #include "viewer/layout/CPageRenderer.h"
 #include "viewer/layout/ContentsPainter.h"
+#include "viewer/layout/OrvinDocObserver.h"
 #include "viewer/typeset/CDxfCash.h"
 
 #include <QAbstractScrollArea>
@@ -17,7 +18,7 @@
 class COrvinDoc;
 class IProfile;
 
-class COrvinPageWidget : public QAbstractScrollArea {
+class COrvinPageWidget : public QAbstractScrollArea, public IOrvinDocObserver {
     Q_OBJECT
 
 public:
@@ -84,6 +85,13 @@ public:
     // area is that size over the scale factor (the page and its line-number
     // column fit inside the printable width).
     void SetPrintableSize(int width, int height);
+
+    //----- IOrvinDocObserver
+    // The DXF figures are read again.
+    void OnFiguresChanged() override { m_dxfCache.RemoveAll(); }
+    // The report's page size; the view scrolls to the origin.
+    void OnPageSizeChanged(int width, int height) override;
+    void OnReportOpened() override { OnInitialUpdate(); }
     // The scroll size in hundredths of an inch.
     QSize ScrollSizeLogical() const;
 

@@ -724,12 +724,12 @@ void CRkEditView::OnEditFind()
                                     ? m_findText
                                     : selected);
     dialog.m_matchCase = m_findCase;
-    dialog.m_direction = m_findDown ? 1 : 0;
+    dialog.m_direction = m_findDown ? CFind::Direction::Down : CFind::Direction::Up;
     if (RunModalDialog(dialog) != QDialog::Accepted || dialog.m_text.empty())
         return;
     m_findText = toQString(dialog.m_text);
     m_findCase = dialog.m_matchCase;
-    m_findDown = dialog.m_direction != 0;
+    m_findDown = dialog.m_direction == CFind::Direction::Down;
     FindAgain(m_findDown);
 }
 

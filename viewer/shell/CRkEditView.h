@@ -26,7 +26,8 @@ class CRkEditView : public QPlainTextEdit,
                     public IRkSourceEditor,
                     public IRkTemplateEditor,
                     public IRkEditorTab,
-                    public IOrvinCommandTarget {
+                    public IOrvinCommandTarget,
+                    public IOrvinDocObserver {
     Q_OBJECT
 
 public:
@@ -46,6 +47,7 @@ public:
     // first layout (which may write the edited copy). The text itself is
     // read when the tab is shown or an operation needs it.
     void OnInitialUpdate();
+    void OnSourceReloaded() override { OnInitialUpdate(); }
     // Reads the text taken at the last open, when not read yet.
     void EnsureLoaded() const;
     // The tab became (or stopped being) the frame's active view.

@@ -5,6 +5,7 @@
 // to the page, the source editor goes to the source line.
 #pragma once
 
+#include "viewer/layout/OrvinDocObserver.h"
 #include "viewer/shell/SaveSeams.h"
 
 #include <QWidget>
@@ -20,7 +21,7 @@ class QMenu;
 class QPushButton;
 class QTabBar;
 
-class CRkJumpView : public QWidget, public IStickyNoteList {
+class CRkJumpView : public QWidget, public IStickyNoteList, public IOrvinDocObserver {
     Q_OBJECT
 
 public:
@@ -37,6 +38,15 @@ public:
     // After every layout: the heading list refilled, the spin range set.
     void RefreshTitleList();
     void SetPageCount(int pages);
+
+    //----- IOrvinDocObserver
+    void OnReportOpened() override { OnInitialUpdate(); }
+    // After a layout: the lists and the page range follow it.
+    void OnPageShown() override
+    {
+        OnUpdate();
+        RefreshTitleList();
+    }
 
     void OnJump();
     void OnAddSticky();

@@ -621,14 +621,13 @@ void CRkTemplateDoc::SaveCurrentState(const IRkTemplateView &view, const IRkTemp
     }
 }
 
-void CRkTemplateDoc::ApplyState(int which, IRkTemplateView &view, IRkTemplateEditor &editor)
+void CRkTemplateDoc::ApplyState(Which which, IRkTemplateView &view, IRkTemplateEditor &editor)
 {
-    if (which != 1 && which != 2)
-        return;
-    std::vector<int> &breaks = which == 1 ? m_templatePageBreaks : m_savedPageBreaks;
-    std::vector<std::string> &settings = which == 1 ? m_templateSettings : m_savedSettings;
+    const bool fromTemplate = which == Which::Template;
+    std::vector<int> &breaks = fromTemplate ? m_templatePageBreaks : m_savedPageBreaks;
+    std::vector<std::string> &settings = fromTemplate ? m_templateSettings : m_savedSettings;
     // An emptied set (already applied, or never loaded) changes nothing.
-    bool &present = which == 1 ? m_hasTemplate : m_hasSaved;
+    bool &present = fromTemplate ? m_hasTemplate : m_hasSaved;
     const bool hasSet = present;
     present = false;
     if (m_applyPageBreaks && hasSet) {

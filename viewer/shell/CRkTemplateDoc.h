@@ -70,8 +70,9 @@ public:
     bool LoadTemplate(const std::string &path);
     bool MatchesSource(const IRkTemplateEditor &editor) const;
     void SaveCurrentState(const IRkTemplateView &view, const IRkTemplateEditor &editor);
-    // which 1: the loaded template; 2: the state saved before the last application.
-    void ApplyState(int which, IRkTemplateView &view, IRkTemplateEditor &editor);
+    // The loaded template, or the state saved before the last application.
+    enum class Which { Template = 1, Saved = 2 };
+    void ApplyState(Which which, IRkTemplateView &view, IRkTemplateEditor &editor);
 
     // The ten section texts built from the current settings.
     SectionTexts BuildSectionTexts(const IRkTemplateView &view) const;

@@ -138,11 +138,11 @@ CSettingPropertyPage5::CSettingPropertyPage5(ReportSettings &settings, const IPr
 
 int CSettingPropertyPage5::StyleLimit(int style)
 {
-    switch (style) {
-    case 1:
-    case 2:
+    switch (static_cast<NumberStyle>(style)) {
+    case NumberStyle::UpperLetters:
+    case NumberStyle::LowerLetters:
         return 26;
-    case 3:
+    case NumberStyle::Circled:
         return 20;
     default:
         return 100;
@@ -182,21 +182,21 @@ int CSettingPropertyPage5::ParseNumber(const QString &text, int style)
     if (text.isEmpty())
         return 0;
     int n = 0;
-    switch (style) {
-    case 0: {
+    switch (static_cast<NumberStyle>(style)) {
+    case NumberStyle::Digits: {
         bool ok = false;
         n = text.toInt(&ok);
         if (!ok)
             return 0;
         break;
     }
-    case 1:
+    case NumberStyle::UpperLetters:
         n = text[0].unicode() - u'A' + 1;
         break;
-    case 2:
+    case NumberStyle::LowerLetters:
         n = text[0].unicode() - u'a' + 1;
         break;
-    case 3:
+    case NumberStyle::Circled:
         n = text.size() == 1 ? text[0].unicode() - kCircledOne + 1 : 0;
         break;
     default:
@@ -301,8 +301,8 @@ void CSettingPropertyPage5::OnStartNumberEdited()
         return;
     const int style = m_levels[m_levelShown - 1].style;
     QString kept;
-    switch (style) {
-    case 0: {
+    switch (static_cast<NumberStyle>(style)) {
+    case NumberStyle::Digits: {
         QString digits;
         for (QChar c : text)
             if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
@@ -314,9 +314,9 @@ void CSettingPropertyPage5::OnStartNumberEdited()
         kept = digits;
         break;
     }
-    case 1:
-    case 2: {
-        const char16_t first = style == 1 ? u'A' : u'a';
+    case NumberStyle::UpperLetters:
+    case NumberStyle::LowerLetters: {
+        const char16_t first = static_cast<NumberStyle>(style) == NumberStyle::UpperLetters ? u'A' : u'a';
         for (QChar c : text)
             if (c.unicode() >= first && c.unicode() < first + 26) {
                 kept = c;
@@ -324,7 +324,7 @@ void CSettingPropertyPage5::OnStartNumberEdited()
             }
         break;
     }
-    case 3:
+    case NumberStyle::Circled:
         for (QChar c : text)
             if (c.unicode() >= kCircledOne && c.unicode() < kCircledOne + 20) {
                 kept = c;

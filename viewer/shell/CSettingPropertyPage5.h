@@ -25,6 +25,9 @@ public:
     // The format rule: "&n" names level n (1 to level, each once), "&&"
     // stands for "&".
     static bool IsValidFormat(const std::string &formatCp932, int level);
+    // The number styles in the order of the list, as the settings keep
+    // them (Style).
+    enum class NumberStyle { Digits = 0, UpperLetters = 1, LowerLetters = 2, Circled = 3 };
     // The largest start number of a number style.
     static int StyleLimit(int style);
     // The start number a text gives in a style; 0 when unreadable.

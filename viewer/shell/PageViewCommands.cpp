@@ -265,11 +265,11 @@ void CPageViewCommands::ToggleSymbols()
 
 //----- find
 
-int CPageViewCommands::FindText(int startPage, int direction, const std::string &text, bool matchCase)
+int CPageViewCommands::FindText(int startPage, FindDirection direction, const std::string &text, bool matchCase)
 {
     if (text.empty())
         return -1;
-    const int step = direction == 0 ? 1 : -1;
+    const int step = direction == FindDirection::Forward ? 1 : -1;
     const std::string wanted = matchCase ? text : lowerCp932(text);
     PageTables &pages = m_doc.GetPageTables();
     m_frame.BeginWaitCursor();
@@ -295,7 +295,7 @@ int CPageViewCommands::FindText(int startPage, int direction, const std::string 
     return found;
 }
 
-void CPageViewCommands::FindAndShow(int direction, const std::string &text, bool matchCase)
+void CPageViewCommands::FindAndShow(FindDirection direction, const std::string &text, bool matchCase)
 {
     const int line = FindText(m_doc.GetPageTables().currentPage, direction, text, matchCase);
     if (line == -1) {
@@ -318,7 +318,7 @@ void CPageViewCommands::OnFind()
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     m_app.Options().m_lastFindText = dialog.m_text;
-    m_findDirection = dialog.m_direction == 0 ? 1 : 0;
+    m_findDirection = dialog.m_direction == CFind::Direction::Up ? FindDirection::Backward : FindDirection::Forward;
     m_matchCase = dialog.m_matchCase;
     FindAndShow(m_findDirection, m_app.Options().m_lastFindText, m_matchCase);
 }
@@ -331,7 +331,7 @@ void CPageViewCommands::OnFindAgain(bool backward)
         OnFind();
         return;
     }
-    m_findDirection = backward ? 1 : 0;
+    m_findDirection = backward ? FindDirection::Backward : FindDirection::Forward;
     FindAndShow(m_findDirection, m_app.Options().m_lastFindText, m_matchCase);
 }
 

@@ -58,7 +58,8 @@ public:
     // The laid-out line of the first match on the pages after (forward) or
     // before (backward) the start page, which stays loaded; -1 and the
     // start page loaded again when there is none.
-    int FindText(int startPage, int direction, const std::string &text, bool matchCase);
+    enum class FindDirection { Forward, Backward };
+    int FindText(int startPage, FindDirection direction, const std::string &text, bool matchCase);
     int LastMatchLine() const { return m_lastMatch; }
     bool MatchCase() const { return m_matchCase; }
 
@@ -83,7 +84,7 @@ private:
     void SetLineNumbers(bool on);
     void SetZoom(float factor);
     void AfterPageTurn();
-    void FindAndShow(int direction, const std::string &text, bool matchCase);
+    void FindAndShow(FindDirection direction, const std::string &text, bool matchCase);
     // The editor's text into the work copies and a layout at the current
     // page.
     void RelayoutFromEditor();
@@ -97,7 +98,7 @@ private:
     // destructor has run).
     QWidget *m_viewport = nullptr;
     float m_zoom = 1.0f;
-    int m_findDirection = 0;
+    FindDirection m_findDirection = FindDirection::Forward;
     bool m_matchCase = false;
     int m_lastMatch = -1;
     int m_lastMouseY = 0;

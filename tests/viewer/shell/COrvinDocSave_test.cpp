@@ -176,16 +176,16 @@ protected:
 
 TEST(DlgRkFile, FiltersAndExtensionsFollowTheKind)
 {
-    EXPECT_EQ(CDlgRkFile("a.out", "", 1).GetFilter(), sj(u8"Orvinバイナリ(*.RKB)|*.RKB||"));
-    EXPECT_EQ(CDlgRkFile("a.out", "", 2).GetFilter(), sj(u8"Orvinソース(*.OUT)|*.OUT||"));
-    EXPECT_EQ(CDlgRkFile("a.out", "", 3).GetFilter(), sj(u8"Orvinバイナリ(*.RKB)|*.RKB|Orvinソース(*.OUT)|*.OUT||"));
-    EXPECT_EQ(CDlgRkFile("a.out", "", 1).GetPathName(), "a.RKB");
-    EXPECT_EQ(CDlgRkFile("a.b.out", "", 2).GetPathName(), "a.b.OUT");
-    EXPECT_EQ(CDlgRkFile("report", "", 3).GetPathName(), "report.RKB");
+    EXPECT_EQ(CDlgRkFile("a.out", "", CDlgRkFile::Kind::Compressed).GetFilter(), sj(u8"Orvinバイナリ(*.RKB)|*.RKB||"));
+    EXPECT_EQ(CDlgRkFile("a.out", "", CDlgRkFile::Kind::Source).GetFilter(), sj(u8"Orvinソース(*.OUT)|*.OUT||"));
+    EXPECT_EQ(CDlgRkFile("a.out", "", CDlgRkFile::Kind::Both).GetFilter(), sj(u8"Orvinバイナリ(*.RKB)|*.RKB|Orvinソース(*.OUT)|*.OUT||"));
+    EXPECT_EQ(CDlgRkFile("a.out", "", CDlgRkFile::Kind::Compressed).GetPathName(), "a.RKB");
+    EXPECT_EQ(CDlgRkFile("a.b.out", "", CDlgRkFile::Kind::Source).GetPathName(), "a.b.OUT");
+    EXPECT_EQ(CDlgRkFile("report", "", CDlgRkFile::Kind::Both).GetPathName(), "report.RKB");
     // A folder's "." is not the name's extension.
-    EXPECT_EQ(CDlgRkFile("/x.y/report", "", 2).GetPathName(), "/x.y/report.OUT");
+    EXPECT_EQ(CDlgRkFile("/x.y/report", "", CDlgRkFile::Kind::Source).GetPathName(), "/x.y/report.OUT");
 
-    CDlgRkFile dialog("/r/a.out", "/r/", 3);
+    CDlgRkFile dialog("/r/a.out", "/r/", CDlgRkFile::Kind::Both);
     EXPECT_EQ(dialog.GetInitialFolder(), "/r/");
     EXPECT_EQ(dialog.OnTypeChange(2), "a.OUT");
     EXPECT_EQ(dialog.GetDefaultExtension(), "OUT");

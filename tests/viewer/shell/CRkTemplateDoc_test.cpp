@@ -125,7 +125,7 @@ TEST_F(TemplateTest, LoadAndApplyTemplateOfAnotherVersion)
     doc.m_applyPageBreaks = true;
     doc.m_applySettings = true;
     doc.SaveCurrentState(view, lines);
-    doc.ApplyState(1, view, lines);
+    doc.ApplyState(CRkTemplateDoc::Which::Template, view, lines);
 
     EXPECT_EQ(target, (std::vector<std::string>{"a", "b", "@f;", "c", "@f;", "d"}));
     EXPECT_EQ(settings.page, (PageSettings{66, 80, 8, 1, 2, 0, 3}));
@@ -150,15 +150,15 @@ TEST_F(TemplateTest, LoadAndApplyTemplateOfAnotherVersion)
     EXPECT_EQ(store->GetInt("Page", "Line", 0), 66); // saved report settings
 
     // Revert restores the state from before, once.
-    doc.ApplyState(2, view, lines);
+    doc.ApplyState(CRkTemplateDoc::Which::Saved, view, lines);
     EXPECT_EQ(target, (std::vector<std::string>{"a", "@f;", "b", "c", "d"}));
     EXPECT_EQ(settings.page, PageSettings{});
     EXPECT_EQ(view.margins, MarginSettings{});
     target.push_back("@f;");
-    doc.ApplyState(2, view, lines);
+    doc.ApplyState(CRkTemplateDoc::Which::Saved, view, lines);
     EXPECT_EQ(target.back(), "@f;");
     // An applied template is not applied again.
-    doc.ApplyState(1, view, lines);
+    doc.ApplyState(CRkTemplateDoc::Which::Template, view, lines);
     EXPECT_EQ(target, (std::vector<std::string>{"a", "@f;", "b", "c", "d", "@f;"}));
 }
 
@@ -169,10 +169,10 @@ TEST_F(TemplateTest, RevertRemovesBreaksWhenThereWereNone)
     RkTemplateLines lines(target);
     doc.m_applyPageBreaks = true;
     doc.SaveCurrentState(view, lines);
-    doc.ApplyState(1, view, lines);
+    doc.ApplyState(CRkTemplateDoc::Which::Template, view, lines);
     EXPECT_EQ(target.size(), 6u);
     EXPECT_EQ(settings.page, PageSettings{}); // settings not chosen
-    doc.ApplyState(2, view, lines);
+    doc.ApplyState(CRkTemplateDoc::Which::Saved, view, lines);
     EXPECT_EQ(target, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
@@ -199,7 +199,7 @@ TEST_F(TemplateTest, RoundTripWithoutBreaksAndLongText)
     std::vector<std::string> target{"@f;", "x", "@f;"};
     RkTemplateLines targetLines(target);
     other.m_applyPageBreaks = other.m_applySettings = true;
-    other.ApplyState(1, view, targetLines);
+    other.ApplyState(CRkTemplateDoc::Which::Template, view, targetLines);
     EXPECT_EQ(target, (std::vector<std::string>{"x"}));
     EXPECT_EQ(settings.header.Text, std::string(300, 'x') + "=y");
 }
@@ -215,7 +215,7 @@ TEST_F(TemplateTest, DamagedTemplatesFailAndChangeNothing)
         std::vector<std::string> target{"a", "@f;", "b"};
         RkTemplateLines lines(target);
         d.m_applyPageBreaks = d.m_applySettings = true;
-        d.ApplyState(1, view, lines);
+        d.ApplyState(CRkTemplateDoc::Which::Template, view, lines);
         EXPECT_EQ(target, (std::vector<std::string>{"a", "@f;", "b"}));
         EXPECT_EQ(settings.page, PageSettings{});
     }

@@ -415,11 +415,11 @@ TEST_F(OrvinWindowPaging, FindMatchesWholeCharactersOnly)
     ASSERT_EQ(pages_().PageCount(), 4);
     for (const char *wanted : {"a", "\\"}) {
         commands().GoToPage(1);
-        EXPECT_NE(commands().FindText(1, 0, wanted, false), -1) << wanted;
+        EXPECT_NE(commands().FindText(1, CPageViewCommands::FindDirection::Forward, wanted, false), -1) << wanted;
         EXPECT_EQ(page(), 4) << wanted;
     }
     // Backward from the last page nothing lies before "xa".
-    EXPECT_EQ(commands().FindText(4, 1, "A", true), -1);
+    EXPECT_EQ(commands().FindText(4, CPageViewCommands::FindDirection::Backward, "A", true), -1);
     EXPECT_EQ(page(), 4);
 }
 
