@@ -273,10 +273,13 @@ namespace {
 // The main frame's side as the application and the document use it.
 class RecordingFrame : public IOrvinAppFrame, public IOrvinDocObserver {
 public:
-    ~RecordingFrame() override
+    ~RecordingFrame() override { Detach(); }
+    // Stops observing, for a document that ends before the frame.
+    void Detach()
     {
         if (m_doc)
             m_doc->RemoveObserver(this);
+        m_doc = nullptr;
     }
     bool CreateMainFrame(COrvinApp &, COrvinDoc &doc) override
     {
@@ -366,6 +369,8 @@ TEST_F(DocOpen, PreviewBeforeTheFileIsDroppedAndPrintingGoesToTheFrame)
     EXPECT_FALSE(printing.InitInstance({"orvin", "-ini" + settings, "-pt", report + "/sample.OUT", "lp1"}));
     EXPECT_EQ(printFrame.printed, std::vector<std::string>{"lp1"});
     EXPECT_TRUE(printing.Document()->IsLoaded());
+    // The application, and its document with it, ends before its frame.
+    printFrame.Detach();
 }
 
 TEST_F(DocOpen, ReloadAsksBeforeDroppingEditorChanges)
