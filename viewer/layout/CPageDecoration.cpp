@@ -18,6 +18,15 @@ using platform::dc::LogFont;
 
 namespace {
 
+// Where a header or footer stands; its "Mode" key holds 0 left, 1 centre,
+// 2 right (any other number reads as left).
+enum class HeaderAlign { Left, Centre, Right };
+
+HeaderAlign headerAlign(int mode)
+{
+    return mode == 1 ? HeaderAlign::Centre : mode == 2 ? HeaderAlign::Right : HeaderAlign::Left;
+}
+
 int clampUnits(long long v)
 {
     return static_cast<int>(std::clamp<long long>(v, -1000000000LL, 1000000000LL));
@@ -230,19 +239,20 @@ void CPageDecoration::DrawHeaderFooter(DrawDc &dc, const PageDecorationInput &in
     const PageEdges e = PrintPageEdges(input.margins, input.sheet, input.landscape && input.rotates.Margin == 1);
     const long long dy = mmUnits(section.Dy), dx = mmUnits(section.Dx);
 
+    const HeaderAlign placing = headerAlign(section.Mode);
     unsigned align = footer ? TA_TOP : TA_BOTTOM;
-    align |= section.Mode == 1 ? TA_CENTER : section.Mode == 2 ? TA_RIGHT : TA_LEFT;
+    align |= placing == HeaderAlign::Centre ? TA_CENTER : placing == HeaderAlign::Right ? TA_RIGHT : TA_LEFT;
     long long x = 0, y = 0;
     if (!turned) {
-        const long long anchor = section.Mode == 1   ? (static_cast<long long>(e.left) + e.right) / 2
-                                 : section.Mode == 2 ? e.right
-                                                     : e.left;
+        const long long anchor = placing == HeaderAlign::Centre  ? (static_cast<long long>(e.left) + e.right) / 2
+                                 : placing == HeaderAlign::Right ? e.right
+                                                                 : e.left;
         x = anchor + dx;
         y = (footer ? e.bottom : e.top) + dy;
     } else {
-        const long long anchor = section.Mode == 1   ? (static_cast<long long>(e.top) + e.bottom) / 2
-                                 : section.Mode == 2 ? e.bottom
-                                                     : e.top;
+        const long long anchor = placing == HeaderAlign::Centre  ? (static_cast<long long>(e.top) + e.bottom) / 2
+                                 : placing == HeaderAlign::Right ? e.bottom
+                                                                 : e.top;
         x = (footer ? e.left : e.right) - dy;
         y = anchor + dx;
     }

@@ -9,7 +9,6 @@
 #include <QFileInfo>
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -198,29 +197,34 @@ bool paramView(const std::string &line, const std::string &key, std::string_view
 
 KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_view> keys) : m_line(line)
 {
-    // The keys each byte begins (a bit per key), so that most characters
-    // cost one test.
-    std::array<unsigned char, 256> first{};
+    // A bit per low six bits of the keys' first bytes, so that most
+    // characters cost one test.
+    unsigned long long firsts = 0;
     for (std::string_view key : keys) {
         if (m_count == kMaxKeys || key.empty())
             continue;
         m_keys[m_count] = key;
         m_at[m_count] = -1;
-        first[static_cast<unsigned char>(key[0])] |= static_cast<unsigned char>(1u << m_count);
+        firsts |= 1ull << (static_cast<unsigned char>(key[0]) & 63);
         ++m_count;
     }
     const std::string_view text(line);
-    unsigned missing = (1u << m_count) - 1;
-    for (size_t i = 0; i < text.size() && missing != 0; i += leadAt(text, i) ? 2 : 1) {
-        unsigned candidates = first[static_cast<unsigned char>(text[i])] & missing;
-        while (candidates != 0) {
-            const unsigned k = static_cast<unsigned>(std::countr_zero(candidates));
-            candidates &= candidates - 1;
+    size_t missing = m_count;
+    for (size_t i = 0; i < text.size() && missing > 0; i += leadAt(text, i) ? 2 : 1) {
+        const char c = text[i];
+        if (!((firsts >> (static_cast<unsigned char>(c) & 63)) & 1))
+            continue;
+        for (size_t k = 0; k < m_count; ++k) {
             const std::string_view key = m_keys[k];
             const size_t end = i + key.size();
-            if (end < text.size() && text[end] == '=' && text.compare(i, key.size(), key) == 0) {
+            if (key[0] != c || m_at[k] >= 0 || end >= text.size() || text[end] != '=')
+                continue;
+            size_t same = 1; // keys are short: compared here, not by memcmp
+            while (same < key.size() && text[i + same] == key[same])
+                ++same;
+            if (same == key.size()) {
                 m_at[k] = static_cast<int>(i);
-                missing &= ~(1u << k);
+                --missing;
             }
         }
     }
@@ -228,8 +232,17 @@ KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_
 
 bool KeyedLine::view(std::string_view key, std::string_view &value) const
 {
+    // Names are short: compared byte by byte, not by memcmp.
+    const auto same = [key](std::string_view name) {
+        if (name.size() != key.size())
+            return false;
+        for (size_t i = 0; i < name.size(); ++i)
+            if (name[i] != key[i])
+                return false;
+        return true;
+    };
     for (size_t k = 0; k < m_count; ++k) {
-        if (m_keys[k] == key) {
+        if (same(m_keys[k])) {
             if (m_at[k] < 0)
                 return false;
             value = valueAt(m_line, m_at[k], key.size());

@@ -7,6 +7,9 @@
 #include <QItemSelectionModel>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
@@ -33,6 +36,7 @@ CTitleListBox::CTitleListBox(CTitleManager &titles, QWidget *parent)
 
 void CTitleListBox::ClearItems()
 {
+    ++m_fillRound;
     m_model.ClearItems();
     clear();
 }
@@ -46,23 +50,51 @@ void CTitleListBox::RefillList()
 void CTitleListBox::Redraw()
 {
     clear();
+    ++m_fillRound;
     // Lines as high as the font plus 2 pixels.
     static_cast<LineHeight *>(m_lineHeight)->height = QFontMetrics(font()).height() + 2;
-    const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
-    // The lines join the list at once; their colour is set before the list
-    // lays them out and draws them.
+    // More lines than a list window shows join at once; the rest as soon
+    // as the event loop runs again, after the page is on screen.
+    AddLines(std::min(m_model.Count(), kFirstLines));
+    SelectionFromModel();
+    if (count() < m_model.Count()) {
+        const unsigned round = m_fillRound;
+        QTimer::singleShot(0, this, [this, round] {
+            if (round == m_fillRound)
+                AddRest();
+        });
+    }
+}
+
+void CTitleListBox::AddLines(int to)
+{
+    const int from = count();
     QStringList texts;
-    texts.reserve(m_model.Count());
-    for (int n = 0; n < m_model.Count(); ++n)
+    texts.reserve(to - from);
+    for (int n = from; n < to; ++n)
         texts.append(platform::sjis::toQString(m_model.ItemText(n)));
     addItems(texts);
-    {
-        const QSignalBlocker quiet(model());
-        for (int n = 0; n < count(); ++n)
-            if (m_model.IsItemHidden(n))
-                item(n)->setForeground(grey);
+    // The colour is set before the list lays the lines out and draws them.
+    const QBrush grey = palette().brush(QPalette::Disabled, QPalette::Text);
+    const QSignalBlocker quiet(model());
+    for (int n = from; n < count(); ++n)
+        if (m_model.IsItemHidden(n))
+            item(n)->setForeground(grey);
+}
+
+void CTitleListBox::AddRest()
+{
+    const int from = count();
+    AddLines(m_model.Count());
+    QItemSelection chosen;
+    for (int n = from; n < count(); ++n) {
+        if (m_model.IsSelected(n)) {
+            const QModelIndex index = model()->index(n, 0);
+            chosen.select(index, index);
+        }
     }
-    SelectionFromModel();
+    if (!chosen.isEmpty())
+        selectionModel()->select(chosen, QItemSelectionModel::Select);
 }
 
 void CTitleListBox::SelectionToModel()
@@ -88,6 +120,9 @@ void CTitleListBox::SyncToPage(const COrvinDoc &doc)
 {
     const PageTables &pages = doc.GetPageTables();
     const int line = m_model.LineOfPage(pages.PageCount(), pages.currentPage);
+    // A line still to come joins now, with the rest.
+    if (line >= count() && line < m_model.Count())
+        AddRest();
     QItemSelectionModel *selection = selectionModel();
     int first = line;
     if (line >= 0 && line < count()) {

@@ -33,8 +33,16 @@ private:
     void SelectionToModel();
     void SelectionFromModel();
     void Redraw();
+    // The model's lines from the widget's count up to line to.
+    void AddLines(int to);
+    // The lines Redraw left for later (none when they are there).
+    void AddRest();
+
+    // Lines added by Redraw itself: more than a list window shows.
+    static constexpr int kFirstLines = 500;
 
     CTitleManager &m_titles;
     TitleListModel m_model;
     QStyledItemDelegate *m_lineHeight = nullptr;
+    unsigned m_fillRound = 0; // a later fill or clear cancels a pending rest
 };

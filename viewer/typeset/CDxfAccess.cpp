@@ -118,7 +118,7 @@ void CDxfAccess::Reset()
     std::fill(std::begin(m_sections), std::end(m_sections), 0);
     m_group = CDxfGroup();
     m_offset = DxfVec3();
-    m_readMode = 1;
+    m_readMode = ReadMode::Sections;
     m_blocks.clear();
     m_layers.clear();
     m_entities = std::make_unique<DxfEntityList>();
@@ -266,17 +266,17 @@ bool CDxfAccess::ReadDxf(unsigned flags)
     m_offset = DxfVec3();
     IndexSections();
 
-    m_readMode = 1;
+    m_readMode = ReadMode::Sections;
     if (flags & kHeader)
         ReadSections(kSecHeader);
     if (flags & kTables)
         ReadSections(kSecTables);
     if (flags & kBlocks) {
         m_blockSource = this;
-        m_readMode = 1;
+        m_readMode = ReadMode::Sections;
         ReadSections(kSecBlocks);
     }
-    m_readMode = 1;
+    m_readMode = ReadMode::Sections;
     if (flags & kEntities)
         ReadSections(kSecEntities);
     m_freshlyLoaded = true;
@@ -349,7 +349,7 @@ void CDxfAccess::ReadLayer()
 
 void CDxfAccess::ReadBlocks()
 {
-    if (m_readMode == 2) {
+    if (m_readMode == ReadMode::BlockEntities) {
         ReadBlockEntities();
         return;
     }
@@ -391,7 +391,7 @@ void CDxfAccess::ReadBlock()
         m_blocks.push_back(std::move(block));
 }
 
-// Mode 2: the entities of one block, from its recorded position to "ENDBLK".
+// Block-entities mode: the entities of one block, from its recorded position to "ENDBLK".
 void CDxfAccess::ReadBlockEntities()
 {
     for (int n = 0; n < kLoopLimit; ++n) {
@@ -726,11 +726,11 @@ void CDxfAccess::ExpandBlock(const CDxfBlock &block, const DxfVec3 &offset, DxfE
     const long long savedPosition = GetPosition();
     const DxfVec3 savedOffset = m_offset;
     DxfEntityList *const savedList = m_current;
-    const int savedMode = m_readMode;
+    const ReadMode savedMode = m_readMode;
 
     m_offset = offset;
     m_current = into;
-    m_readMode = 2;
+    m_readMode = ReadMode::BlockEntities;
     m_expanding.push_back(&block);
     Seek(block.m_position);
     ReadBlocks();

@@ -112,6 +112,9 @@ protected:
 
 private:
     enum Section { kSecHeader, kSecTables, kSecBlocks, kSecEntities };
+    // What the BLOCKS reader reads: the block definitions, or the entities of
+    // one block being expanded.
+    enum class ReadMode { Sections, BlockEntities };
 
     //----- file access
     bool ReadLine(std::string &line);
@@ -176,7 +179,7 @@ private:
     long long m_sections[4] = {};
     CDxfGroup m_group;
     DxfVec3 m_offset;
-    int m_readMode = 1;
+    ReadMode m_readMode = ReadMode::Sections;
 
     std::vector<std::unique_ptr<CDxfBlock>> m_blocks;
     std::vector<std::unique_ptr<CDxfLayer>> m_layers;

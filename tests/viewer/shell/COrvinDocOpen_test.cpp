@@ -180,7 +180,7 @@ TEST_F(DocOpen, CompressedReportSwitchesTheStoresAndAPlainReportSwitchesBack)
     EXPECT_TRUE(app->Unlha().IsExtracted());
     const std::string folder = app->Unlha().GetExtractionFolder();
     EXPECT_EQ(GetFilePart(folder).rfind("~RkMelt", 0), 0u);
-    EXPECT_EQ(app->m_settingsFolder, folder + "/");
+    EXPECT_EQ(app->CommandLine().m_settingsFolder, folder + "/");
     EXPECT_EQ(app->Stores().m_userStore->GetName(), folder + "/Orvin.ini");
     EXPECT_EQ(app->Stores().m_factoryStore->GetName(), folder + "/Orvin.org");
     EXPECT_EQ(app->Settings().page.Line, 30);
@@ -213,7 +213,7 @@ TEST_F(DocOpen, CompressedReportSwitchesTheStoresAndAPlainReportSwitchesBack)
     sink.entries.clear();
     EXPECT_FALSE(app->Unlha().IsExtracted());
     EXPECT_FALSE(exists(second));
-    EXPECT_EQ(app->m_settingsFolder, cp(settings) + "/");
+    EXPECT_EQ(app->CommandLine().m_settingsFolder, cp(settings) + "/");
     EXPECT_EQ(app->Stores().m_userStore->GetName(), cp(settings) + "/Orvin.ini");
     EXPECT_EQ(app->Settings().page.Line, 40);
     EXPECT_EQ(doc().GetTitle(), "sample.OUT");
@@ -273,10 +273,13 @@ namespace {
 // The main frame's side as the application and the document use it.
 class RecordingFrame : public IOrvinAppFrame, public IOrvinDocObserver {
 public:
-    ~RecordingFrame() override
+    ~RecordingFrame() override { Detach(); }
+    // Stops observing, for a document that ends before the frame.
+    void Detach()
     {
         if (m_doc)
             m_doc->RemoveObserver(this);
+        m_doc = nullptr;
     }
     bool CreateMainFrame(COrvinApp &, COrvinDoc &doc) override
     {
@@ -366,6 +369,8 @@ TEST_F(DocOpen, PreviewBeforeTheFileIsDroppedAndPrintingGoesToTheFrame)
     EXPECT_FALSE(printing.InitInstance({"orvin", "-ini" + settings, "-pt", report + "/sample.OUT", "lp1"}));
     EXPECT_EQ(printFrame.printed, std::vector<std::string>{"lp1"});
     EXPECT_TRUE(printing.Document()->IsLoaded());
+    // The application, and its document with it, ends before its frame.
+    printFrame.Detach();
 }
 
 TEST_F(DocOpen, ReloadAsksBeforeDroppingEditorChanges)

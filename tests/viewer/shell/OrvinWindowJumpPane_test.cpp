@@ -199,6 +199,33 @@ TEST_F(OrvinWindowJumpPane, HeadingJumpAndPagingKeepTheListInStep)
     EXPECT_EQ(titles().selectedItems().size(), 1);
 }
 
+TEST_F(OrvinWindowJumpPane, ALongHeadingListIsWholeAndFollowsTheLastPage)
+{
+    // More lines than the list takes before the first page is drawn.
+    open(300);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return titles().count() >= 600; }, 10000)) << titles().count();
+    EXPECT_EQ(titles().item(0)->text(), qs(u8"1 第1章"));
+    EXPECT_EQ(titles().item(598)->text(), qs(u8"300 第300章"));
+    EXPECT_EQ(titles().item(599)->text(), qs(u8"   300-1 節300"));
+    ASSERT_TRUE(runCommand(OrvinCommand::LastPage));
+    EXPECT_EQ(page(), 300);
+    EXPECT_EQ(titles().GetFirstSelection(), 598);
+    EXPECT_EQ(titles().selectedItems().size(), 1);
+
+    // Laid out again: the list is made anew, once, and paging selects the
+    // headings of its last lines.
+    ASSERT_TRUE(runCommand(OrvinCommand::Refresh));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return titles().count() >= 600; }, 10000)) << titles().count();
+    EXPECT_EQ(titles().count(), 600);
+    EXPECT_EQ(titles().item(599)->text(), qs(u8"   300-1 節300"));
+    ASSERT_TRUE(runCommand(OrvinCommand::PreviousPage));
+    EXPECT_EQ(page(), 299);
+    EXPECT_EQ(titles().GetFirstSelection(), 596);
+    ASSERT_TRUE(runCommand(OrvinCommand::NextPage));
+    EXPECT_EQ(titles().GetFirstSelection(), 598);
+    EXPECT_EQ(titles().selectedItems().size(), 1);
+}
+
 TEST_F(OrvinWindowJumpPane, TheMenuOfTheHeadingListSetsTheLevelAndHidesHeadings)
 {
     open();
