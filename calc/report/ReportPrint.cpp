@@ -111,7 +111,7 @@ std::string Print(std::string_view format, const std::vector<const Arg *> &list)
 
 std::string J(const char8_t *utf8)
 {
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
+    return platform::sjis::sj(utf8);
 }
 
 std::string TrimLeft(const std::string &text)
