@@ -23,6 +23,12 @@ int clampUnits(long long v)
     return static_cast<int>(std::clamp<long long>(v, -1000000000LL, 1000000000LL));
 }
 
+// The report's own "@Logo" is in force.
+bool fromReport(const ReportSettings &app)
+{
+    return app.reportLogoMode == ReportSettings::kDecorationReport;
+}
+
 }
 
 bool InPageRange(int page, int startPage, int endPage)
@@ -65,7 +71,7 @@ std::string CLogo::GetLogoPath(const COrvinPageDoc &document, bool fromSettings)
 LogoSettings CLogo::PlacementSettings() const
 {
     LogoSettings logo = m_app.logo;
-    if (m_app.reportLogoMode == 1) {
+    if (fromReport(m_app)) {
         const std::string &line = m_app.reportLogoText;
         GetParamInt(line, "Dy", logo.Dy);
         GetParamInt(line, "Dx", logo.Dx);
@@ -144,9 +150,9 @@ std::optional<platform::image::CImageImpl> CLogo::ReadImage(const std::string &p
 
 std::optional<platform::image::CImageImpl> CLogo::PrepareTurnedLogo(const COrvinPageDoc &document, bool logoRotate) const
 {
-    if (!(m_app.reportLogoMode == 1 || m_app.logo.Switch) || !logoRotate)
+    if (!(fromReport(m_app) || m_app.logo.Switch) || !logoRotate)
         return std::nullopt;
-    std::optional<platform::image::CImageImpl> image = ReadImage(GetLogoPath(document, m_app.reportLogoMode != 1));
+    std::optional<platform::image::CImageImpl> image = ReadImage(GetLogoPath(document, !fromReport(m_app)));
     if (image && !image->rotate90())
         return std::nullopt;
     return image;
@@ -154,7 +160,8 @@ std::optional<platform::image::CImageImpl> CLogo::PrepareTurnedLogo(const COrvin
 
 bool CLogo::IsDrawnOn(int page) const
 {
-    const bool wanted = m_app.reportLogoMode == 1 || (m_app.logo.Switch && m_app.reportLogoMode != -1);
+    const bool wanted =
+        fromReport(m_app) || (m_app.logo.Switch && m_app.reportLogoMode != ReportSettings::kDecorationOff);
     return wanted && InPageRange(page, m_app.logo.StartPage, m_app.logo.EndPage);
 }
 
@@ -172,7 +179,7 @@ void CLogo::Draw(platform::dc::DrawDc &dc, const COrvinPageDoc &document, int pa
         turnedImage->draw(dc, placed.DrawRect());
         return;
     }
-    const std::optional<platform::image::CImageImpl> image = ReadImage(GetLogoPath(document, m_app.reportLogoMode != 1));
+    const std::optional<platform::image::CImageImpl> image = ReadImage(GetLogoPath(document, !fromReport(m_app)));
     if (image)
         image->draw(dc, placed.DrawRect());
 }

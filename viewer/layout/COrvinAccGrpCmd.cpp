@@ -117,7 +117,7 @@ void COrvinAccGrpCmd::BeginGroup(const std::string &line, const GroupGeometry &g
     m_lines = 0;
     m_queue.clear();
     m_contentsQueued.clear();
-    m_tablePositionMode = 1;
+    m_tablePositionMode = kPositionNone;
     m_tablesQueued = 0;
     m_inGroup = true;
     m_active = true;
@@ -462,7 +462,7 @@ int COrvinAccGrpCmd::AddEquation(std::string &line, SourceLineReader &input)
                 resume = resume.substr(0, top) + "Top=0;\n";
             m_continuation = GroupContinuation{};
             m_continuation.pending = true;
-            m_continuation.kind = 2;
+            m_continuation.kind = kSplitEquation;
             m_continuation.commandLine = resume;
             m_continuation.pendingLine = bodyLine;
             m_continuation.leftX = x;
@@ -506,7 +506,7 @@ COrvinAccGrpCmd::Placed COrvinAccGrpCmd::EndGroup(PageTables &pages, WorkFileWri
 {
     Placed placed = Placed::Stayed;
     // Every kept-together group is placed here, whatever its "Paging".
-    if (m_active && m_paging != 0)
+    if (m_active && m_paging != kGroupKeysOnly)
         placed = PlaceGroup(pages, writer, y, linesOnPage, lineTotal, pageEnd, pass);
     m_inGroup = false;
     m_active = false;
@@ -568,7 +568,7 @@ void COrvinAccGrpCmd::FlushGroup(WorkFileWriter &writer, bool stays)
                 line.erase(0, recordMarker.size());
                 replaceNumberAfter(line, "y=", startY + numberAfter(line, "y="));
             } else if (const size_t at = line.find(recordMarker); at != std::string::npos) {
-                if (m_tablePositionMode == 1 || m_tablePositionMode == 3) {
+                if (m_tablePositionMode == kPositionNone || m_tablePositionMode == kPositionRelative) {
                     std::string record = line.substr(at + recordMarker.size());
                     replaceNumberAfter(record, "y=", startY + numberAfter(record, "y="));
                     line = line.substr(0, at) + record;

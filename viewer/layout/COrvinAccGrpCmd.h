@@ -5,6 +5,7 @@
 #pragma once
 
 #include "viewer/layout/LayoutSeams.h"
+#include "viewer/layout/TableRows.h"
 
 #include "platform/dc/MeasureDc.h"
 
@@ -55,10 +56,17 @@ struct GroupPassValues {
     int lineTotal = 1;
 };
 
+// "Paging" of a text group: 0 only hands its keys on; 1 keeps the block
+// together (other values collect the lines but never place them).
+enum GroupPaging : int {
+    kGroupKeysOnly = 0,
+    kGroupTogether = 1,
+};
+
 // An element split across pages, resumed by the pass at the next top.
 struct GroupContinuation {
     bool pending = false;
-    int kind = 0;  // 0 "@Hyou_Begin", 1 "@Chart_Begin", 2 equation block
+    int kind = kSplitHyou;  // SplitKind
     std::string commandLine;
     std::string pendingLine;
     int leftX = 0;
@@ -147,7 +155,7 @@ private:
 
     bool m_inGroup = false;
     bool m_active = false;
-    int m_paging = 0;
+    int m_paging = kGroupKeysOnly;  // GroupPaging
 
     std::string m_faceName;
     int m_fontSize = -99999;
@@ -165,7 +173,7 @@ private:
     int m_lines = 0;
     std::vector<std::string> m_queue;
     std::vector<int> m_contentsQueued;
-    int m_tablePositionMode = 1;
+    int m_tablePositionMode = kPositionNone;  // TablePosition
     int m_tablesQueued = 0;
     GroupContinuation m_continuation;
 };

@@ -5,6 +5,7 @@
 #include "viewer/layout/MarkupText.h"
 #include "viewer/layout/SourcePreprocessor.h"
 #include "viewer/report/ReportSettings.h"
+#include "viewer/typeset/CDxfDBase.h"
 #include "viewer/typeset/CRKEquations.h"
 #include "viewer/typeset/CRkTextParser.h"
 
@@ -452,7 +453,8 @@ void COrvinPageDoc::ReadFigure(LoadState &state, const std::string &working)
             record->penWidths[i] = static_cast<int>(std::clamp(mm * 100 + 0.5, -1e9, 1e9));
     }
     int drawMode = -1;
-    if (GetParamInt(working, "DrawMode", drawMode) && drawMode >= 0 && drawMode <= 2)
+    if (GetParamInt(working, "DrawMode", drawMode) && drawMode >= CDxfDBase::kDrawBlackAndWhite
+        && drawMode <= CDxfDBase::kDrawWidths)
         record->drawMode = drawMode;
     std::string value;
     if (GetParam(working, "Align", value)) {
@@ -723,7 +725,8 @@ bool COrvinPageDoc::ReadTable(LoadState &state, const std::string &commandLine, 
     record->external = pos.external;
     record->interval = pos.interval;
     std::string probe;
-    record->flowMode = GetParam(commandLine, "Top", probe) || GetParam(commandLine, "Left", probe) ? 0 : 1;
+    const bool placed = GetParam(commandLine, "Top", probe) || GetParam(commandLine, "Left", probe);
+    record->flowMode = placed ? PageObject::kFlowPlaced : PageObject::kFlowBelow;
     GetParamInt(commandLine, "NextPos", record->flowMode);
 
     CRkTextParser &parser = m_links.parser ? *m_links.parser : AppTextParser();
@@ -762,11 +765,11 @@ bool COrvinPageDoc::ReadTable(LoadState &state, const std::string &commandLine, 
     table.ruleMode = columns.ruleMode;
     table.widths = columns.widths;
 
-    const bool ruled = table.ruleMode == 1 || table.ruleMode == 3 || table.ruleMode == 4;
+    const bool ruled = RuleModeHasRowKinds(table.ruleMode);
     if (ruled) {
         RowRuleRecord first;
         first.rowLine = 0;
-        if (table.ruleMode == 4)
+        if (table.ruleMode == kRuleKindCellsGaps)
             first.flags = TopRuleFlags(columns);
         record->ruleRecords.push_back(first);
     }
@@ -790,13 +793,13 @@ bool COrvinPageDoc::ReadTable(LoadState &state, const std::string &commandLine, 
                 m_textboxes.emplace_back(); // a row without cells
                 continue;
             }
-            if (kind >= 1) {
+            if (kind != kRowAllRules) {
                 RowRuleRecord rule;
                 rule.flags = flags;
                 rule.rowLine = rows;
                 record->ruleRecords.push_back(rule);
             }
-            if (kind == 4) {
+            if (kind == kRowListedLeftOut) {
                 const size_t semi = row.find(';');
                 cells = semi == std::string::npos ? std::string() : row.substr(semi + 1);
             } else {
@@ -847,7 +850,7 @@ void COrvinPageDoc::BuildRowCells(platform::dc::MeasureDc &dc, const TableArrays
                               int pitch, int halfHeight, int vAlign)
 {
     TextboxRow row;
-    if (table.ruleMode == 2 || table.ruleMode == 3 || table.ruleMode == 4) {
+    if (RuleModeHasCells(table.ruleMode)) {
         size_t pos = 0;
         int c = 0;
         while (pos < rowText.size()) {

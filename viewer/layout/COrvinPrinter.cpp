@@ -195,7 +195,7 @@ void COrvinPrinter::OnBeginPrinting(OrvinPrintInfo &info, std::time_t now)
     const ReportSettings &settings = m_links.document->Settings();
     {
         std::optional<WaitCursor> wait;
-        if (settings.reportLogoMode == 1 || settings.logo.Switch)
+        if (settings.reportLogoMode == ReportSettings::kDecorationReport || settings.logo.Switch)
             wait.emplace(m_links.progress);
         m_job = DecorationJob::Begin(settings, *m_links.document, m_links.rotates, m_links.reportPath, now);
     }
@@ -409,7 +409,8 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
         if (PrinterPaperFor(dialogPaper, dialogOrient, paperCode, orientation)) {
             // A paper the platform has no code for is the dialog's own.
             const QPageSize size = paperCode == dialogPaper ? dialogSize : platform::print::pageSizeOf(paperCode);
-            const QPageLayout::Orientation turn = orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait;
+            const QPageLayout::Orientation turn =
+                orientation == platform::print::kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
             printer->setPageSize(size);
             printer->setPageOrientation(turn);
             // The spool takes the queue's printable area for that paper.

@@ -9,6 +9,7 @@
 #include "viewer/report/Helpers.h"
 #include "viewer/layout/PageTables.h"
 #include "viewer/report/ReportSettings.h"
+#include "viewer/typeset/CDxfDBase.h"
 #include "viewer/typeset/CRKEquations.h"
 
 #include "platform/sjis/Sjis.h"
@@ -57,14 +58,14 @@ void OrvinLayoutPass::frameOrLogo(const std::string &line, bool frame)
 {
     const bool off = StartsWith(line, frame ? "@Frame=0" : "@Logo=0");
     (frame ? m_frameLine : m_logoLine) = line;
-    (frame ? m_frameMode : m_logoMode) = off ? -1 : 1;
+    (frame ? m_frameMode : m_logoMode) = off ? ReportSettings::kDecorationOff : ReportSettings::kDecorationReport;
     if (!off) {
         if (frame) {
             m_settings.reportFrameText = line;
-            m_settings.reportFrameMode = 1;
+            m_settings.reportFrameMode = ReportSettings::kDecorationReport;
         } else {
             m_settings.reportLogoText = line;
-            m_settings.reportLogoMode = 1;
+            m_settings.reportLogoMode = ReportSettings::kDecorationReport;
         }
     }
     write(line);
@@ -118,7 +119,8 @@ void OrvinLayoutPass::defaultDxf(const std::string &line)
             m_settings.dxf.Color[i] = value;
     }
     int mode = -1;
-    if (GetParamInt(line, "DrawMode", mode) && (mode == 0 || mode == 1))
+    if (GetParamInt(line, "DrawMode", mode)
+        && (mode == CDxfDBase::kDrawBlackAndWhite || mode == CDxfDBase::kDrawColours))
         m_settings.dxf.DrawMode = mode;
 }
 
@@ -513,7 +515,7 @@ void OrvinLayoutPass::textBegin(const std::string &line)
     geometry.lineHeight = m_defaultSize;
     geometry.lineSpacing = m_lineSpacing;
     m_group->BeginGroup(line, geometry);
-    if (m_group->Paging() == 0)
+    if (m_group->Paging() == kGroupKeysOnly)
         return;
 
     const auto place = [&] {
@@ -554,7 +556,7 @@ void OrvinLayoutPass::textBegin(const std::string &line)
             return;
         if (result == -1) {
             const GroupContinuation &c = m_group->Continuation();
-            if (c.kind == 2) {
+            if (c.kind == kSplitEquation) {
                 m_eqBegin = c.commandLine;
                 m_eqKept = c.pendingLine;
                 m_eqH = c.height;

@@ -9,6 +9,7 @@
 #include "viewer/report/CEditViewManager.h"
 #include "viewer/report/ReportSettings.h"
 
+#include "platform/print/Printer.h"
 #include "platform/sjis/Sjis.h"
 
 #include <algorithm>
@@ -487,17 +488,19 @@ void OrvinLayoutPass::pageCommand(const std::string &line)
     std::string paper;
     if (GetParam(line, "Paper", paper)) {
         if (paper == "A4")
-            m_paperCode = 9;
+            m_paperCode = platform::print::kPaperA4;
         else if (paper == "A3")
-            m_paperCode = 8;
+            m_paperCode = platform::print::kPaperA3;
     }
     int orientation = 0;
-    if (GetParamInt(line, "Orientation", orientation) && (orientation == 1 || orientation == 2))
+    using platform::print::kLandscape;
+    if (GetParamInt(line, "Orientation", orientation)
+        && (orientation == platform::print::kPortrait || orientation == kLandscape))
         m_orientation = orientation;
     m_view.m_paperCode = m_paperCode;
     m_view.m_orientation = m_orientation;
     computePageRect();
-    if (m_orientation == 2 && m_links.userStore && ReportSettings::LoadRotates(*m_links.userStore).Margin == 1) {
+    if (m_orientation == kLandscape && m_links.userStore && ReportSettings::LoadRotates(*m_links.userStore).Margin == 1) {
         const int *mg = m_view.m_margins;
         const int d = MmToLoEnglish((mg[0] + mg[2]) - (mg[1] + mg[3]));
         m_W += d;

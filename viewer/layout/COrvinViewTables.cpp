@@ -199,7 +199,7 @@ void OrvinLayoutPass::chartWritePart(int top, const std::string &commandLine, co
             c.pendingTop = "@T=" + lastRow.substr(bottom + 3, end - bottom - 3) + ";";
         }
         const int ruleSwitch = paramInt(c.columnLine, "Switch", 0);
-        if (ruleSwitch == 1 || ruleSwitch == 3 || ruleSwitch == 4)
+        if (RuleModeHasRowKinds(ruleSwitch))
             c.columnList = columnListOf(lastRow, paramInt(c.columnLine, "Column", 0));
     }
     for (const std::string &row : rows)
@@ -225,7 +225,8 @@ void OrvinLayoutPass::chartPlace(bool continued)
         m_y += MmToLoEnglish(c.vspaceMm);
         top = m_y;
         const int ruleSwitch = paramInt(c.columnLine, "Switch", 0);
-        if ((ruleSwitch == 3 || ruleSwitch == 4) && c.paging != 1 && c.headerCount == 0) {
+        if ((ruleSwitch == kRuleKindCells || ruleSwitch == kRuleKindCellsGaps) && c.paging != kPagingWhole
+            && c.headerCount == 0) {
             const size_t at = columnLine.find("Switch");
             if (at != std::string::npos)
                 columnLine = columnLine.substr(0, at) + "Switch=4;" + c.columnList + "\n";
@@ -292,9 +293,9 @@ void OrvinLayoutPass::chartPlace(bool continued)
     size_t splitEnd = i;
     bool whole = false;
     if (!continued) {
-        if (c.paging == 1 || c.paging == 3) {
+        if (c.paging == kPagingWhole || c.paging == kPagingWholeToo) {
             whole = true;
-        } else if (c.paging == 2) {
+        } else if (c.paging == kPagingRepetitions) {
             const size_t keep = i - i % size_t(c.templates);
             if (keep == 0)
                 whole = true;
@@ -306,7 +307,7 @@ void OrvinLayoutPass::chartPlace(bool continued)
         // A table at the top of a page cannot move on as a whole.
         if (whole && c.yBefore == 0)
             whole = false;
-    } else if (c.paging == 2) {
+    } else if (c.paging == kPagingRepetitions) {
         const size_t keep = i - i % size_t(c.templates);
         if (keep > c.resumeAt)
             splitEnd = keep;
@@ -450,7 +451,7 @@ void OrvinLayoutPass::hyouBegin(const std::string &line)
         }
         break;
     }
-    if (t.paging == 1 && yBefore > 0) {
+    if (t.paging == kPagingWhole && yBefore > 0) {
         m_y = yBefore;
         m_hyou.kept = rows;
         m_hyou.kept.push_back(row);
@@ -531,7 +532,7 @@ void OrvinLayoutPass::hyouContinue()
 
 void OrvinLayoutPass::resumeGroupTable(const GroupContinuation &c)
 {
-    if (c.kind == 1) {
+    if (c.kind == kSplitChart) {
         if (c.rows.empty())
             return;
         chartSetup(c.commandLine, c.columnLine, c.rows, 1);

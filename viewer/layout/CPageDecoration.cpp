@@ -8,6 +8,7 @@
 #include "platform/dc/DrawDc.h"
 #include "platform/dc/MeasureDc.h"
 #include "platform/path/Path.h"
+#include "platform/print/Printer.h"
 
 #include <QCoreApplication>
 
@@ -120,7 +121,7 @@ SheetGeometry PrinterSheet(const platform::dc::MeasureDc &printer, int printable
 
 bool IsLandscapePage(int orientation, const SheetGeometry &sheet)
 {
-    return orientation == 2 || (orientation == 0 && sheet.paperWidth > sheet.paperHeight);
+    return orientation == platform::print::kLandscape || (orientation == 0 && sheet.paperWidth > sheet.paperHeight);
 }
 
 DecorationJob DecorationJob::Begin(const ReportSettings &app, const COrvinPageDoc &document, const RotateSettings &rotates,
@@ -173,12 +174,13 @@ bool CPageDecoration::DrawFrame(DrawDc &dc, const PageDecorationInput &input) co
 {
     const CFrame frame(m_app);
     const bool turned = input.landscape && input.rotates.Frame;
-    if (m_app.reportFrameMode == 1) {
+    if (m_app.reportFrameMode == ReportSettings::kDecorationReport) {
         frame.DrawFromReport(dc, input.sheet, turned);
         return false;
     }
     const FrameSettings &f = m_app.frame;
-    if (m_app.reportFrameMode == 0 && f.Switch && InPageRange(input.page, f.StartPage, f.EndPage)) {
+    if (m_app.reportFrameMode == ReportSettings::kDecorationSettings && f.Switch
+        && InPageRange(input.page, f.StartPage, f.EndPage)) {
         frame.DrawFromSettings(dc, f.Top, f.Bottom, f.Left, f.Right, f.BorderStyle, f.BorderWidth, input.sheet,
                                turned);
         return true;

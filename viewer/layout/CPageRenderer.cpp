@@ -234,7 +234,7 @@ void CPageRenderer::Draw(DrawDc &dc, const PageViewState &state)
                     y = lineTop(static_cast<long long>(y) - static_cast<long long>(obj->height) * obj->rows - obj->interval);
                 else if (positioned)
                     y = clampInt(-(static_cast<long long>(obj->y) + obj->boxHeight));
-                else if (obj->kind == kObjectTable && obj->flowMode == 1)
+                else if (obj->kind == kObjectTable && obj->flowMode == PageObject::kFlowBelow)
                     y = clampInt(-(static_cast<long long>(obj->y) + static_cast<long long>(pitch) * obj->rows
                                    + (obj->caption.empty() ? 0 : pitch)));
                 --i;
@@ -279,7 +279,7 @@ void CPageRenderer::Draw(DrawDc &dc, const PageViewState &state)
         for (const PageObject *o = obj; o; o = o->next.get()) {
             if ((o->kind == kObjectDxfFigure || o->kind == kObjectImageFigure) && o->rows == -1 && o->lineId != -1)
                 y = clampInt(-(static_cast<long long>(o->y) + o->boxHeight));
-            else if (o->kind == kObjectTable && o->flowMode == 1) {
+            else if (o->kind == kObjectTable && o->flowMode == PageObject::kFlowBelow) {
                 const long long pitch = static_cast<long long>(o->interval) + o->external + o->height;
                 y = clampInt(-(o->y + pitch * o->rows + (o->caption.empty() ? 0 : pitch)));
             }

@@ -168,17 +168,17 @@ void CTableFigurePainter::DrawTable(DrawDc &dc, const COrvinPageDoc &doc, const 
     const std::vector<RowRuleRecord> &records = table.ruleRecords;
     int mode = arrays.ruleMode;
     selecter.SelectRowPen(dc, 0);
-    if (mode == 4) {
+    if (mode == kRuleKindCellsGaps) {
         const RuleFlags *topFlags = records.empty() ? nullptr : &records.front().flags;
         for (int c = 0; c < columns && topFlags; ++c)
             if ((*topFlags)[static_cast<size_t>(c)])
                 line(dc, colX[static_cast<size_t>(c)], top, colX[static_cast<size_t>(c) + 1], top);
-        mode = 3;
+        mode = kRuleKindCells;
     } else {
         line(dc, x0, top, x1, top);
     }
 
-    if (mode != 1 && mode != 3) {
+    if (!RuleModeHasRowKinds(mode)) {
         // 5. Every rule.
         for (int k = 0; k <= columns; ++k) {
             selecter.SelectColumnPen(dc, k);

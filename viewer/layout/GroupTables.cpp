@@ -215,7 +215,7 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
         if (fit.n > 0) {
             queueChartPart(table, rows, headerText, frame, state, at, el, table.commandLine, recordHeight,
                            rows.size() - 1, kChartEndLine, nullptr);
-            state.y = (!at.nextPos || mode == 2) ? yBefore : bounded(fit.y);
+            state.y = (!at.nextPos || mode == kPositionAbsolute) ? yBefore : bounded(fit.y);
         }
         return 1;
     }
@@ -223,7 +223,7 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     // 9. Split.
     continuation = TableContinuation();
     continuation.pending = true;
-    continuation.kind = 1;
+    continuation.kind = kSplitChart;
     continuation.commandLine = table.commandLine;
     continuation.columnLine = table.columnLine;
     continuation.headerText = headerText;
@@ -237,9 +237,9 @@ int AddChartToGroup(const std::string &line, SourceLineReader &input, std::vecto
     const int dataPlaced = fit.n - caption;
     size_t splitRow = fit.row;
     bool queue = false;
-    if (keys.paging == 1) {
+    if (keys.paging == kPagingWhole) {
         queue = false;
-    } else if (keys.paging == 2) {
+    } else if (keys.paging == kPagingRepetitions) {
         const int back = dataPlaced % table.dataTemplates;
         splitRow = fit.row - static_cast<size_t>(back);
         queue = dataPlaced >= table.dataTemplates;
@@ -390,13 +390,13 @@ int AddHyouToGroup(const std::string &line, SourceLineReader &input, const Table
     // 6. Split.
     continuation = TableContinuation();
     continuation.pending = true;
-    continuation.kind = 0;
+    continuation.kind = kSplitHyou;
     continuation.commandLine = commandLine;
     continuation.x = x;
     continuation.rowHeight = r;
     continuation.reduction = reduction;
     continuation.externalLeading = el;
-    if (paging == 1 || rows == 0) {
+    if (paging == kPagingWhole || rows == 0) {
         // Nothing placed: the whole table goes on at the next page.
         continuation.keptRows = placed;
         if (!row.empty())

@@ -40,18 +40,18 @@ struct TableGroupState {
     int y = 0;             // y inside the group
     int linesQueued = 0;   // text lines queued ("@Hyou_Begin" rows count)
     int tablesQueued = 0;  // "@Chart_Begin" tables queued
-    int positionMode = 1;  // of the last "@Chart_Begin" table: 1 none, 2 absolute, 3 relative
+    int positionMode = kPositionNone;  // TablePosition of the last "@Chart_Begin" table
 };
 
 // What a split table needs to go on at the top of the next page.
 struct TableContinuation {
     bool pending = false;
-    int kind = -1;                  // 0 "@Hyou_Begin", 1 "@Chart_Begin"
+    int kind = -1;                  // kSplitHyou or kSplitChart; -1 none
     std::string commandLine;        // to resume with (caption possibly switched off)
     int x = 0;
     int rowHeight = 0;              // the row height before any reduction
     int externalLeading = 0;
-    // kind 1
+    // kSplitChart
     bool wholeTable = false;        // nothing was placed: the table starts anew, caption included
     std::string columnLine;
     std::string headerText;         // the header rows, repeated on every part
@@ -61,7 +61,7 @@ struct TableContinuation {
     size_t resumeRow = 0;           // index in the layout pass's row list
     std::string pendingTopBorder;   // "@T=" width ";" for the first row of the next part
     std::string columnList;         // "Switch" column list ("n;" each), from the last row placed
-    // kind 0
+    // kSplitHyou
     std::vector<std::string> keptRows; // rows read but not placed
     int reduction = 0;
     int rowsPlaced = 0;

@@ -54,7 +54,7 @@ private:
         int external = 0;
         int e = 0;
         int headerCount = 0;
-        int paging = 0;
+        int paging = kPagingSplit;  // TablePaging
         int templates = 1;   // data templates
         bool nextPos = true;
         bool captionBottom = false;
@@ -81,7 +81,7 @@ private:
         int rowHeight = 0;
         int reduction = 0;
         int e = 0;
-        int paging = 0;
+        int paging = kPagingSplit;  // TablePaging
         int commandHeight = 0;
     };
 

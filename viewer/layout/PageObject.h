@@ -61,7 +61,13 @@ struct PageObject {
     int drawMode = 0;
     int align = 0;
     int verticalAlign = 0;
-    int flowMode = 1;
+    // A table's flow mode ("NextPos"); any negative value: the rows are
+    // lines of the text flow.
+    enum FlowMode : int {
+        kFlowPlaced = 0,  // placed; the text flow does not move
+        kFlowBelow = 1,   // the text goes on below the table
+    };
+    int flowMode = kFlowBelow;
     std::string caption;
     std::string captionPosition;
     std::string verticalRuleWidths;

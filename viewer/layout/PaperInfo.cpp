@@ -76,13 +76,14 @@ Rect PaperInfo::GetPageRect(const MeasureDc &dc, const int margins[4]) const
 
 int PaperRecords::ChooseIndex(int paperCode, int orientation)
 {
-    if (paperCode == 9 && orientation == 1)
+    using namespace platform::print;
+    if (paperCode == kPaperA4 && orientation == kPortrait)
         return kPaperA4Portrait;
-    if (paperCode == 9 && orientation == 2)
+    if (paperCode == kPaperA4 && orientation == kLandscape)
         return kPaperA4Landscape;
-    if (paperCode == 8 && orientation == 1)
+    if (paperCode == kPaperA3 && orientation == kPortrait)
         return kPaperA3Portrait;
-    if (paperCode == 8 && orientation == 2)
+    if (paperCode == kPaperA3 && orientation == kLandscape)
         return kPaperA3Landscape;
     return kPaperCurrent;
 }

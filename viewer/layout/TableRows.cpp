@@ -144,10 +144,10 @@ int ChartPositionMode(const std::string &line)
 {
     for (const char *relative : {"Top=+", "Top=-", "Left=+", "Left=-"})
         if (FindFrom(line, relative, 0) >= 0)
-            return 3;
+            return kPositionRelative;
     if (FindFrom(line, "Top=", 0) >= 0 || FindFrom(line, "Left=", 0) >= 0)
-        return 2;
-    return 1;
+        return kPositionAbsolute;
+    return kPositionNone;
 }
 
 int ChartColumnCount(const std::string &columnLine)
@@ -264,7 +264,7 @@ void ApplyRowBorders(std::vector<CMyString> &rows, const std::string &hBorder, i
                 addition += "@T=" + top->second + ";";
         }
         int key = n;
-        if (paging == 2 && n > header) {
+        if (paging == kPagingRepetitions && n > header) {
             int remainder = (n - header) % dataTemplates;
             if (remainder == 0)
                 remainder = dataTemplates;

@@ -34,11 +34,33 @@ std::map<int, std::string> ParseWidthList(const std::string &text);
 
 //----- the "@Chart_Begin" command
 
+// "Paging" of a table: what happens to a table that does not fit.
+enum TablePaging : int {
+    kPagingSplit = 0,        // split at the row that does not fit
+    kPagingWhole = 1,        // the whole table moves to the next page
+    kPagingRepetitions = 2,  // split after the last whole repetition of the data templates
+    kPagingWholeToo = 3,     // a "@Chart_Begin" table in the page flow: as kPagingWhole
+};
+
+// The kind of an element a text group split across pages.
+enum SplitKind : int {
+    kSplitHyou = 0,      // "@Hyou_Begin" table
+    kSplitChart = 1,     // "@Chart_Begin" table
+    kSplitEquation = 2,  // equation block
+};
+
+// Position mode of a "@Chart_Begin" table inside a group.
+enum TablePosition : int {
+    kPositionNone = 1,
+    kPositionAbsolute = 2,
+    kPositionRelative = 3,
+};
+
 struct ChartKeys {
     std::string faceName;      // "Name", then "FontName"; empty: the default face
     float scale = 1;           // "Scale"
     int fontSize = 0;          // "Size", then "FontSize" (points, 0 when absent)
-    int paging = 0;            // 0 split, 1 move whole, 2 split after whole repetitions
+    int paging = kPagingSplit; // TablePaging
     int header = 0;            // header rows
     std::string csv;           // data file named in the report
     std::string caption;
@@ -61,8 +83,8 @@ struct ChartKeys {
 
 ChartKeys ReadChartKeys(const std::string &commandLine, int defaultExternalLeading);
 
-// Position mode of a table inside a group: 3 relative ("Top=+", "Top=-",
-// "Left=+", "Left=-"), 2 absolute ("Top=" or "Left="), else 1.
+// TablePosition of a table inside a group: relative with "Top=+", "Top=-",
+// "Left=+" or "Left=-", absolute with "Top=" or "Left=", else none.
 int ChartPositionMode(const std::string &commandLine);
 
 // "Column" of the column line, within 0 and kMaxTableColumns.

@@ -75,17 +75,17 @@ void CFormatedFont::SelectInto(MeasureDc &dc)
     m_font.height = -m_size;
     m_font.escapement = m_rotation != 0 ? -m_rotation : -m_lineRotation;
     SelectFont(&dc, m_font);
-    if (m_script != 0) {
+    if (m_script != kScriptNone) {
         m_font.height = -GetSmallSize();
         SelectFont(&dc, m_font);
     }
     using namespace platform::dc;
     switch (m_script) {
-    case 0: dc.setTextAlign(TA_BASELINE); break;
-    case 1:
-    case 3: dc.setTextAlign(TA_TOP); break;
-    case 2:
-    case 4: dc.setTextAlign(TA_BOTTOM); break;
+    case kScriptNone: dc.setTextAlign(TA_BASELINE); break;
+    case kScriptSuper:
+    case kScriptCellSuper: dc.setTextAlign(TA_TOP); break;
+    case kScriptSub:
+    case kScriptCellSub: dc.setTextAlign(TA_BOTTOM); break;
     default: break;
     }
     dc.setTextColor(m_textColor == kSysWindowTextColor ? sysColorWindowText() : m_textColor);
@@ -122,14 +122,14 @@ void CFormatedFont::MeasureText(MeasureDc *dc, LogPoint &origin, LogRect &box, c
     int w = full.cx, h = full.cy;
     // 3.
     LogSize smallExtent = full;
-    if (m_script != 0) {
+    if (m_script != kScriptNone) {
         m_font.height = -small;
         SelectFont(dc, m_font);
         smallExtent = GetTextExtent(dc, measured);
     }
     // 4.
-    const bool scriptSmall = m_script == 1 || m_script == 2;
-    const bool scriptCell = m_script == 3 || m_script == 4;
+    const bool scriptSmall = m_script == kScriptSuper || m_script == kScriptSub;
+    const bool scriptCell = m_script == kScriptCellSuper || m_script == kScriptCellSub;
     if (m_fixedPitch) {
         if (scriptSmall) {
             w = bytes * (small / 2);
@@ -156,10 +156,10 @@ void CFormatedFont::MeasureText(MeasureDc *dc, LogPoint &origin, LogRect &box, c
     }
     // 6. and 7.
     origin = LogPoint{0, 0};
-    if (m_script == 1 || m_script == 3) {
+    if (m_script == kScriptSuper || m_script == kScriptCellSuper) {
         origin.y = ascent;
         box = LogRect{0, 0, w, -h};
-    } else if (m_script == 2 || m_script == 4) {
+    } else if (m_script == kScriptSub || m_script == kScriptCellSub) {
         origin.y = -descent;
         box = LogRect{0, h, w, 0};
     } else {

@@ -57,10 +57,10 @@ public:
     int GetBackColor() const override { return m_backColor; }
     // kSysWindowColor is stored as that colour's value; kNoBackColor is none.
     void SetBackColor(int color) override;
-    bool IsSuperscript() const override { return m_script == 1; }
-    bool IsSubscript() const override { return m_script == 2; }
-    bool IsCellSuperscript() const override { return m_script == 3; }
-    bool IsCellSubscript() const override { return m_script == 4; }
+    bool IsSuperscript() const override { return m_script == kScriptSuper; }
+    bool IsSubscript() const override { return m_script == kScriptSub; }
+    bool IsCellSuperscript() const override { return m_script == kScriptCellSuper; }
+    bool IsCellSubscript() const override { return m_script == kScriptCellSub; }
 
     const CLogfont &GetLogfont() const { return m_font; }
     CLogfont &GetLogfont() { return m_font; }
@@ -91,6 +91,6 @@ private:
     platform::dc::ColorRef m_textColor;
     int m_backColor = kNoBackColor;
     bool m_fixedPitch = false;
-    int m_script = 0;
+    int m_script = kScriptNone;
     int m_size = 210;
 };

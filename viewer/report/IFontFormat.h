@@ -5,6 +5,16 @@
 
 #include "platform/dc/DcTypes.h"
 
+// Script codes of a format (GetScript/SetScript): small raised or lowered
+// text, or ("cell") raised or lowered text of the full width.
+enum ScriptCode : int {
+    kScriptNone = 0,
+    kScriptSuper = 1,
+    kScriptSub = 2,
+    kScriptCellSuper = 3,
+    kScriptCellSub = 4,
+};
+
 class IFontFormat {
 public:
     virtual int GetSize() const = 0;

@@ -239,7 +239,7 @@ void ReportSettings::LoadReportSettings(const IProfile &store, const IProfile *a
     frame.StartPage = layoutbounds::PageNumber(store.GetInt(Frame(), "StartPage", 1));
     frame.EndPage = layoutbounds::PageNumber(store.GetInt(Frame(), "EndPage", -1));
     reportFrameText.clear();
-    reportFrameMode = 0;
+    reportFrameMode = kDecorationSettings;
 
     // 7. Logo.
     logo.BitmapFile = store.GetString(Logo(), "BitmapFile", "");
@@ -253,7 +253,7 @@ void ReportSettings::LoadReportSettings(const IProfile &store, const IProfile *a
     logo.StartPage = layoutbounds::PageNumber(store.GetInt(Logo(), "StartPage", 1));
     logo.EndPage = layoutbounds::PageNumber(store.GetInt(Logo(), "EndPage", -1));
     reportLogoText.clear();
-    reportLogoMode = 0;
+    reportLogoMode = kDecorationSettings;
 
     // 8. DXF.
     const DxfPenSettings defaults;

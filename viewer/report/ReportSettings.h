@@ -184,12 +184,17 @@ public:
     int contentsLevelsLeftOut = 0;
     bool hasContentsBlock = false;
 
-    // The report's own "@Frame" and "@Logo" commands and modes (1 in force,
-    // -1 switched off by the report, 0 the settings apply).
+    // The report's own "@Frame" and "@Logo" commands and their modes (the
+    // work file's page-end record keeps the numbers).
+    enum DecorationMode : int {
+        kDecorationSettings = 0,   // the settings apply
+        kDecorationReport = 1,     // the report's command is in force
+        kDecorationOff = -1,       // switched off by the report
+    };
     std::string reportFrameText;
-    int reportFrameMode = 0;
+    int reportFrameMode = kDecorationSettings;
     std::string reportLogoText;
-    int reportLogoMode = 0;
+    int reportLogoMode = kDecorationSettings;
 
     // The report's standard character and paragraph formats.
     CFormatedFont defaultFont;

@@ -310,7 +310,7 @@ std::string FormatColumnLine(const ColumnLine &line)
     for (int w : line.widths)
         s += std::to_string(w) + ";";
     s += "Switch=" + std::to_string(line.ruleMode) + ";";
-    if (line.ruleMode == 4)
+    if (line.ruleMode == kRuleKindCellsGaps)
         for (int c : line.topRuleGaps)
             s += std::to_string(c) + ";";
     return s;
@@ -352,13 +352,13 @@ bool ParseColumnLine(const std::string &text, ColumnLine &out)
     out.widths.assign(static_cast<size_t>(columns), 0);
     for (size_t i = 0; i < static_cast<size_t>(columns) && i < fields.size(); ++i)
         out.widths[i] = CAtoi(fields[i]);
-    if (mode == 4) {
+    if (mode == kRuleKindCellsGaps) {
         // The list follows the field after the widths (the Switch field).
         for (size_t i = static_cast<size_t>(columns) + 1; i < fields.size(); ++i)
             if (!fields[i].empty())
                 out.topRuleGaps.push_back(CAtoi(fields[i]));
         if (out.topRuleGaps.empty())
-            out.ruleMode = 3;
+            out.ruleMode = kRuleKindCells;
     }
     return true;
 }
@@ -366,19 +366,19 @@ bool ParseColumnLine(const std::string &text, ColumnLine &out)
 bool RowRuleFlags(int kind, std::string_view kind4List, int columns, RuleFlags &flags)
 {
     flags.fill(0);
-    if (kind < 0 || kind > 4)
+    if (kind < kRowAllRules || kind > kRowListedLeftOut)
         return false;
     if (columns < 0)
         columns = 0;
     if (columns > kMaxTableColumns)
         columns = kMaxTableColumns;
-    bool allVertical = kind == 0 || kind == 2 || kind == 4;
-    bool below = kind == 0 || kind == 1 || kind == 4;
+    bool allVertical = kind == kRowAllRules || kind == kRowNoBottom || kind == kRowListedLeftOut;
+    bool below = kind == kRowAllRules || kind == kRowOuterEdges || kind == kRowListedLeftOut;
     for (int k = 0; k <= columns; ++k)
         flags[static_cast<size_t>(2 * k)] = allVertical || k == 0 || k == columns ? 1 : 0;
     for (int k = 0; k < columns; ++k)
         flags[static_cast<size_t>(2 * k + 1)] = below ? 1 : 0;
-    if (kind == 4) {
+    if (kind == kRowListedLeftOut) {
         std::string_view list = kind4List.substr(0, kind4List.find(';'));
         list = list.size() > 2 ? list.substr(2) : std::string_view{};
         while (!list.empty()) {

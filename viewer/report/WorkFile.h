@@ -159,12 +159,31 @@ PageParameters ParsePageParameters(const std::string &line);
 
 //----- tables
 
+// The rule mode ("Switch=" of a table's column line): whether each row
+// begins with a row kind (rules drawn row by row) and whether its text is a
+// list of cells. Any other number reads as kRuleLines.
+enum RuleMode : int {
+    kRuleLines = 0,          // one text line per row, every rule
+    kRuleKindLines = 1,      // row kind, then one text line
+    kRuleCells = 2,          // cells, every rule
+    kRuleKindCells = 3,      // row kind, then cells
+    kRuleKindCellsGaps = 4,  // as 3, with segments of the top rule left out
+};
+inline bool RuleModeHasRowKinds(int mode)
+{
+    return mode == kRuleKindLines || mode == kRuleKindCells || mode == kRuleKindCellsGaps;
+}
+inline bool RuleModeHasCells(int mode)
+{
+    return mode == kRuleCells || mode == kRuleKindCells || mode == kRuleKindCellsGaps;
+}
+
 // "Column=n;w1;...;wn;Switch=m;" and, for rule mode 4, the columns whose
 // segment of the top rule is left out, each followed by ";".
 struct ColumnLine {
     int columns = 0;
     std::vector<int> widths;  // half-width characters
-    int ruleMode = 0;
+    int ruleMode = kRuleLines;  // RuleMode
     std::vector<int> topRuleGaps;
     bool operator==(const ColumnLine &) const = default;
 };
@@ -176,6 +195,15 @@ std::string FormatColumnLine(const ColumnLine &line);
 bool ParseColumnLine(const std::string &line, ColumnLine &out);
 
 using RuleFlags = std::array<int, kRuleFlagCount>;
+
+// Row kinds (the row line's first digit in the rule modes with row kinds).
+enum RowKind : int {
+    kRowAllRules = 0,
+    kRowOuterEdges = 1,        // vertical rules at the outer edges only
+    kRowNoBottom = 2,          // no rule below the row
+    kRowOuterNoBottom = 3,     // both
+    kRowListedLeftOut = 4,     // every rule except those listed
+};
 
 // The rules a row of the given kind draws (entry 2k the vertical rule at
 // column boundary k, entry 2k+1 the rule below column k). kind4List is

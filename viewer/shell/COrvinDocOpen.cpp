@@ -181,9 +181,9 @@ void COrvinDoc::ClearReportState()
     // 8.
     ReportSettings &settings = m_pApp->Settings();
     settings.reportFrameText.clear();
-    settings.reportFrameMode = 0;
+    settings.reportFrameMode = ReportSettings::kDecorationSettings;
     settings.reportLogoText.clear();
-    settings.reportLogoMode = 0;
+    settings.reportLogoMode = ReportSettings::kDecorationSettings;
     settings.hasContentsBlock = false;
     m_returnPage = 1;
     m_cutReported = false;

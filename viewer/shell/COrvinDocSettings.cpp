@@ -168,7 +168,7 @@ void COrvinDoc::OnPageSetup()
     // A switch that is on overrides the report's own "@Frame" or "@Logo".
     settings.frame.Switch = frame.show;
     if (frame.show)
-        settings.reportFrameMode = 0;
+        settings.reportFrameMode = ReportSettings::kDecorationSettings;
     settings.frame.StartPage = frame.startPage;
     settings.frame.EndPage = frame.toLastPage ? -1 : frame.endPage;
     settings.frame.Top = frame.top;
@@ -180,7 +180,7 @@ void COrvinDoc::OnPageSetup()
 
     settings.logo.Switch = logo.show;
     if (logo.show)
-        settings.reportLogoMode = 0;
+        settings.reportLogoMode = ReportSettings::kDecorationSettings;
     settings.logo.StartPage = logo.startPage;
     settings.logo.EndPage = logo.toLastPage ? -1 : logo.endPage;
     settings.logo.BitmapFile = logo.bitmapFile;

@@ -923,7 +923,7 @@ bool CDxfAccess::CalcExtents()
         case kDxfPolyLine: {
             bool any = false;
             for (const auto &v : static_cast<CDxfPolyLine &>(*elem).m_vertices) {
-                if (v->m_flags != 16) {
+                if (v->m_flags != CDxfVertex::kSplineFrame) {
                     AddCandidate(v->m_point);
                     any = true;
                 }

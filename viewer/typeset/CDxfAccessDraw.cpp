@@ -218,10 +218,14 @@ void CDxfAccess::DrawEntities(DrawDc &dc, const DxfEntityList &list, bool absolu
             settings.SelectEntityPen(pl.GetColor());
             std::vector<Point> points;
             for (const auto &v : pl.m_vertices) {
-                if (v->m_flags != 16)
+                if (v->m_flags != CDxfVertex::kSplineFrame)
                     points.push_back(map(v->m_point));
             }
-            if (!points.empty() && (pl.m_flags == 1 || pl.m_flags == 32 || pl.m_flags == 129))
+            // Only these exact flag values close the outline.
+            using Flags = CDxfPolyLine::Flags;
+            if (!points.empty()
+                && (pl.m_flags == Flags::kClosed || pl.m_flags == Flags::kMeshClosedN
+                    || pl.m_flags == (Flags::kClosed | Flags::kContinuousPattern)))
                 points.push_back(points.front());
             m_pattern.StrokePolyline(dc, points, std::string());
             settings.ReleaseEntityPen();

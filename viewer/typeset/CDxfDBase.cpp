@@ -130,7 +130,7 @@ void CDxfDBase::SetVAlign(int v)
 
 int CDxfDBase::DrawFlagsOfMode(int drawMode)
 {
-    const int colours = drawMode == 1 ? kUseDxfColors : drawMode == 2 ? kWidthByColor : 0;
+    const int colours = drawMode == kDrawColours ? kUseDxfColors : drawMode == kDrawWidths ? kWidthByColor : 0;
     return colours | kColors0And7Black;
 }
 

@@ -20,6 +20,13 @@ public:
         kColors0And7Black = 0x4,
     };
 
+    // The report settings' "DrawMode".
+    enum DrawMode : int {
+        kDrawBlackAndWhite = 0,
+        kDrawColours = 1,
+        kDrawWidths = 2,   // pen widths by DXF colour, black pens
+    };
+
     CDxfDBase();
     virtual ~CDxfDBase();
     CDxfDBase(const CDxfDBase &) = delete;

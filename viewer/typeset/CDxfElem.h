@@ -130,6 +130,11 @@ public:
 
 class CDxfVertex : public CDxfLayer {
 public:
+    // Group-70 flag values.
+    enum Flags : int {
+        kSplineFrame = 16,  // a spline frame control point: not drawn
+    };
+
     CDxfVertex() : CDxfLayer(kDxfVertex) {}
     DxfVec3 m_point;
     int m_flags = 0;
@@ -139,6 +144,13 @@ class CDxfAccess;
 
 class CDxfPolyLine : public CDxfLayer {
 public:
+    // Group-70 flag bits.
+    enum Flags : int {
+        kClosed = 1,
+        kMeshClosedN = 32,
+        kContinuousPattern = 128,  // line pattern generated along the whole polyline
+    };
+
     CDxfPolyLine() : CDxfLayer(kDxfPolyLine) {}
 
     // Reads one VERTEX up to the next 0-group, which stays current; false when

@@ -360,17 +360,17 @@ void onLineRotate(const std::string &name, const std::string &value)
         state().run->SetLineRotation(tenths);
 }
 
-void openScript(int mode)
+void openScript(ScriptCode mode)
 {
     fontStack().Push(state().run->GetFormat());
     paraStack().Push(state().paragraph->GetFormat());
     state().run->SetScript(mode);
 }
 
-void onSuperscript(const std::string &, const std::string &) { openScript(1); }
-void onSubscript(const std::string &, const std::string &) { openScript(2); }
-void onCellSuperscript(const std::string &, const std::string &) { openScript(3); }
-void onCellSubscript(const std::string &, const std::string &) { openScript(4); }
+void onSuperscript(const std::string &, const std::string &) { openScript(kScriptSuper); }
+void onSubscript(const std::string &, const std::string &) { openScript(kScriptSub); }
+void onCellSuperscript(const std::string &, const std::string &) { openScript(kScriptCellSuper); }
+void onCellSubscript(const std::string &, const std::string &) { openScript(kScriptCellSub); }
 
 void onAlign(const std::string &name, const std::string &value)
 {
