@@ -131,6 +131,9 @@ public:
     static std::string PrintDoubles(std::string_view format, const double *values, int count);
     static std::string PrintInts(std::string_view format, const int *values, int count);
     static std::string PrintString(std::string_view format, const std::string &value);
+    // Copies a printf format's text from pos up to the next conversion onto
+    // out, "%%" as "%"; true with pos at the conversion's "%", false at the end.
+    static bool CopyToConversion(std::string_view format, size_t &pos, std::string &out);
 
     //----- the report's fonts (read by the chapters)
 

@@ -69,18 +69,7 @@ std::string print(std::string_view format, ArgKind kind, const double *doubles, 
     std::string out;
     int next = 0;
     size_t i = 0;
-    while (i < format.size()) {
-        const char c = format[i];
-        if (c != '%') {
-            out += c;
-            ++i;
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            i += 2;
-            continue;
-        }
+    while (COrvinFile::CopyToConversion(format, i, out)) {
         const size_t start = i++;
         std::string directive = "%";
         while (i < format.size() && std::string_view("-+ #0'").find(format[i]) != std::string_view::npos)
@@ -155,6 +144,21 @@ std::string printBiased(std::string_view format, std::initializer_list<double> v
     return COrvinFile::PrintDoubles(format, biased, n);
 }
 
+}
+
+bool COrvinFile::CopyToConversion(std::string_view format, size_t &pos, std::string &out)
+{
+    while (pos < format.size()) {
+        if (format[pos] != '%') {
+            out += format[pos++];
+        } else if (pos + 1 < format.size() && format[pos + 1] == '%') {
+            out += '%';
+            pos += 2;
+        } else {
+            return true;
+        }
+    }
+    return false;
 }
 
 double COrvinFile::Bias(double value)

@@ -229,64 +229,8 @@ void COutOrvin::WriteWaterLevels()
 
     m_file.WriteBlankLines(1);
     m_file.WriteTitle(2, J(u8"水位"));
-    if (LevelsEntered(w)) {
-        std::vector<int> widths(3 + n, 10);
-        widths[0] = 14;
-        m_file.BeginTable(widths, 5);
-        for (int c = 1; c < 3 + n; ++c)
-            m_file.DrawVerticalRule(c, -1, -1);
-        for (int r = 1; r < 5; ++r)
-            m_file.DrawHorizontalRule(r, -1, -1);
-        const char8_t *items[5] = {u8"項目", u8"低水位", u8"平水位", u8"地下水位", u8"計画高水位"};
-        const char *symbols[5] = {nullptr, "LWL", "MWL", "GWL", "HWL"};
-        const int levelRows[5] = {0, CWater::LowWater, CWater::MeanWater, CWater::GroundWater, CWater::HighWater};
-        for (int r = 0; r < 5; ++r) {
-            m_file.SetCell(0, r, J(items[r]), 1, -1, -1);
-            m_file.SetCell(1, r, r == 0 ? J(u8"記号") : std::string(symbols[r]), 1, -1, -1);
-            m_file.SetCell(2, r, r == 0 ? J(u8"単位") : std::string("m"), 1, -1, -1);
-            for (int j = 0; j < n; ++j) {
-                const std::string text = r == 0 ? J(u8"ケース") + F::IntText(cases[j])
-                                                : F::Fixed3(w.m_level[levelRows[r]][cases[j] - 1]);
-                m_file.SetCell(3 + j, r, text, 1, -1, -1);
-            }
-        }
-        m_file.WriteTable(6);
-
-        m_file.WriteBlankLines(1);
-        m_file.WriteText(6, J(u8"下表の区分に従い設計水位を設定し検討する。"));
-        const int kinds[3] = {14, 18, 30};
-        m_file.BeginTable(kinds, 3, 3);
-        for (int c = 1; c < 3; ++c)
-            m_file.DrawVerticalRule(c, -1, -1);
-        for (int r = 1; r < 3; ++r)
-            m_file.DrawHorizontalRule(r, -1, -1);
-        const char8_t *division[3][3] = {
-            {u8"荷重ケース", u8"常時", u8"地震時"},
-            {u8"前面水位(W.L)", u8"低水位", u8"平水位"},
-            {u8"背面水位", u8"残留水位", u8"平水位及び地下水位の高い方"},
-        };
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                m_file.SetCell(c, r, J(division[r][c]), 1, -1, -1);
-        m_file.WriteTable(6);
-
-        m_file.WriteBlankLines(1);
-        m_file.WriteText(6, J(u8"残留水位の計算"));
-        const CCalcWater &cw = m_calcData.m_calcWater;
-        for (int j = 0; j < n; ++j) {
-            const int k = cases[j] - 1;
-            m_file.WriteText(6, F::FormatInt2(J(u8"(%d) ケース%d"), j + 1, cases[j]));
-            m_file.WriteText(9, J(u8"RWL   = H@_{wl} + (H@_{wh} - H@_{wl}) × 2/3"));
-            m_file.WriteText(9, F::FormatReal4(J(u8"      = %5.3f + (%5.3f - %5.3f) × 2/3 = %5.3f m"), cw.m_hwl[k],
-                                               cw.m_hwh[k], cw.m_hwl[k], cw.m_rwl[k]));
-            m_file.WriteText(6, J(u8"ここに、"));
-            m_file.WriteText(10, F::FormatReal(J(u8"前面水位と地下水位の高い方                    H@_{wl} = %5.3f m"),
-                                               cw.m_hwl[k]));
-            m_file.WriteText(10, F::FormatReal(J(u8"設計高水位と胸壁高の低い方                    H@_{wh} = %5.3f m"),
-                                               cw.m_hwh[k]));
-            m_file.WriteBlankLines(1);
-        }
-    }
+    if (LevelsEntered(w))
+        WriteEnteredLevels(cases);
 
     // Design water levels, in both input modes.
     std::vector<int> widths(3 + 2 * n, 10);
@@ -320,6 +264,70 @@ void COutOrvin::WriteWaterLevels()
         m_file.SetCell(c + 1, 3, F::Fixed3(w.m_level[CWater::FrontDepthSeismic][k]), 1, -1, -1);
     }
     m_file.WriteTable(6);
+}
+
+// The levels of the used water-level cases, the division of the design
+// levels and the residual water level of each case (levels entered).
+void COutOrvin::WriteEnteredLevels(const std::vector<int> &cases)
+{
+    const int n = static_cast<int>(cases.size());
+    const CWater &w = m_inputData.m_water;
+    std::vector<int> widths(3 + n, 10);
+    widths[0] = 14;
+    m_file.BeginTable(widths, 5);
+    for (int c = 1; c < 3 + n; ++c)
+        m_file.DrawVerticalRule(c, -1, -1);
+    for (int r = 1; r < 5; ++r)
+        m_file.DrawHorizontalRule(r, -1, -1);
+    const char8_t *items[5] = {u8"項目", u8"低水位", u8"平水位", u8"地下水位", u8"計画高水位"};
+    const char *symbols[5] = {nullptr, "LWL", "MWL", "GWL", "HWL"};
+    const int levelRows[5] = {0, CWater::LowWater, CWater::MeanWater, CWater::GroundWater, CWater::HighWater};
+    for (int r = 0; r < 5; ++r) {
+        m_file.SetCell(0, r, J(items[r]), 1, -1, -1);
+        m_file.SetCell(1, r, r == 0 ? J(u8"記号") : std::string(symbols[r]), 1, -1, -1);
+        m_file.SetCell(2, r, r == 0 ? J(u8"単位") : std::string("m"), 1, -1, -1);
+        for (int j = 0; j < n; ++j) {
+            const std::string text = r == 0 ? J(u8"ケース") + F::IntText(cases[j])
+                                            : F::Fixed3(w.m_level[levelRows[r]][cases[j] - 1]);
+            m_file.SetCell(3 + j, r, text, 1, -1, -1);
+        }
+    }
+    m_file.WriteTable(6);
+
+    m_file.WriteBlankLines(1);
+    m_file.WriteText(6, J(u8"下表の区分に従い設計水位を設定し検討する。"));
+    const int kinds[3] = {14, 18, 30};
+    m_file.BeginTable(kinds, 3, 3);
+    for (int c = 1; c < 3; ++c)
+        m_file.DrawVerticalRule(c, -1, -1);
+    for (int r = 1; r < 3; ++r)
+        m_file.DrawHorizontalRule(r, -1, -1);
+    const char8_t *division[3][3] = {
+        {u8"荷重ケース", u8"常時", u8"地震時"},
+        {u8"前面水位(W.L)", u8"低水位", u8"平水位"},
+        {u8"背面水位", u8"残留水位", u8"平水位及び地下水位の高い方"},
+    };
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            m_file.SetCell(c, r, J(division[r][c]), 1, -1, -1);
+    m_file.WriteTable(6);
+
+    m_file.WriteBlankLines(1);
+    m_file.WriteText(6, J(u8"残留水位の計算"));
+    const CCalcWater &cw = m_calcData.m_calcWater;
+    for (int j = 0; j < n; ++j) {
+        const int k = cases[j] - 1;
+        m_file.WriteText(6, F::FormatInt2(J(u8"(%d) ケース%d"), j + 1, cases[j]));
+        m_file.WriteText(9, J(u8"RWL   = H@_{wl} + (H@_{wh} - H@_{wl}) × 2/3"));
+        m_file.WriteText(9, F::FormatReal4(J(u8"      = %5.3f + (%5.3f - %5.3f) × 2/3 = %5.3f m"), cw.m_hwl[k],
+                                           cw.m_hwh[k], cw.m_hwl[k], cw.m_rwl[k]));
+        m_file.WriteText(6, J(u8"ここに、"));
+        m_file.WriteText(10, F::FormatReal(J(u8"前面水位と地下水位の高い方                    H@_{wl} = %5.3f m"),
+                                           cw.m_hwl[k]));
+        m_file.WriteText(10, F::FormatReal(J(u8"設計高水位と胸壁高の低い方                    H@_{wh} = %5.3f m"),
+                                           cw.m_hwh[k]));
+        m_file.WriteBlankLines(1);
+    }
 }
 
 void COutOrvin::WriteSurcharges()

@@ -11,6 +11,7 @@
 #include "calc/report/COrvinFile.h"
 
 #include <string>
+#include <vector>
 
 class CDxfOut;
 
@@ -146,6 +147,7 @@ private:
     void WriteUnitWeights();
     void WriteAllowableStresses();
     void WriteWaterLevels();
+    void WriteEnteredLevels(const std::vector<int> &cases);
     void WriteSurcharges();
     void WriteSurchargeTable(int group);
     void WriteSoilConstants();

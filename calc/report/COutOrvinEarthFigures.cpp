@@ -115,6 +115,41 @@ int Round(double v)
     return std::isfinite(v) && std::fabs(v) < 1e9 ? static_cast<int>(std::lround(v)) : 0;
 }
 
+// The water point of the pressure figure at the elevation hw: where the level
+// meets the surface (its first point at that level), the wall's back face,
+// or the heel end.
+CDoublePoint WaterPoint(const CShape &sh, const std::vector<CDoublePoint> &surface, double hw)
+{
+    if (!(hw >= sh.m_H1))
+        return hw > sh.m_C ? CDoublePoint(sh.m_B - sh.m_b5 - (hw - sh.m_C) * sh.m_b4 / sh.m_H2, hw)
+                           : CDoublePoint(sh.m_B, hw);
+    CDoublePoint water = surface.back();
+    for (size_t i = 0; i + 1 < surface.size(); ++i) {
+        const CDoublePoint &a = surface[i], &b = surface[i + 1];
+        if (a.m_y == hw) {
+            water = a;
+            break;
+        }
+        if ((a.m_y - hw) * (b.m_y - hw) < 0) {
+            water = CDoublePoint(a.m_x + (hw - a.m_y) / (b.m_y - a.m_y) * (b.m_x - a.m_x), hw);
+            break;
+        }
+    }
+    water.m_y = hw;
+    return water;
+}
+
+// The surcharge mark on the face top T: six arrows down and "ｑ" above them.
+void DrawSurchargeMark(CDxfOut &dxf, const Point &T)
+{
+    for (int x = T.x; x <= T.x + 200; x += 40) {
+        dxf.Line(x, T.y + 60, x, T.y);
+        dxf.Arrowhead(x, T.y, CDxfOut::ArrowDown);
+    }
+    dxf.Line(T.x, T.y + 60, T.x + 200, T.y + 60);
+    dxf.Text(T.x + 100, T.y + 60, J(u8"ｑ"), 0x10, 0);
+}
+
 // The failure angle's arc at the foot of the failure line and its "ω".
 void DrawAngle(CDxfOut &dxf, const Point &foot, double angle)
 {
@@ -507,29 +542,9 @@ std::string COutOrvin::DrawPressureFigure(const std::string &folder, const std::
 
         // The water point, where the level meets the face or the surface.
         const bool submerged = st.m_submerged != 0;
-        CDoublePoint water(0, 0);
-        if (submerged) {
-            const double hw = virtualFace ? st.m_depthBelow : sh.m_C + st.m_depthBelow;
-            if (hw >= sh.m_H1) {
-                water = surface.back();
-                for (size_t i = 0; i + 1 < surface.size(); ++i) {
-                    const CDoublePoint &a = surface[i], &b = surface[i + 1];
-                    if (a.m_y == hw) {
-                        water = a;
-                        break;
-                    }
-                    if ((a.m_y - hw) * (b.m_y - hw) < 0) {
-                        water = CDoublePoint(a.m_x + (hw - a.m_y) / (b.m_y - a.m_y) * (b.m_x - a.m_x), hw);
-                        break;
-                    }
-                }
-                water.m_y = hw;
-            } else if (hw > sh.m_C) {
-                water = CDoublePoint(sh.m_B - sh.m_b5 - (hw - sh.m_C) * sh.m_b4 / sh.m_H2, hw);
-            } else {
-                water = CDoublePoint(sh.m_B, hw);
-            }
-        }
+        const CDoublePoint water =
+            submerged ? WaterPoint(sh, surface, virtualFace ? st.m_depthBelow : sh.m_C + st.m_depthBelow)
+                      : CDoublePoint(0, 0);
         AddModel(scaling, {water});
         AddModel(scaling, {CDoublePoint(0, st.m_upperPoint.m_y), CDoublePoint(0, st.m_lowerPoint.m_y)});
         scaling.Fit();
@@ -551,12 +566,7 @@ std::string COutOrvin::DrawPressureFigure(const std::string &folder, const std::
             dxf.Line(P6.x, P6.y, P6.x + 250, P6.y);
             T = o[4];
         }
-        for (int x = T.x; x <= T.x + 200; x += 40) {
-            dxf.Line(x, T.y + 60, x, T.y);
-            dxf.Arrowhead(x, T.y, CDxfOut::ArrowDown);
-        }
-        dxf.Line(T.x, T.y + 60, T.x + 200, T.y + 60);
-        dxf.Text(T.x + 100, T.y + 60, J(u8"ｑ"), 0x10, 0);
+        DrawSurchargeMark(dxf, T);
 
         if (submerged) {
             dxf.Line(wp.x, wp.y, P6.x + 250, wp.y);

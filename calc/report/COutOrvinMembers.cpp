@@ -914,68 +914,39 @@ void COutOrvin::WriteHeelSection(const CHeel &heel, int scope)
 
 //----- stress summary
 
-void COutOrvin::WriteStressSummary()
+namespace {
+
+// The rows of the stress summary: one per shown member section of a case,
+// normal cases first, after three heading rows; and what both of its tables
+// share, the rules and the heading, case and section cells.
+class StressSummaryRows
 {
-    const CUnitString &u = m_unitString;
-    const int scope = m_inputData.m_calcCondition.m_sectionScope;
-    const bool toe = m_inputData.m_shape.m_b1 > 0;
-    const int normal = std::clamp(m_inputData.m_caseCount[0], 0, 3);
-    const int seismic = std::clamp(m_inputData.m_caseCount[1], 0, 3);
-
-    m_file.WritePageBreak(1);
-    m_file.WriteTitle(2, J(u8"応力度照査結果一覧表"));
-    m_file.WriteBlankLines(1);
-    m_file.WriteTitle(3, J(u8"曲げモーメントに対する検討"));
-    m_file.WriteBlankLines(1);
-
-    // One row per shown member section of a case, in the order of the rows.
-    struct Section {
-        const char8_t *label;
-        const CCalcStress *stress;
-    };
-    auto sectionsOf = [&](const CCaseData &d) {
-        std::vector<Section> list;
-        auto add = [&](bool shown, const char8_t *label, const CCalcStress &stress) {
-            if (shown)
-                list.push_back({label, &stress});
-        };
-        add(d.m_tatekabe[0].Shown(), AllJoints(scope) ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
-        if (AllJoints(scope))
-            add(d.m_tatekabe[1].Shown(), u8"たて壁(底版付け根)", d.m_tatekabe[1].m_stress);
-        if (toe) {
-            add(d.m_front[0].Shown(), AllJoints(scope) ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
-            if (AllJoints(scope))
-                add(d.m_front[1].Shown(), u8"つま先版(たて壁付け根)", d.m_front[1].m_stress);
-        }
-        add(d.m_heel[0].Shown(), AllJoints(scope) ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
-        if (AllJoints(scope))
-            add(d.m_heel[1].Shown(), u8"かかと版(たて壁付け根)", d.m_heel[1].m_stress);
-        return list;
-    };
-
-    // The cases with shown sections, normal cases first, each with its first row.
-    struct CaseRows {
-        int index;
-        int first;
-        std::vector<Section> sections;
-    };
-    std::vector<CaseRows> cases;
-    int rows = 3, normalRows = 0;
-    for (int group = 0; group < 2; ++group) {
-        for (int i = 0; i < (group == 0 ? normal : seismic); ++i) {
-            std::vector<Section> list = sectionsOf(m_calcData.m_caseData[group * 3 + i]);
-            if (list.empty())
-                continue;
-            const int count = static_cast<int>(list.size());
-            cases.push_back({group * 3 + i, rows, std::move(list)});
-            rows += count;
-            if (group == 0)
-                normalRows += count;
+public:
+    explicit StressSummaryRows(COutOrvin &report)
+        : m_file(report.m_file), in(report.m_inputData), calc(report.m_calcData),
+          scope(in.m_calcCondition.m_sectionScope), toe(in.m_shape.m_b1 > 0)
+    {
+        const int normal = std::clamp(in.m_caseCount[0], 0, 3);
+        const int seismic = std::clamp(in.m_caseCount[1], 0, 3);
+        for (int group = 0; group < 2; ++group) {
+            for (int i = 0; i < (group == 0 ? normal : seismic); ++i) {
+                std::vector<Section> list = SectionsOf(calc.m_caseData[group * 3 + i]);
+                if (list.empty())
+                    continue;
+                const int count = static_cast<int>(list.size());
+                cases.push_back({group * 3 + i, rows, std::move(list)});
+                rows += count;
+                if (group == 0)
+                    normalRows += count;
+            }
         }
     }
 
-    // The rules and the heading cells shared by both tables.
-    auto frame = [&](int columns) {
+    int Rows() const { return rows; }
+
+    // The rules and the heading cells of a table of that many columns.
+    void Frame(int columns)
+    {
         m_file.DrawHorizontalRule(3, -1, -1);
         m_file.DrawHorizontalRule(3 + normalRows, -1, -1);
         for (const CaseRows &c : cases) {
@@ -994,22 +965,79 @@ void COutOrvin::WriteStressSummary()
             m_file.SetCell(0, 3, J(u8"常　時"), 1, -1, 2 + normalRows);
         if (rows - 3 > normalRows)
             m_file.SetCell(0, 3 + normalRows, J(u8"地震時"), 1, -1, rows - 1);
-    };
+    }
+
     // Calls row(stress, r) for every section row, after the case names and labels.
-    auto fill = [&](auto row) {
+    template <class Row> void Fill(Row row)
+    {
         for (const CaseRows &c : cases) {
             const int count = static_cast<int>(c.sections.size());
-            m_file.SetCell(1, c.first, m_inputData.m_condition[c.index].m_name, 0, -1, c.first + count - 1);
+            m_file.SetCell(1, c.first, in.m_condition[c.index].m_name, 0, -1, c.first + count - 1);
             for (int j = 0; j < count; ++j) {
                 m_file.SetCell(2, c.first + j, J(c.sections[j].label), 0, -1, -1);
                 row(*c.sections[j].stress, c.first + j);
             }
         }
+    }
+
+private:
+    struct Section {
+        const char8_t *label;
+        const CCalcStress *stress;
+    };
+    struct CaseRows {
+        int index;
+        int first;
+        std::vector<Section> sections;
     };
 
+    // The shown sections of a case, in the order of the rows.
+    std::vector<Section> SectionsOf(const CCaseData &d) const
+    {
+        std::vector<Section> list;
+        auto add = [&](bool shown, const char8_t *label, const CCalcStress &stress) {
+            if (shown)
+                list.push_back({label, &stress});
+        };
+        add(d.m_tatekabe[0].Shown(), AllJoints(scope) ? u8"たて壁(本体付け根)" : u8"たて壁", d.m_tatekabe[0].m_stress);
+        if (AllJoints(scope))
+            add(d.m_tatekabe[1].Shown(), u8"たて壁(底版付け根)", d.m_tatekabe[1].m_stress);
+        if (toe) {
+            add(d.m_front[0].Shown(), AllJoints(scope) ? u8"つま先版(本体付け根)" : u8"つま先版", d.m_front[0].m_stress);
+            if (AllJoints(scope))
+                add(d.m_front[1].Shown(), u8"つま先版(たて壁付け根)", d.m_front[1].m_stress);
+        }
+        add(d.m_heel[0].Shown(), AllJoints(scope) ? u8"かかと版(本体付け根)" : u8"かかと版", d.m_heel[0].m_stress);
+        if (AllJoints(scope))
+            add(d.m_heel[1].Shown(), u8"かかと版(たて壁付け根)", d.m_heel[1].m_stress);
+        return list;
+    }
+
+    COrvinFile &m_file;
+    const CInputData &in;
+    const CCalcData &calc;
+    const int scope;
+    const bool toe;
+    std::vector<CaseRows> cases;
+    int rows = 3, normalRows = 0;
+};
+
+}
+
+void COutOrvin::WriteStressSummary()
+{
+    const CUnitString &u = m_unitString;
+    m_file.WritePageBreak(1);
+    m_file.WriteTitle(2, J(u8"応力度照査結果一覧表"));
+    m_file.WriteBlankLines(1);
+    m_file.WriteTitle(3, J(u8"曲げモーメントに対する検討"));
+    m_file.WriteBlankLines(1);
+
+    StressSummaryRows summary(*this);
+
     const int momentWidths[7] = {8, 20, 23, 14, 18, 18, 7};
-    m_file.BeginTable(momentWidths, 7, rows);
-    frame(7);
+    m_file.BeginTable(momentWidths, 7, summary.Rows());
+    summary.Frame(7);
     m_file.SetCell(3, 0, J(u8"曲げ"), 1, -1, -1);
     m_file.SetCell(3, 1, J(u8"モーメント"), 1, -1, -1);
     m_file.SetCell(3, 2, Print("M(%s)", {u.m_unit[0]}), 1, -1, -1);
@@ -1021,7 +1049,7 @@ void COutOrvin::WriteStressSummary()
     m_file.SetCell(5, 2, J(u8"σ@_{s}   σ@_{sa}"), 1, -1, -1);
     const double momentFactor = u.m_isSI ? 0.000001 : 0.00001;
     const std::string stressForm = Print("%s %%s %s", {u.m_format[7], u.m_format[7]});
-    fill([&](const CCalcStress &s, int r) {
+    summary.Fill([&](const CCalcStress &s, int r) {
         // In the summary a stress equal to its allowable value fails.
         const bool concrete = ReachesOrExceeds(s.m_sigmaC, s.m_sigmaCA);
         const bool steel = ReachesOrExceeds(s.m_sigmaS, s.m_sigmaSA);
@@ -1034,20 +1062,20 @@ void COutOrvin::WriteStressSummary()
     });
     m_file.WriteTable(7);
     m_file.WriteBlankLines(1);
-    m_file.WriteRaw(F::FormatInt("@f;RemainLine=%d;", rows + 4));
+    m_file.WriteRaw(F::FormatInt("@f;RemainLine=%d;", summary.Rows() + 4));
     m_file.WriteTitle(3, J(u8"せん断力に対する検討"));
     m_file.WriteBlankLines(1);
 
     const int shearWidths[6] = {8, 20, 23, 14, 18, 7};
-    m_file.BeginTable(shearWidths, 6, rows);
-    frame(6);
+    m_file.BeginTable(shearWidths, 6, summary.Rows());
+    summary.Frame(6);
     m_file.SetCell(3, 0, J(u8"せん断力"), 1, -1, -1);
     m_file.SetCell(3, 2, Print("S(%s)", {u.m_unit[9]}), 1, -1, -1);
     m_file.SetCell(4, 0, J(u8"コンクリートの"), 1, -1, -1);
     m_file.SetCell(4, 1, J(u8"せん断応力度"), 1, -1, -1);
     m_file.SetCell(4, 2, J(u8"τ      τ@_{a}"), 1, -1, -1);
     const std::string tauForm = Print("%s %%s %s", {u.m_format[6], u.m_format[6]});
-    fill([&](const CCalcStress &s, int r) {
+    summary.Fill([&](const CCalcStress &s, int r) {
         const bool fails = ReachesOrExceeds(s.m_tau, s.m_tauA);
         const std::string sign = fails ? ">" : "<";
         m_file.SetCell(3, r, Print("%6s", {Print(u.m_format[12], {s.m_shear * 0.001})}), 1, -1, -1);

@@ -58,16 +58,7 @@ std::string Print(std::string_view format, const std::vector<const Arg *> &list)
     size_t next = 0;
     std::string out;
     size_t i = 0;
-    while (i < format.size()) {
-        if (format[i] != '%') {
-            out += format[i++];
-            continue;
-        }
-        if (i + 1 < format.size() && format[i + 1] == '%') {
-            out += '%';
-            i += 2;
-            continue;
-        }
+    while (COrvinFile::CopyToConversion(format, i, out)) {
         const size_t start = i++;
         while (i < format.size() && std::string_view("-+ #0'.0123456789hlLqjzt").find(format[i]) != std::string_view::npos)
             ++i;
@@ -120,7 +111,7 @@ std::string Print(std::string_view format, const std::vector<const Arg *> &list)
 
 std::string J(const char8_t *utf8)
 {
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
+    return platform::sjis::sj(utf8);
 }
 
 std::string TrimLeft(const std::string &text)

@@ -55,8 +55,8 @@ int CColorGrid::CreateFromControl(QWidget *parent, const QString &controlName, i
                                   int fixedColumns, int fixedRows)
 {
     const size_t cells = size_t(std::max(columns, 0)) * size_t(std::max(rows, 0));
-    m_backColors.assign(cells, m_colors[2]);
-    m_textColors.assign(cells, m_colors[5]);
+    m_backColors.assign(cells, m_colors[ColorCell]);
+    m_textColors.assign(cells, m_colors[ColorText]);
     return CGrid::CreateFromControl(parent, controlName, columns, rows, fixedColumns, fixedRows);
 }
 
@@ -66,8 +66,8 @@ int CColorGrid::SetRowCount(int count)
     const int result = CGrid::SetRowCount(count);
     if (!result || oldRows == m_rows || m_backColors.size() != size_t(m_columns) * size_t(oldRows))
         return result;
-    ResizeCellRows(m_backColors, oldRows, m_rows, [this](int) { return m_colors[2]; });
-    ResizeCellRows(m_textColors, oldRows, m_rows, [this](int) { return m_colors[5]; });
+    ResizeCellRows(m_backColors, oldRows, m_rows, [this](int) { return m_colors[ColorCell]; });
+    ResizeCellRows(m_textColors, oldRows, m_rows, [this](int) { return m_colors[ColorText]; });
     return result;
 }
 
@@ -156,10 +156,10 @@ void CColorGrid::SetCellEnabled(int column, int row, int state)
         return;
     const size_t i = size_t(Index(column, row));
     if (state == 0) {
-        m_backColors[i] = m_colors[3];
+        m_backColors[i] = m_colors[ColorFixed];
         SetCellText(column, row, std::string());
     } else if (state == 1) {
-        m_backColors[i] = m_colors[2];
+        m_backColors[i] = m_colors[ColorCell];
     }
     InvalidateCell(column, row);
 }
@@ -175,14 +175,14 @@ void CColorGrid::SetCellTextColor(int column, int row, ColorRef color)
 CColorGrid::ColorRef CColorGrid::GetCellTextColor(int column, int row) const
 {
     if (!IsValidCell(column, row) || m_textColors.empty())
-        return m_colors[5];
+        return m_colors[ColorText];
     return m_textColors[size_t(Index(column, row))];
 }
 
 CColorGrid::ColorRef CColorGrid::GetCellBackColor(int column, int row) const
 {
     if (!IsValidCell(column, row) || m_backColors.empty())
-        return m_colors[2];
+        return m_colors[ColorCell];
     return m_backColors[size_t(Index(column, row))];
 }
 
@@ -268,8 +268,8 @@ void CColorGrid::SetReadOnly(int flag)
 
 void CColorGrid::HideSelection()
 {
-    SetColor(7, GetColor(2));
-    SetColor(8, GetColor(5));
+    SetColor(ColorHighlight, GetColor(ColorCell));
+    SetColor(ColorHighlightText, GetColor(ColorText));
     m_highlight = 0;
     if (isVisible())
         repaint();
@@ -280,8 +280,8 @@ void CColorGrid::HideSelection()
 void CColorGrid::CellColors(int column, int row, bool selected, ColorRef &background, ColorRef &text) const
 {
     if (m_highlight && selected) {
-        background = m_colors[7];
-        text = m_colors[8];
+        background = m_colors[ColorHighlight];
+        text = m_colors[ColorHighlightText];
         return;
     }
     background = GetCellBackColor(column, row);
@@ -306,8 +306,8 @@ void CColorGrid::DrawCell(DrawDc &dc, const Rect &clip, int column, int row, int
         DrawCellText(dc, x, y + (spanH - n * fontH) / 2 + j * fontH, clip, parts[size_t(j)], alignment, column, row);
     const int right = GetRightLineWidth(column, row);
     const int bottom = GetBottomLineWidth(column, row);
-    fillClipped(dc, Rect{x, y + spanH, x + spanW + right, y + spanH + bottom}, clip, m_colors[1]);
-    fillClipped(dc, Rect{x + spanW, y, x + spanW + right, y + spanH}, clip, m_colors[1]);
+    fillClipped(dc, Rect{x, y + spanH, x + spanW + right, y + spanH + bottom}, clip, m_colors[ColorLines]);
+    fillClipped(dc, Rect{x + spanW, y, x + spanW + right, y + spanH}, clip, m_colors[ColorLines]);
 }
 
 //----- notifications

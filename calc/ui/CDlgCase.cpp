@@ -59,7 +59,7 @@ bool CDlgCase::OnInitDialog()
     m_grid = new CColorGrid(this);
     CColorGrid &g = *m_grid;
     const QColor shadow = QApplication::palette().color(QPalette::Dark);
-    g.SetColor(1, platform::dc::rgb(shadow.red(), shadow.green(), shadow.blue()));
+    g.SetColor(CGrid::ColorLines, platform::dc::rgb(shadow.red(), shadow.green(), shadow.blue()));
     g.m_defaultColumnWidth = 1;
     if (!g.CreateFromControl(this, QString::number(IdGrid), 13, 7, 2, 1))
         return false;

@@ -61,7 +61,7 @@ bool CDlgOverload::OnInitDialog()
     m_grid = new CColorGrid(this);
     CColorGrid &g = *m_grid;
     const QColor shadow = QApplication::palette().color(QPalette::Dark);
-    g.SetColor(1, platform::dc::rgb(shadow.red(), shadow.green(), shadow.blue()));
+    g.SetColor(CGrid::ColorLines, platform::dc::rgb(shadow.red(), shadow.green(), shadow.blue()));
     g.m_defaultColumnWidth = 1;
     if (!g.CreateFromControl(this, QString::number(IdGrid), 7, 7, 2, 1))
         return false;

@@ -77,7 +77,7 @@ bool CDlgShape::OnInitDialog()
     QWidget *host = GridFrame(this, IdGrid, DialogRect(225, 26, 160, 265));
     m_hostHeight = host->height();
     m_grid = new CColorGrid(this);
-    m_grid->SetColor(1, buttonShadow());
+    m_grid->SetColor(CGrid::ColorLines, buttonShadow());
     m_grid->m_defaultColumnWidth = 10;
     if (!m_grid->CreateFromControl(this, QString::number(IdGrid), 4, 12, 3, 2))
         return false;

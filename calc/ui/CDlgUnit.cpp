@@ -1,5 +1,7 @@
 #include "calc/ui/CDlgUnit.h"
 
+#include "platform/sjis/Sjis.h"
+
 #include <QButtonGroup>
 #include <QGroupBox>
 #include <QRadioButton>
@@ -9,10 +11,7 @@ namespace {
 constexpr int IdSi = 1000;
 constexpr int IdConventional = 1001;
 
-QString text(const char8_t *utf8)
-{
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::qs;
 
 }
 
@@ -25,16 +24,16 @@ CDlgUnit::~CDlgUnit() = default;
 
 bool CDlgUnit::OnInitDialog()
 {
-    setWindowTitle(text(u8"単位系設定"));
+    setWindowTitle(qs(u8"単位系設定"));
     SetDialogFont(u8"ＭＳ ゴシック", 9);
     SetDialogSize(197, 95);
 
-    auto *group = new QGroupBox(text(u8"単位系"), this);
+    auto *group = new QGroupBox(qs(u8"単位系"), this);
     group->setGeometry(DialogRect(12, 10, 110, 62));
     m_si = AddControl<QRadioButton>(IdSi, DialogRect(26, 28, 80, 12));
-    m_si->setText(text(u8"SI単位"));
+    m_si->setText(qs(u8"SI単位"));
     m_conventional = AddControl<QRadioButton>(IdConventional, DialogRect(26, 48, 80, 12));
-    m_conventional->setText(text(u8"従来単位"));
+    m_conventional->setText(qs(u8"従来単位"));
     auto *radios = new QButtonGroup(this);
     radios->addButton(m_si, 0);
     radios->addButton(m_conventional, 1);

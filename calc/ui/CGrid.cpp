@@ -214,15 +214,15 @@ CGrid::CGrid(QWidget *parent)
     m_dropButtonWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     if (m_dropButtonWidth <= 0)
         m_dropButtonWidth = 16;
-    m_colors[0] = kButtonFace;
-    m_colors[1] = kButtonFace;
-    m_colors[2] = sysColorWindow();
-    m_colors[3] = kButtonFace;
-    m_colors[4] = sysColorWindowText();
-    m_colors[5] = sysColorWindowText();
-    m_colors[6] = rgb(255, 0, 0);
-    m_colors[7] = kHighlight;
-    m_colors[8] = kHighlightText;
+    m_colors[ColorOutside] = kButtonFace;
+    m_colors[ColorLines] = kButtonFace;
+    m_colors[ColorCell] = sysColorWindow();
+    m_colors[ColorFixed] = kButtonFace;
+    m_colors[ColorFixedLines] = sysColorWindowText();
+    m_colors[ColorText] = sysColorWindowText();
+    m_colors[ColorSpare] = rgb(255, 0, 0);
+    m_colors[ColorHighlight] = kHighlight;
+    m_colors[ColorHighlightText] = kHighlightText;
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     m_hBar = new QScrollBar(Qt::Horizontal, this);
@@ -1535,14 +1535,13 @@ int CGrid::FirstNavigable(bool vertical, int column, int row, int direction) con
 
 CGrid::CursorMove CGrid::MoveCursor(CursorAction action) const
 {
+    return movesEnd(action) ? MoveEnd(action) : MoveCurrent(action);
+}
+
+CGrid::CursorMove CGrid::MoveCurrent(CursorAction action) const
+{
     const int c = m_currentColumn, r = m_currentRow;
-    const int ec = m_movingEndColumn, er = m_movingEndRow;
-    CursorMove m{c, r};
-    if (movesEnd(action)) {
-        m.column = ec;
-        m.row = er;
-    }
-    m.moved = true;
+    CursorMove m{c, r, true};
     switch (action) {
     case CursorAction::None: m.moved = false; break;
     case CursorAction::NextUp: m.row = NextCell(c, r, Qt::Key_Up); break;
@@ -1598,6 +1597,16 @@ CGrid::CursorMove CGrid::MoveCursor(CursorAction action) const
         m.column = m_columns - 1;
         m.row = m_rows - 1;
         break;
+    default: break;
+    }
+    return m;
+}
+
+CGrid::CursorMove CGrid::MoveEnd(CursorAction action) const
+{
+    const int ec = m_movingEndColumn, er = m_movingEndRow;
+    CursorMove m{ec, er, true};
+    switch (action) {
     case CursorAction::EndUp: {
         // From an end covered by a merged block, first to the cell above.
         int k = er;
@@ -1637,6 +1646,7 @@ CGrid::CursorMove CGrid::MoveCursor(CursorAction action) const
         m.column = PageEdge(false, ec, action == CursorAction::EndPageLeft ? -1 : 1);
         m.firstColumn = m_leftColumn + (m.column - ec);
         break;
+    default: m.moved = false; break;
     }
     return m;
 }
@@ -2025,9 +2035,9 @@ void CGrid::PaintClient(DrawDc &clientDc, const Rect &invalid)
         PaintFocusFrame(dc);
     // 8. The border lines right of the last column and below the last row.
     if (m_columns == m_lastVisibleColumn + 1)
-        fill(dc, intersect(Rect{xe - m_columnLines[size_t(m_columns)], 0, xe, ye}, invalid), m_colors[4]);
+        fill(dc, intersect(Rect{xe - m_columnLines[size_t(m_columns)], 0, xe, ye}, invalid), m_colors[ColorFixedLines]);
     if (m_rows == m_lastVisibleRow + 1)
-        fill(dc, intersect(Rect{0, ye - m_rowLines[size_t(m_rows)], xe, ye}, invalid), m_colors[4]);
+        fill(dc, intersect(Rect{0, ye - m_rowLines[size_t(m_rows)], xe, ye}, invalid), m_colors[ColorFixedLines]);
     // 9. Copy the invalid part to the window.
     const QImage part =
         dc.image()->copy(invalid.left, invalid.top, invalid.width(), invalid.height());
@@ -2060,17 +2070,17 @@ void CGrid::PaintBands(DrawDc &dc, const Rect &invalid, int xe, int ye)
     const int xs = Xs(), ys = Ys();
     const int cw = client.width(), ch = client.height();
     // 2. Header bands and the background beyond the table.
-    fill(dc, intersect(Rect{0, 0, xe, ys}, invalid), m_colors[3]);
-    fill(dc, intersect(Rect{0, ys, xs, ye}, invalid), m_colors[3]);
+    fill(dc, intersect(Rect{0, 0, xe, ys}, invalid), m_colors[ColorFixed]);
+    fill(dc, intersect(Rect{0, ys, xs, ye}, invalid), m_colors[ColorFixed]);
     if (xe < cw)
-        fill(dc, intersect(Rect{xe, 0, cw, ch}, invalid), m_colors[0]);
+        fill(dc, intersect(Rect{xe, 0, cw, ch}, invalid), m_colors[ColorOutside]);
     if (ye < ch)
-        fill(dc, intersect(Rect{0, ye, xe, ch}, invalid), m_colors[0]);
+        fill(dc, intersect(Rect{0, ye, xe, ch}, invalid), m_colors[ColorOutside]);
     // 3. Outer border lines wider than one pixel.
     if (m_columnLines[0] > 1)
-        fill(dc, intersect(Rect{0, 0, m_columnLines[0] - 1, ye}, invalid), m_colors[4]);
+        fill(dc, intersect(Rect{0, 0, m_columnLines[0] - 1, ye}, invalid), m_colors[ColorFixedLines]);
     if (m_rowLines[0] > 1)
-        fill(dc, intersect(Rect{0, 0, xe, m_rowLines[0] - 1}, invalid), m_colors[4]);
+        fill(dc, intersect(Rect{0, 0, xe, m_rowLines[0] - 1}, invalid), m_colors[ColorFixedLines]);
 }
 
 void CGrid::PaintFixedCells(DrawDc &dc, const Rect &invalid)
@@ -2083,8 +2093,8 @@ void CGrid::PaintFixedCells(DrawDc &dc, const Rect &invalid)
             DrawCell(dc, rc, c, r, rc.left, rc.top);
     };
     // 4. Fixed columns: the corner, then the visible rows.
-    dc.setTextColor(m_colors[5]);
-    dc.setBkColor(m_colors[3]);
+    dc.setTextColor(m_colors[ColorText]);
+    dc.setBkColor(m_colors[ColorFixed]);
     for (int c = 0; c < m_fixedColumns; ++c) {
         for (int r = 0; r < m_fixedRows; ++r)
             draw(c, r);
@@ -2150,20 +2160,20 @@ void CGrid::PaintFocusFrame(DrawDc &dc)
                            {fr.right - 1, fr.top, fr.right, fr.bottom}};
     // A solid frame in slot 2, then the dotted focus frame over it.
     for (const Rect &e : edges)
-        fill(dc, intersect(e, area), m_colors[2]);
+        fill(dc, intersect(e, area), m_colors[ColorCell]);
     for (const Rect &e : edges) {
         const Rect part = intersect(e, area);
         // Every other pixel, as DrawFocusRect.
         for (int py = part.top; py < part.bottom; ++py)
             for (int px = part.left; px < part.right; ++px)
-                dc.setPixel(px, py, ((px + py) & 1) ? m_colors[2] : m_colors[5]);
+                dc.setPixel(px, py, ((px + py) & 1) ? m_colors[ColorCell] : m_colors[ColorText]);
     }
 }
 
 void CGrid::CellColors(int, int, bool selected, ColorRef &background, ColorRef &text) const
 {
-    background = selected ? m_colors[7] : m_colors[2];
-    text = selected ? m_colors[8] : m_colors[5];
+    background = selected ? m_colors[ColorHighlight] : m_colors[ColorCell];
+    text = selected ? m_colors[ColorHighlightText] : m_colors[ColorText];
 }
 
 void CGrid::DrawDropButton(DrawDc &dc, int column, int row, int x, int y)
@@ -2193,8 +2203,8 @@ void CGrid::DrawDropButton(DrawDc &dc, int column, int row, int x, int y)
         fill(dc, Rect{left + 1, bottom - 2, right - 1, bottom - 1}, kButtonShadow);
         fill(dc, Rect{right - 2, top + 1, right - 1, bottom - 1}, kButtonShadow);
     }
-    fill(dc, Rect{left, bottom, right + m_rightLine[i], bottom + m_bottomLine[i]}, m_colors[1]);
-    fill(dc, Rect{right, top, right + m_rightLine[i], bottom + m_bottomLine[i]}, m_colors[1]);
+    fill(dc, Rect{left, bottom, right + m_rightLine[i], bottom + m_bottomLine[i]}, m_colors[ColorLines]);
+    fill(dc, Rect{right, top, right + m_rightLine[i], bottom + m_bottomLine[i]}, m_colors[ColorLines]);
     const Pen oldPen = dc.selectPen(Pen::create(PenStyle::Solid, 0, rgb(0, 0, 0)));
     for (int k = 0; k <= 4; ++k) {
         const int ay = (top + bottom) / 2 - 3 + offset + k;
@@ -2211,7 +2221,7 @@ void CGrid::DrawDropButton(DrawDc &dc, int column, int row, int x, int y)
 void CGrid::DrawCell(DrawDc &dc, const Rect &clip, int column, int row, int x, int y)
 {
     const bool fixed = column < m_fixedColumns || row < m_fixedRows;
-    const ColorRef lineColor = fixed ? m_colors[4] : m_colors[1];
+    const ColorRef lineColor = fixed ? m_colors[ColorFixedLines] : m_colors[ColorLines];
     int oc = column, orow = row;
     while (oc > 0 && m_spanWidth[size_t(Index(oc, row))] == 0) {
         --oc;

@@ -28,6 +28,13 @@ public:
     using Rect = platform::dc::Rect;
 
     enum CellKind { KindText = 0, KindTextList = 1, KindList = 2, KindToggle = 3, KindInactive = 4 };
+    // The colour slots (SetColor): the background beyond the table, the
+    // lines and background of scrollable cells, the background and lines of
+    // fixed cells, the text, a spare one, the highlight and its text.
+    enum ColorSlot {
+        ColorOutside = 0, ColorLines = 1, ColorCell = 2, ColorFixed = 3, ColorFixedLines = 4, ColorText = 5,
+        ColorSpare = 6, ColorHighlight = 7, ColorHighlightText = 8
+    };
     // The choice list: none, opened by a press on the drop button (Pressed;
     // PressedOff while the pressed pointer is off the button), open.
     enum class ListState { None = 0, Pressed = 1, Open = 2, PressedOff = 3 };
@@ -154,17 +161,6 @@ public:
     virtual void DrawCell(platform::dc::DrawDc &dc, const Rect &clip, int column, int row, int x, int y);
     void DrawCellText(platform::dc::DrawDc &dc, int x, int y, const Rect &clip, const std::string &text,
                       int alignment, int column, int row);
-    // The painting steps: the bands and the background beyond the table,
-    // the fixed cells, the scrollable cells and the current cell's frame.
-    void PaintBands(platform::dc::DrawDc &dc, const Rect &invalid, int xe, int ye);
-    void PaintFixedCells(platform::dc::DrawDc &dc, const Rect &invalid);
-    void PaintScrollableCells(platform::dc::DrawDc &dc, const Rect &invalid, bool focus);
-    void PaintFocusFrame(platform::dc::DrawDc &dc);
-    // Where the visible columns (rows) end: the right (bottom) end of the
-    // first one that does not fit wholly, or of the last one.
-    int VisibleEnd(bool vertical) const;
-    // A cell's own rectangle with its right and bottom lines.
-    Rect CellRectWithLines(int column, int row) const;
     // Background and text colour of a scrollable cell.
     virtual void CellColors(int column, int row, bool selected, ColorRef &background, ColorRef &text) const;
     void DrawDropButton(platform::dc::DrawDc &dc, int column, int row, int x, int y);
@@ -294,6 +290,17 @@ protected:
     // Shows or hides the scroll bar of the axis and sets its range.
     void LayOutBar(bool vertical, const QSize &client);
     void Owner(int &column, int &row) const;
+    // The painting steps: the bands and the background beyond the table,
+    // the fixed cells, the scrollable cells and the current cell's frame.
+    void PaintBands(platform::dc::DrawDc &dc, const Rect &invalid, int xe, int ye);
+    void PaintFixedCells(platform::dc::DrawDc &dc, const Rect &invalid);
+    void PaintScrollableCells(platform::dc::DrawDc &dc, const Rect &invalid, bool focus);
+    void PaintFocusFrame(platform::dc::DrawDc &dc);
+    // Where the visible columns (rows) end: the right (bottom) end of the
+    // first one that does not fit wholly, or of the last one.
+    int VisibleEnd(bool vertical) const;
+    // A cell's own rectangle with its right and bottom lines.
+    Rect CellRectWithLines(int column, int row) const;
     // Where an action takes the current cell or the moving end, and how
     // the view scrolls for it.
     struct CursorMove {
@@ -304,6 +311,8 @@ protected:
         int firstRow = -1;
     };
     CursorMove MoveCursor(CursorAction action) const;
+    CursorMove MoveCurrent(CursorAction action) const;
+    CursorMove MoveEnd(CursorAction action) const;
     void MoveCurrentCell(int column, int row, int scrollRow);
     // Arrows, pages, Home and End while the list is open; false when the
     // key is the grid's.

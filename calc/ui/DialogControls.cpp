@@ -32,7 +32,7 @@ Control *place(Control *control, int id, const QRect &rect)
 
 QString Text(const char8_t *utf8)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+    return platform::sjis::qs(utf8);
 }
 
 QLabel *Label(QWidget *dialog, const char8_t *utf8, const QRect &rect, int id)

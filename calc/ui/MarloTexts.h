@@ -3,6 +3,8 @@
 // core needs them).
 #pragma once
 
+#include "platform/sjis/Sjis.h"
+
 #include <QString>
 
 namespace marlotexts {
@@ -10,7 +12,7 @@ namespace marlotexts {
 // A UTF-8 literal as a widget text.
 inline QString q(const char8_t *utf8)
 {
-    return QString::fromUtf8(reinterpret_cast<const char *>(utf8));
+    return platform::sjis::qs(utf8);
 }
 
 // Application title (string 57344) and the document string's parts.

@@ -31,10 +31,7 @@ namespace {
 
 AppliedPaper g_lastApplied;
 
-std::string cp932(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(reinterpret_cast<const char *>(utf8));
-}
+using platform::sjis::sj;
 
 // The wait cursor for one scope.
 class WaitCursor {
@@ -60,19 +57,19 @@ private:
 
 const std::string &StickySelectionText()
 {
-    static const std::string text = cp932(u8"選択した付箋ページ(&S)");
+    static const std::string text = sj(u8"選択した付箋ページ(&S)");
     return text;
 }
 
 const std::string &CurrentPageSelectionText()
 {
-    static const std::string text = cp932(u8"現在のページ(&S)");
+    static const std::string text = sj(u8"現在のページ(&S)");
     return text;
 }
 
 const std::string &DefaultSelectionText()
 {
-    static const std::string text = cp932(u8"選択した部分(&S)");
+    static const std::string text = sj(u8"選択した部分(&S)");
     return text;
 }
 
@@ -127,7 +124,7 @@ bool COrvinPrinter::OnPreparePrinting(QPrinter &printer, OrvinPrintInfo &info,
     try {
         m_stickyPages.reserve(static_cast<size_t>(count) + 1);
     } catch (const std::bad_alloc &) {
-        platform::messageSink().show(cp932(u8"メモリを確保できません"), "Orvin", platform::MsgButtons::Ok,
+        platform::messageSink().show(sj(u8"メモリを確保できません"), "Orvin", platform::MsgButtons::Ok,
                                      platform::MsgIcon::Warning);
         return false;
     }
@@ -322,7 +319,7 @@ void COrvinPrinter::Fail(const std::string &what, const std::string &reason)
 {
     if (!m_failure.empty())
         return;
-    m_failure = cp932(u8"印刷できませんでした。\n") + what;
+    m_failure = sj(u8"印刷できませんでした。\n") + what;
     if (!reason.empty())
         m_failure += "\n(" + platform::sjis::fromQString(QString::fromStdString(reason)) + ")";
 }
@@ -351,8 +348,8 @@ void COrvinPrinter::SendToQueue(QPrinter &printer, const std::string &spoolFolde
     }
     const pp::QueueOutcome outcome = pp::submitJob(job);
     if (!outcome.accepted)
-        Fail(cp932(u8"プリンタ ") + platform::sjis::fromQString(printer.printerName())
-                 + cp932(u8" が印刷ジョブを受け付けませんでした。"),
+        Fail(sj(u8"プリンタ ") + platform::sjis::fromQString(printer.printerName())
+                 + sj(u8" が印刷ジョブを受け付けませんでした。"),
              outcome.reason);
 }
 
@@ -381,7 +378,7 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
     if (printer->outputFormat() == QPrinter::NativeFormat) {
         spoolFolder.emplace(QDir::tempPath() + "/orvin-print-XXXXXX");
         if (!spoolFolder->isValid()) {
-            Fail(cp932(u8"一時フォルダに印刷データを作成できません。"));
+            Fail(sj(u8"一時フォルダに印刷データを作成できません。"));
             OnEndPrinting(info);
             return false;
         }
@@ -423,20 +420,20 @@ bool COrvinPrinter::Print(platform::print::QtPrinterSource &source, OrvinPrintIn
             firstPaper = target->pageLayout().pageSize();
         if (!dc) {
             if (!painter.begin(target)) {
-                Fail(cp932(u8"プリンタ ") + platform::sjis::fromQString(printer->printerName())
-                     + cp932(u8" を開けません。"));
+                Fail(sj(u8"プリンタ ") + platform::sjis::fromQString(printer->printerName())
+                     + sj(u8" を開けません。"));
                 break;
             }
             dc = std::make_unique<DrawDc>(painter, platform::dc::DeviceFacts::forPrinter(*target));
         } else if (!dc->newPage(0, 0)) {
-            Fail(cp932(u8"ページ ") + std::to_string(page) + cp932(u8" を始められませんでした。"));
+            Fail(sj(u8"ページ ") + std::to_string(page) + sj(u8" を始められませんでした。"));
             break;
         }
         OnPrint(*dc, page);
     }
     dc.reset();
     if (painter.isActive() && !painter.end())
-        Fail(cp932(u8"印刷データを最後まで書き出せませんでした。"));
+        Fail(sj(u8"印刷データを最後まで書き出せませんでした。"));
     if (spool && m_failure.empty() && !m_printed.empty())
         SendToQueue(*printer, spoolFolder->path().toStdString(), *firstPaper);
     printer->setPageLayout(dialogLayout);

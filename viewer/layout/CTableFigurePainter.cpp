@@ -332,7 +332,7 @@ bool CTableFigurePainter::DrawDxfFigure(DrawDc &dc, const std::string &path, con
     settings->SetHAlign(align);
     settings->SetVAlign(vAlign);
     settings->SetFontFace(face);
-    settings->SetDrawFlags(drawMode == 1 ? 5 : drawMode == 2 ? 6 : 4);
+    settings->SetDrawFlags(CDxfDBase::DrawFlagsOfMode(drawMode));
     for (int i = 1; i <= 7; ++i)
         settings->SetPenWidth(i, penWidths[i - 1]);
     settings->SetArcMode(m_settings.dxf.ArcMode);

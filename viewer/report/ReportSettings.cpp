@@ -4,64 +4,25 @@
 #include "platform/sjis/Sjis.h"
 
 using platform::sjis::fromUtf8;
+using platform::sjis::literal;
 
 namespace ReportSections {
 
-const std::string &Font()
-{
-    static const std::string s = "Font";
-    return s;
-}
-const std::string &Page()
-{
-    static const std::string s = "Page";
-    return s;
-}
-const std::string &Header()
-{
-    static const std::string s = fromUtf8(u8"ﾍｯﾀﾞ");
-    return s;
-}
-const std::string &Footer()
-{
-    static const std::string s = fromUtf8(u8"ﾌｯﾀ");
-    return s;
-}
-const std::string &Margin()
-{
-    static const std::string s = fromUtf8(u8"ﾏｰｼﾞﾝ");
-    return s;
-}
-const std::string &Frame()
-{
-    static const std::string s = "Frame";
-    return s;
-}
-const std::string &Logo()
-{
-    static const std::string s = "Logo";
-    return s;
-}
-const std::string &Dxf()
-{
-    static const std::string s = "DXF";
-    return s;
-}
-const std::string &Layout()
-{
-    static const std::string s = "Layout";
-    return s;
-}
+const std::string &Font() { return literal(u8"Font"); }
+const std::string &Page() { return literal(u8"Page"); }
+const std::string &Header() { return literal(u8"ﾍｯﾀﾞ"); }
+const std::string &Footer() { return literal(u8"ﾌｯﾀ"); }
+const std::string &Margin() { return literal(u8"ﾏｰｼﾞﾝ"); }
+const std::string &Frame() { return literal(u8"Frame"); }
+const std::string &Logo() { return literal(u8"Logo"); }
+const std::string &Dxf() { return literal(u8"DXF"); }
+const std::string &Layout() { return literal(u8"Layout"); }
 const std::string &Heading(int level)
 {
     static const std::string s[3] = {"Section1", "Section2", "Section3"};
     return s[level <= 1 ? 0 : level >= 3 ? 2 : level - 1];
 }
-const std::string &FilePath()
-{
-    static const std::string s = "FilePath";
-    return s;
-}
+const std::string &FilePath() { return literal(u8"FilePath"); }
 
 }
 
@@ -119,7 +80,7 @@ const std::string &Section2() { return Heading(2); }
 const std::string &Section3() { return Heading(3); }
 
 // Font, Page, ﾍｯﾀﾞ, ﾌｯﾀ, Frame, Logo, DXF, ﾏｰｼﾞﾝ, Layout, Section1-3.
-const CopyKey kCopyKeys[] = {
+const CopyKey kCopyKeysBeforeHeader[] = {
     {Font, "Height", KeyType::Int, 15, nullptr},
     {Font, "Width", KeyType::Int, 0, nullptr},
     {Font, "Escapement", KeyType::Int, 0, nullptr},
@@ -134,22 +95,22 @@ const CopyKey kCopyKeys[] = {
     {Page, "Dx", KeyType::Int, 0, nullptr},
     {Page, "DmyPagePrint", KeyType::Flag, 0, nullptr},
     {Page, "StartPage", KeyType::Int, 1, nullptr},
-    {Header, "Text", KeyType::Text, 0, ""},
-    {Header, "Mode", KeyType::Int, 0, nullptr},
-    {Header, "Dy", KeyType::Int, -2, nullptr},
-    {Header, "Dx", KeyType::Int, 0, nullptr},
-    {Header, "Flag", KeyType::Flag, 0, nullptr},
-    {Header, "StartPage", KeyType::Int, 1, nullptr},
-    {Header, "EndPage", KeyType::Int, -1, nullptr},
-    {Header, "Rotate", KeyType::Flag, 0, nullptr},
-    {Footer, "Text", KeyType::Text, 0, ""},
-    {Footer, "Mode", KeyType::Int, 0, nullptr},
-    {Footer, "Dy", KeyType::Int, 2, nullptr},
-    {Footer, "Dx", KeyType::Int, 0, nullptr},
-    {Footer, "Flag", KeyType::Flag, 0, nullptr},
-    {Footer, "StartPage", KeyType::Int, 1, nullptr},
-    {Footer, "EndPage", KeyType::Int, -1, nullptr},
-    {Footer, "Rotate", KeyType::Flag, 0, nullptr},
+};
+
+// The keys of the header, then the same of the footer (section and the
+// default of "Dy" are each one's own).
+const CopyKey kHeaderFooterKeys[] = {
+    {nullptr, "Text", KeyType::Text, 0, ""},
+    {nullptr, "Mode", KeyType::Int, 0, nullptr},
+    {nullptr, "Dy", KeyType::Int, 0, nullptr},
+    {nullptr, "Dx", KeyType::Int, 0, nullptr},
+    {nullptr, "Flag", KeyType::Flag, 0, nullptr},
+    {nullptr, "StartPage", KeyType::Int, 1, nullptr},
+    {nullptr, "EndPage", KeyType::Int, -1, nullptr},
+    {nullptr, "Rotate", KeyType::Flag, 0, nullptr},
+};
+
+const CopyKey kCopyKeysAfterFooter[] = {
     {Frame, "Switch", KeyType::Flag, 0, nullptr},
     {Frame, "Top", KeyType::Int, 15, nullptr},
     {Frame, "Bottom", KeyType::Int, 15, nullptr},
@@ -356,14 +317,13 @@ void ReportSettings::SaveReportSettings(IProfile &userStore, IProfile *appProfil
 
 void ReportSettings::CopyReportSettings(const IProfile &source, IProfile &destination)
 {
-    for (const CopyKey &k : kCopyKeys) {
-        const std::string &section = k.section();
+    auto copy = [&](const std::string &section, const CopyKey &k, int intDefault) {
         switch (k.type) {
         case KeyType::Int:
-            destination.WriteInt(section, k.key, source.GetInt(section, k.key, k.intDefault));
+            destination.WriteInt(section, k.key, source.GetInt(section, k.key, intDefault));
             break;
         case KeyType::Flag:
-            destination.WriteBool(section, k.key, source.GetBool(section, k.key, k.intDefault != 0));
+            destination.WriteBool(section, k.key, source.GetBool(section, k.key, intDefault != 0));
             break;
         case KeyType::Text: {
             std::string def = fromUtf8(std::string_view(k.textDefault));
@@ -371,7 +331,15 @@ void ReportSettings::CopyReportSettings(const IProfile &source, IProfile &destin
             break;
         }
         }
+    };
+    for (const CopyKey &k : kCopyKeysBeforeHeader)
+        copy(k.section(), k, k.intDefault);
+    for (const bool footer : {false, true}) {
+        for (const CopyKey &k : kHeaderFooterKeys)
+            copy(footer ? Footer() : Header(), k, std::string_view(k.key) == "Dy" ? headerDy(footer) : k.intDefault);
     }
+    for (const CopyKey &k : kCopyKeysAfterFooter)
+        copy(k.section(), k, k.intDefault);
 }
 
 FontSettings ReportSettings::LoadFont(const IProfile &store)

@@ -220,6 +220,105 @@ void CMainFrame::RestorePlacement()
     setGeometry(rect);
 }
 
+// The menus' entries in their order (0: a separator).
+namespace menutables {
+using namespace OrvinCommand;
+
+const platform::commands::MenuItem kFileBeforeRecent[] = {
+    {FileOpen, u8"開く(&O)...\tCtrl+O"},
+    {FileReload, u8"再読み込み(&L)"},
+    {FileSave, u8"上書き保存(&S)\tCtrl+S"},
+    {FileSaveAs, u8"名前を付けて保存(&A)..."},
+    {FileSaveSelectedText, u8"選択テキストの保存(&T)..."},
+    {0, nullptr},
+    {Convert, u8"コンバート(&C)..."},
+    {0, nullptr},
+    {FilePrint, u8"印刷(&P)...\tCtrl+P"},
+    {FilePrintPreview, u8"印刷プレビュー(&V)"},
+    {FilePrintSetup, u8"プリンタの設定(&R)..."},
+    {0, nullptr},
+    {FileSendMail, u8"送信(&D)"},
+    {0, nullptr},
+};
+const platform::commands::MenuItem kFileAfterRecent[] = {
+    {0, nullptr},
+    {AppExit, u8"アプリケーションの終了(&X)"},
+};
+const platform::commands::MenuItem kEdit[] = {
+    {EditUndo, u8"元に戻す(&U)\tCtrl+Z"},
+    {0, nullptr},
+    {EditCut, u8"切り取り(&T)\tCtrl+X"},
+    {EditCopy, u8"コピー(&C)\tCtrl+C"},
+    {EditPaste, u8"貼り付け(&P)\tCtrl+V"},
+    {EditClear, u8"削除(&D)\tDel"},
+    {EditSelectAll, u8"全て選択(&L)\tCtrl+A"},
+    {0, nullptr},
+    {EditFind, u8"文字列の検索(&F)...\tCtrl+F"},
+    {FindDown, u8"下方向に検索"},
+    {FindUp, u8"上方向に検索"},
+    {0, nullptr},
+    {InsertPageBreak, u8"改ページの挿入(&I)..."},
+    {DeletePageBreak, u8"改ページの削除(&R)"},
+    {DeleteStickyPageBreaks, u8"改ページを付箋位置から削除"},
+    {DeleteAllPageBreaks, u8"改ページをすべて削除(&A)"},
+};
+const platform::commands::MenuItem kView[] = {
+    {ViewToolBar, u8"ツール バー(&T)"},
+    {ViewStatusBar, u8"ステータス バー(&S)"},
+    {ToolBarSwitch, u8"ツールバーの拡大/縮小"},
+    {HeadingWindow, u8"見出しウィンドウ(&J)"},
+    {0, nullptr},
+    {ZoomIn, u8"ビューの拡大"},
+    {ZoomOut, u8"ビューの縮小"},
+    {Zoom100, u8"100%表示"},
+    {0, nullptr},
+    {ViewLineNumbers, u8"行番号の表示"},
+    {ViewPageBreakSymbols, u8"改ページ記号の表示"},
+    {0, nullptr},
+    {Refresh, u8"表示の更新(&U)"},
+};
+const platform::commands::MenuItem kJump[] = {
+    {FirstPage, u8"最初のページ(&T)\tHome"},
+    {LastPage, u8"最後のページ(&E)\tEnd"},
+    {PreviousPage, u8"前のページ(&P)\tPageUp"},
+    {NextPage, u8"次のページﾞ(&N)\tPageDown"},
+    {TenPagesBack, u8"10ページ戻る(&p)\tUp"},
+    {TenPagesOn, u8"10ページ進む(&n)\tDown"},
+    {0, nullptr},
+    {PageJump, u8"指定ページにジャンプ(&J)"},
+    {0, nullptr},
+    {AddStickyNote, u8"付箋の追加(&A)"},
+};
+const platform::commands::MenuItem kFonts[] = {
+    {StandardViewFont, u8"標準ビュー(&N)..."},
+    {SourceViewFont, u8"ソースビュー(&S)..."},
+};
+const platform::commands::MenuItem kSettings[] = {
+    {PageSetup, u8"ページ設定(&P)..."},
+    {Options, u8"オプション(&O)..."},
+    {0, nullptr},
+    {LoadSettings, u8"設定の読み込み..."},
+    {SaveSettings, u8"設定の保存..."},
+    {RevertSettings, u8"設定を読み込み前に戻す"},
+    {DefaultSettings, u8"設定を規定値に戻す"},
+    // On Linux the file associations are the user's own to make: the
+    // dialog gets an entry of its own.
+    {0, nullptr},
+    {FileAssociation, u8"ファイルの関連付け..."},
+};
+const platform::commands::MenuItem kHelp[] = {
+    {Manual, u8"Orvinのマニュアル(&P)"},
+    {0, nullptr},
+    {ConverterManual, u8"Wordコンバータのマニュアル(&C)"},
+    {ConverterVersion, u8"Wordコンバータのバージョン情報(&V)..."},
+    {0, nullptr},
+    {MakerWebPage, u8"QBXのホームページ(&W)"},
+    {0, nullptr},
+    {AppAbout, u8"Orvinのバージョン情報 (&A)..."},
+};
+
+} // namespace menutables
+
 QAction *CMainFrame::MakeAction(unsigned command, const char8_t *textUtf8)
 {
     return platform::commands::commandAction(m_actions, command, qs(textUtf8), this, [this, command](QAction *action) {
@@ -239,102 +338,11 @@ void CMainFrame::CreateMenus()
         return menu;
     };
 
-    static const platform::commands::MenuItem kFileBeforeRecent[] = {
-        {FileOpen, u8"開く(&O)...\tCtrl+O"},
-        {FileReload, u8"再読み込み(&L)"},
-        {FileSave, u8"上書き保存(&S)\tCtrl+S"},
-        {FileSaveAs, u8"名前を付けて保存(&A)..."},
-        {FileSaveSelectedText, u8"選択テキストの保存(&T)..."},
-        {0, nullptr},
-        {Convert, u8"コンバート(&C)..."},
-        {0, nullptr},
-        {FilePrint, u8"印刷(&P)...\tCtrl+P"},
-        {FilePrintPreview, u8"印刷プレビュー(&V)"},
-        {FilePrintSetup, u8"プリンタの設定(&R)..."},
-        {0, nullptr},
-        {FileSendMail, u8"送信(&D)"},
-        {0, nullptr},
-    };
-    static const platform::commands::MenuItem kFileAfterRecent[] = {
-        {0, nullptr},
-        {AppExit, u8"アプリケーションの終了(&X)"},
-    };
-    static const platform::commands::MenuItem kEdit[] = {
-        {EditUndo, u8"元に戻す(&U)\tCtrl+Z"},
-        {0, nullptr},
-        {EditCut, u8"切り取り(&T)\tCtrl+X"},
-        {EditCopy, u8"コピー(&C)\tCtrl+C"},
-        {EditPaste, u8"貼り付け(&P)\tCtrl+V"},
-        {EditClear, u8"削除(&D)\tDel"},
-        {EditSelectAll, u8"全て選択(&L)\tCtrl+A"},
-        {0, nullptr},
-        {EditFind, u8"文字列の検索(&F)...\tCtrl+F"},
-        {FindDown, u8"下方向に検索"},
-        {FindUp, u8"上方向に検索"},
-        {0, nullptr},
-        {InsertPageBreak, u8"改ページの挿入(&I)..."},
-        {DeletePageBreak, u8"改ページの削除(&R)"},
-        {DeleteStickyPageBreaks, u8"改ページを付箋位置から削除"},
-        {DeleteAllPageBreaks, u8"改ページをすべて削除(&A)"},
-    };
-    static const platform::commands::MenuItem kView[] = {
-        {ViewToolBar, u8"ツール バー(&T)"},
-        {ViewStatusBar, u8"ステータス バー(&S)"},
-        {ToolBarSwitch, u8"ツールバーの拡大/縮小"},
-        {HeadingWindow, u8"見出しウィンドウ(&J)"},
-        {0, nullptr},
-        {ZoomIn, u8"ビューの拡大"},
-        {ZoomOut, u8"ビューの縮小"},
-        {Zoom100, u8"100%表示"},
-        {0, nullptr},
-        {ViewLineNumbers, u8"行番号の表示"},
-        {ViewPageBreakSymbols, u8"改ページ記号の表示"},
-        {0, nullptr},
-        {Refresh, u8"表示の更新(&U)"},
-    };
-    static const platform::commands::MenuItem kJump[] = {
-        {FirstPage, u8"最初のページ(&T)\tHome"},
-        {LastPage, u8"最後のページ(&E)\tEnd"},
-        {PreviousPage, u8"前のページ(&P)\tPageUp"},
-        {NextPage, u8"次のページﾞ(&N)\tPageDown"},
-        {TenPagesBack, u8"10ページ戻る(&p)\tUp"},
-        {TenPagesOn, u8"10ページ進む(&n)\tDown"},
-        {0, nullptr},
-        {PageJump, u8"指定ページにジャンプ(&J)"},
-        {0, nullptr},
-        {AddStickyNote, u8"付箋の追加(&A)"},
-    };
-    static const platform::commands::MenuItem kFonts[] = {
-        {StandardViewFont, u8"標準ビュー(&N)..."},
-        {SourceViewFont, u8"ソースビュー(&S)..."},
-    };
-    static const platform::commands::MenuItem kSettings[] = {
-        {PageSetup, u8"ページ設定(&P)..."},
-        {Options, u8"オプション(&O)..."},
-        {0, nullptr},
-        {LoadSettings, u8"設定の読み込み..."},
-        {SaveSettings, u8"設定の保存..."},
-        {RevertSettings, u8"設定を読み込み前に戻す"},
-        {DefaultSettings, u8"設定を規定値に戻す"},
-        // On Linux the file associations are the user's own to make: the
-        // dialog gets an entry of its own.
-        {0, nullptr},
-        {FileAssociation, u8"ファイルの関連付け..."},
-    };
-    static const platform::commands::MenuItem kHelp[] = {
-        {Manual, u8"Orvinのマニュアル(&P)"},
-        {0, nullptr},
-        {ConverterManual, u8"Wordコンバータのマニュアル(&C)"},
-        {ConverterVersion, u8"Wordコンバータのバージョン情報(&V)..."},
-        {0, nullptr},
-        {MakerWebPage, u8"QBXのホームページ(&W)"},
-        {0, nullptr},
-        {AppAbout, u8"Orvinのバージョン情報 (&A)..."},
-    };
     const platform::commands::ActionMaker make = [this](unsigned command, const char8_t *text) {
         return MakeAction(command, text);
     };
     using platform::commands::addMenuItems;
+    using namespace menutables;
 
     QMenu *file = addMenu(u8"ファイル(&F)");
     addMenuItems(file, kFileBeforeRecent, make);

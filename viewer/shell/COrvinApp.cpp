@@ -88,9 +88,9 @@ COrvinApp::COrvinApp(const std::string &unlhaModulePath) : m_unlha(unlhaModulePa
 
 void COrvinApp::Construct()
 {
-    m_bFortran = false;
-    m_registryKey = kAppProfileKey;
-    m_commandLine.m_cmdInfo.SetAppValues(this);
+    m_commandLine.m_bFortran = false;
+    m_commandLine.m_registryKey = kAppProfileKey;
+    m_commandLine.m_cmdInfo.SetAppValues(&m_commandLine);
     g_instance = this;
 }
 
@@ -160,10 +160,10 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
         m_paths.m_programFolder = defaultProgramFolder();
     m_options.m_bManual = platform::path::isPlainFile(m_paths.m_programFolder + "orvinmanual.pdf");
 
-    if (m_settingsFolder.empty())
-        m_settingsFolder = m_paths.m_programFolder;
-    m_paths.m_startupSettingsFolder = m_settingsFolder;
-    m_paths.m_settingsFile = m_settingsFolder + kSettingsFileName;
+    if (m_commandLine.m_settingsFolder.empty())
+        m_commandLine.m_settingsFolder = m_paths.m_programFolder;
+    m_paths.m_startupSettingsFolder = m_commandLine.m_settingsFolder;
+    m_paths.m_settingsFile = m_commandLine.m_settingsFolder + kSettingsFileName;
 
     if (!platform::registry::keyExists(platform::registry::Hive::CurrentUser, kAppProfileKey))
         MigrateAppProfile();
@@ -266,12 +266,12 @@ void COrvinApp::OpenStartupStores()
     using platform::registry::Hive;
     const bool registryMode = !m_commandLine.m_cmdInfo.m_bIniMode || m_commandLine.m_cmdInfo.m_bRegMode;
     if (registryMode) {
-        m_stores.m_userStore = std::make_unique<CProfile>(m_registryKey, kProfileRootCurrentUser);
-        if (m_commandLine.m_cmdInfo.m_bRegMode && platform::registry::keyExists(Hive::LocalMachine, m_registryKey))
-            m_stores.m_factoryStore = std::make_unique<CProfile>(m_registryKey, kProfileRootLocalMachine);
+        m_stores.m_userStore = std::make_unique<CProfile>(m_commandLine.m_registryKey, kProfileRootCurrentUser);
+        if (m_commandLine.m_cmdInfo.m_bRegMode && platform::registry::keyExists(Hive::LocalMachine, m_commandLine.m_registryKey))
+            m_stores.m_factoryStore = std::make_unique<CProfile>(m_commandLine.m_registryKey, kProfileRootLocalMachine);
         else
-            m_stores.m_factoryStore = std::make_unique<CProfile>(m_settingsFolder + kFactoryFileName, kProfileRootIni);
-        if (!platform::registry::keyExists(Hive::CurrentUser, m_registryKey + "\\Font")) {
+            m_stores.m_factoryStore = std::make_unique<CProfile>(m_commandLine.m_settingsFolder + kFactoryFileName, kProfileRootIni);
+        if (!platform::registry::keyExists(Hive::CurrentUser, m_commandLine.m_registryKey + "\\Font")) {
             const CProfile settingsFile(m_paths.m_settingsFile, kProfileRootIni);
             ReportSettings::CopyReportSettings(settingsFile, *m_stores.m_userStore);
         }
@@ -285,7 +285,7 @@ void COrvinApp::OpenStartupStores()
         showMessage(withName(msg(u8"\"%s\"への書き込みができないため、設定の保存が行えません。"), m_paths.m_settingsFile),
                     platform::MsgIcon::Warning);
     m_stores.m_userStore = std::make_unique<CProfile>(m_paths.m_settingsFile, kProfileRootIni);
-    m_stores.m_factoryStore = std::make_unique<CProfile>(m_settingsFolder + kFactoryFileName, kProfileRootIni);
+    m_stores.m_factoryStore = std::make_unique<CProfile>(m_commandLine.m_settingsFolder + kFactoryFileName, kProfileRootIni);
 }
 
 void COrvinApp::RunScreenAlert()

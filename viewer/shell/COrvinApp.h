@@ -26,9 +26,7 @@ class CRkTextParser;
 class CTitleManager;
 class OrvinTitleListLink;
 
-// CommandLineAppValues gives the members the command line sets:
-// m_bFortran, m_settingsFolder and m_registryKey.
-class COrvinApp : public CommandLineAppValues, public IHelperHost {
+class COrvinApp : public IHelperHost {
 public:
     // Binds the archiver module beside the program.
     COrvinApp();
@@ -89,7 +87,7 @@ public:
 
     //----- IHelperHost
     std::string sourceFolder() const override { return m_paths.m_sourceFolder; }
-    std::string settingsFolder() const override { return m_settingsFolder; }
+    std::string settingsFolder() const override { return m_commandLine.m_settingsFolder; }
     int defaultCharHeight() const override;
     bool hasMainWindow() const override;
     void setStatusPaneText(int pane, const std::string &textCp932) override;

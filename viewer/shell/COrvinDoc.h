@@ -35,6 +35,7 @@ private:
 
     int m_pageSetupPage = 0;
     int m_optionsPage = 0;
+
     //----- opening and closing reports, the document's state between
     // them, the title's modified mark and figure paths
 public:

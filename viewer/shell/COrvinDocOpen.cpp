@@ -148,32 +148,32 @@ void COrvinDoc::SwitchSettingsStores(bool compressed, CompressedReportOpening &o
 {
     COrvinApp &app = *m_pApp;
     if (compressed) {
-        app.m_settingsFolder = opening.settingsFolder;
+        app.CommandLine().m_settingsFolder = opening.settingsFolder;
         m_sourcePath = opening.sourcePath;
         app.Stores().m_userStore = std::move(opening.userStore);
         app.Stores().m_factoryStore = std::move(opening.factoryStore);
     } else {
         // A settings file beside a plain report source is never read.
-        app.m_settingsFolder = app.Paths().m_startupSettingsFolder;
+        app.CommandLine().m_settingsFolder = app.Paths().m_startupSettingsFolder;
         const bool iniOnly = app.CommandLine().m_cmdInfo.m_bIniMode && !app.CommandLine().m_cmdInfo.m_bRegMode;
         app.Stores().m_userStore.reset();
         if (iniOnly)
             app.Stores().m_userStore =
-                std::make_unique<CProfile>(app.m_settingsFolder + COrvinApp::kSettingsFileName, kProfileRootIni);
+                std::make_unique<CProfile>(app.CommandLine().m_settingsFolder + COrvinApp::kSettingsFileName, kProfileRootIni);
         else
-            app.Stores().m_userStore = std::make_unique<CProfile>(app.m_registryKey, kProfileRootCurrentUser);
+            app.Stores().m_userStore = std::make_unique<CProfile>(app.CommandLine().m_registryKey, kProfileRootCurrentUser);
         app.Stores().m_factoryStore.reset();
-        if (!iniOnly && platform::registry::keyExists(platform::registry::Hive::LocalMachine, app.m_registryKey))
-            app.Stores().m_factoryStore = std::make_unique<CProfile>(app.m_registryKey, kProfileRootLocalMachine);
+        if (!iniOnly && platform::registry::keyExists(platform::registry::Hive::LocalMachine, app.CommandLine().m_registryKey))
+            app.Stores().m_factoryStore = std::make_unique<CProfile>(app.CommandLine().m_registryKey, kProfileRootLocalMachine);
         else
             app.Stores().m_factoryStore =
-                std::make_unique<CProfile>(app.m_settingsFolder + COrvinApp::kFactoryFileName, kProfileRootIni);
+                std::make_unique<CProfile>(app.CommandLine().m_settingsFolder + COrvinApp::kFactoryFileName, kProfileRootIni);
     }
 
     // 7.
-    app.Paths().m_settingsFile = app.m_settingsFolder + COrvinApp::kSettingsFileName;
+    app.Paths().m_settingsFile = app.CommandLine().m_settingsFolder + COrvinApp::kSettingsFileName;
     if (app.Parser())
-        app.Parser()->LoadSymbolsFromFolder(app.m_settingsFolder);
+        app.Parser()->LoadSymbolsFromFolder(app.CommandLine().m_settingsFolder);
 }
 
 void COrvinDoc::ClearReportState()
@@ -227,10 +227,10 @@ bool COrvinDoc::PreprocessSource()
     SourcePreprocessor &pre = app.Preprocessor();
     SourcePreprocessor::Environment &env = pre.environment();
     env.preprocessedName = app.WorkFiles().m_preprocessedFile;
-    env.fortran = app.m_bFortran;
+    env.fortran = app.CommandLine().m_bFortran;
     env.contentsDepth = app.Settings().contentsLevelsLeftOut;
     env.sourceFolder = m_sourceFolder;
-    env.settingsFolder = app.m_settingsFolder;
+    env.settingsFolder = app.CommandLine().m_settingsFolder;
     env.compressedReportOpen = app.Unlha().IsExtracted();
     env.graphicMapFile = ReportSettings::LoadGraphicFolder(*app.Stores().m_userStore);
     env.settingsFilePath = app.Paths().m_settingsFile;

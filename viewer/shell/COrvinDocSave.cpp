@@ -197,7 +197,7 @@ int COrvinDoc::WriteCompressedReport(const std::string &path)
     CompressedReport::WriteInput input;
     input.userStore = app.Stores().m_userStore.get();
     input.factoryStore = app.Stores().m_factoryStore.get();
-    input.settingsFolder = app.m_settingsFolder;
+    input.settingsFolder = app.CommandLine().m_settingsFolder;
     input.preprocessedSource = m_preprocessedPath.empty() ? m_sourcePath : m_preprocessedPath;
     input.logoBitmapFile = app.Settings().logo.BitmapFile;
     const int result = CompressedReport::Write(app.Unlha(), host, input, path);

@@ -15,7 +15,7 @@ namespace {
 
 using platform::sjis::fromUtf8;
 
-std::string Text(const char8_t *utf8) { return fromUtf8(reinterpret_cast<const char *>(utf8)); }
+using platform::sjis::sj;
 
 // ASCII letters upper-cased, double-byte characters left as they are.
 std::string Upper(const std::string &s)
@@ -121,7 +121,7 @@ void CTemplateApp::OnInitDialog(const std::string &reportBaseName, const std::st
 
 void CTemplateApp::LoadAndCheck()
 {
-    m_ui.BeginWait(Text(u8"ソースチェック中..."));
+    m_ui.BeginWait(sj(u8"ソースチェック中..."));
     m_applyPageBreaks = m_doc.LoadTemplate(m_fileName) && m_doc.MatchesSource(m_editor);
     m_ui.EndWait();
 }
@@ -135,8 +135,8 @@ void CTemplateApp::OnBrowse()
             initial.pop_back();
     }
     const std::optional<std::string> chosen =
-        m_ui.ChooseFile(Text(u8"設定の選択"), initial, "RKT",
-                        Text(u8"Orvinテンプレートファイル(*.RKT)|*.RKT|すべてのファイル(*.*)|*.*||"));
+        m_ui.ChooseFile(sj(u8"設定の選択"), initial, "RKT",
+                        sj(u8"Orvinテンプレートファイル(*.RKT)|*.RKT|すべてのファイル(*.*)|*.*||"));
     m_browsed = true;
     if (!chosen)
         return;
@@ -150,16 +150,16 @@ void CTemplateApp::OnBrowse()
 bool CTemplateApp::OnOK()
 {
     if (!m_applySettings && !m_applyPageBreaks) {
-        Show(Text(u8"適用項目を選択してください"), platform::MsgIcon::Warning);
+        Show(sj(u8"適用項目を選択してください"), platform::MsgIcon::Warning);
         return false;
     }
     if (m_fileName.empty() || !m_doc.LoadTemplate(m_fileName)) {
-        Show(Text(u8"設定保存ファイルへの操作が失敗したので適用できません。設定保存ファイルを選択し直してください"),
+        Show(sj(u8"設定保存ファイルへの操作が失敗したので適用できません。設定保存ファイルを選択し直してください"),
              platform::MsgIcon::Warning);
         return false;
     }
     if (m_applyPageBreaks && !m_doc.MatchesSource(m_editor)) {
-        const std::string question = Text(u8"この文書に改ページ位置を適用すると、不適当な位置に改ページが\n"
+        const std::string question = sj(u8"この文書に改ページ位置を適用すると、不適当な位置に改ページが\n"
                                           u8"入ってしまう可能性があります。なお、適用後に現在の状態に戻すことができます。\n"
                                           u8"改ページ位置を適用しますか");
         switch (platform::messageSink().show(question, "Orvin", platform::MsgButtons::YesNoCancel,

@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
-// The command line of the run and the document it named.
-struct OrvinCommandLine {
+// The command line of the run and the document it named. The values its
+// switches set (m_bFortran, m_settingsFolder, m_registryKey) come from
+// CommandLineAppValues; the settings folder changes at every open.
+struct OrvinCommandLine : CommandLineAppValues {
     COrvinCommandLineInfo m_cmdInfo;
     std::string m_commandLineDocument;
 };

@@ -128,10 +128,16 @@ void CDxfDBase::SetVAlign(int v)
     m_dirty = true;
 }
 
+int CDxfDBase::DrawFlagsOfMode(int drawMode)
+{
+    const int colours = drawMode == 1 ? kUseDxfColors : drawMode == 2 ? kWidthByColor : 0;
+    return colours | kColors0And7Black;
+}
+
 void CDxfDBase::ApplyReportSettings(const int widthIndexes[7], int drawMode, int arcMode, const std::string &face)
 {
     SetFontFace(face);
-    SetDrawFlags(drawMode == 1 ? 5 : drawMode == 2 ? 6 : 4);
+    SetDrawFlags(DrawFlagsOfMode(drawMode));
     for (int i = 1; i <= 7; ++i)
         SetPenWidth(i, DxfPenWidth(widthIndexes[i - 1]));
     SetArcMode(arcMode);

@@ -37,6 +37,9 @@ public:
     const platform::dc::Rect &GetFrameRect() const { return m_frame; }
     void SetFontFace(const std::string &face);
     const std::string &GetFontFace() const { return m_fontFace; }
+    // The draw flags of a report's "DrawMode": 1 the file's colours, 2 pen
+    // widths by colour, any other one colour; colours 0 and 7 draw black.
+    static int DrawFlagsOfMode(int drawMode);
     void SetDrawFlags(int flags);
     int GetDrawFlags() const;
     bool UsesDxfColors() const { return m_useDxfColors; }

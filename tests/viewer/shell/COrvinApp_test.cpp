@@ -172,7 +172,7 @@ TEST_F(AppStart, RegistryNameWinsOverIniFolderAndTakesTheMachineKey)
     TestPaths::writeBytes(folder + "/Orvin.ini", "[Page]\r\nLine=33\r\n");
     ASSERT_TRUE(platform::registry::Key::create(Hive::LocalMachine, "Software\\QBX\\office\\Orvin").isValid());
     ASSERT_TRUE(start({"-ini" + folder, "-regOffice"}));
-    EXPECT_EQ(app.m_registryKey, "Software\\QBX\\office\\Orvin");
+    EXPECT_EQ(app.CommandLine().m_registryKey, "Software\\QBX\\office\\Orvin");
     EXPECT_TRUE(app.Stores().m_userStore->IsRegistry());
     EXPECT_EQ(app.Stores().m_userStore->GetName(), "Software\\QBX\\office\\Orvin");
     EXPECT_TRUE(app.Stores().m_factoryStore->IsRegistry());
@@ -273,7 +273,7 @@ TEST_F(AppStart, IniFolderThatDoesNotExistFallsBackToTheProgramFolder)
     ASSERT_EQ(sink.entries.size(), 1u);
     EXPECT_EQ(sink.entries[0].icon, platform::MsgIcon::Warning);
     EXPECT_TRUE(app.CommandLine().m_cmdInfo.m_bIniMode);
-    EXPECT_EQ(app.m_settingsFolder, app.Paths().m_programFolder);
+    EXPECT_EQ(app.CommandLine().m_settingsFolder, app.Paths().m_programFolder);
     EXPECT_FALSE(app.Stores().m_userStore->IsRegistry());
     EXPECT_EQ(app.Stores().m_userStore->GetName(), app.Paths().m_programFolder + "Orvin.ini");
     EXPECT_EQ(app.Settings().page.Line, 55);

@@ -180,7 +180,7 @@ TEST_F(DocOpen, CompressedReportSwitchesTheStoresAndAPlainReportSwitchesBack)
     EXPECT_TRUE(app->Unlha().IsExtracted());
     const std::string folder = app->Unlha().GetExtractionFolder();
     EXPECT_EQ(GetFilePart(folder).rfind("~RkMelt", 0), 0u);
-    EXPECT_EQ(app->m_settingsFolder, folder + "/");
+    EXPECT_EQ(app->CommandLine().m_settingsFolder, folder + "/");
     EXPECT_EQ(app->Stores().m_userStore->GetName(), folder + "/Orvin.ini");
     EXPECT_EQ(app->Stores().m_factoryStore->GetName(), folder + "/Orvin.org");
     EXPECT_EQ(app->Settings().page.Line, 30);
@@ -213,7 +213,7 @@ TEST_F(DocOpen, CompressedReportSwitchesTheStoresAndAPlainReportSwitchesBack)
     sink.entries.clear();
     EXPECT_FALSE(app->Unlha().IsExtracted());
     EXPECT_FALSE(exists(second));
-    EXPECT_EQ(app->m_settingsFolder, cp(settings) + "/");
+    EXPECT_EQ(app->CommandLine().m_settingsFolder, cp(settings) + "/");
     EXPECT_EQ(app->Stores().m_userStore->GetName(), cp(settings) + "/Orvin.ini");
     EXPECT_EQ(app->Settings().page.Line, 40);
     EXPECT_EQ(doc().GetTitle(), "sample.OUT");

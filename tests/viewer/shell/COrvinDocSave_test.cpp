@@ -260,11 +260,11 @@ TEST_F(DocSave, CompressedReportCarriesNotesAndSettingsAndSavesUnderItsName)
     // Reopened from the archive: its own stores, the notes in its folder.
     EXPECT_TRUE(app->Unlha().IsExtracted());
     EXPECT_EQ(app->Paths().m_documentPath, runner.path);
-    EXPECT_EQ(app->Stores().m_userStore->GetName(), app->m_settingsFolder + "Orvin.ini");
+    EXPECT_EQ(app->Stores().m_userStore->GetName(), app->CommandLine().m_settingsFolder + "Orvin.ini");
     EXPECT_EQ(app->Settings().page.Line, 40);
     EXPECT_EQ(doc().GetTitle(), "packed.RKB *");
     notes.texts.clear();
-    ASSERT_TRUE(doc().ReadStickyNoteFile(app->m_settingsFolder));
+    ASSERT_TRUE(doc().ReadStickyNoteFile(app->CommandLine().m_settingsFolder));
     EXPECT_EQ(notes.texts, (std::vector<std::string>{"2"}));
     EXPECT_TRUE(doc().GetPageTables().HasSticky(2));
 

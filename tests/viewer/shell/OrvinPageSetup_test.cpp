@@ -285,7 +285,7 @@ TEST_F(OrvinPageSetup, SettingsChangedInACompressedReportMarkItModified)
     EXPECT_TRUE(doc().IsModified());
     EXPECT_EQ(doc().GetTitle(), "packed.RKB *");
     // Its own settings store took the value.
-    EXPECT_EQ(app().Stores().m_userStore->GetName(), app().m_settingsFolder + "Orvin.ini");
+    EXPECT_EQ(app().Stores().m_userStore->GetName(), app().CommandLine().m_settingsFolder + "Orvin.ini");
     EXPECT_EQ(app().Stores().m_userStore->GetInt(ReportSections::Page(), "Tab", 0), 8);
 }
 

@@ -137,9 +137,9 @@ TEST_F(OrvinWindowOpen, SwitchesWrittenWithASlash)
     const std::string settings = TestPaths::freshFolder("settings");
     const std::string report = writeReport("slash.OUT", pages(1, "slash"));
     ASSERT_TRUE(start({report, "/fortran", "/regOffice", "/ini" + settings}));
-    EXPECT_TRUE(app().m_bFortran);
+    EXPECT_TRUE(app().CommandLine().m_bFortran);
     EXPECT_TRUE(app().CommandLine().m_cmdInfo.m_bRegMode);
-    EXPECT_EQ(app().m_registryKey, "Software\\QBX\\office\\Orvin");
+    EXPECT_EQ(app().CommandLine().m_registryKey, "Software\\QBX\\office\\Orvin");
     EXPECT_EQ(app().Paths().m_startupSettingsFolder, platform::path::fromOsName(settings) + "/");
     EXPECT_TRUE(doc().IsLoaded());
     EXPECT_EQ(app().Paths().m_documentPath, report);
@@ -261,7 +261,7 @@ TEST_F(OrvinWindowOpen, AFailedOpenKeepsTheCompressedReportShownWithItsFolder)
     EXPECT_TRUE(app().Unlha().IsExtracted());
     EXPECT_EQ(app().Unlha().GetExtractionFolder(), folder);
     EXPECT_TRUE(std::filesystem::is_directory(platform::path::toOsName(folder)));
-    EXPECT_EQ(app().m_settingsFolder, folder + "/");
+    EXPECT_EQ(app().CommandLine().m_settingsFolder, folder + "/");
     EXPECT_EQ(page(), 4);
     // The damaged report's own folder is gone again.
     int extracted = 0;
