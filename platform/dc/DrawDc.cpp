@@ -140,8 +140,12 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
     thread_local std::vector<double> pos;
     thread_local QList<quint32> indexes;
     thread_local QList<QPointF> places;
-    QString text = rf.decode(bytes, advances ? &starts : nullptr);
-    qsizetype n = text.size();
+    if (!m_run)
+        m_run = std::make_unique<QGlyphRun>();
+    QGlyphRun &run = *m_run;
+    thread_local std::u16string text;
+    rf.decode(bytes, text, advances ? &starts : nullptr);
+    const qsizetype n = qsizetype(text.size());
     pos.assign(size_t(n) + 1, 0.0);
     if (advances) {
         // Positions follow the logical advances, each converted from its
@@ -160,7 +164,7 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
         long long device = 0;
         for (qsizetype i = 0; i < n; ++i) {
             pos[size_t(i)] = double(device);
-            device += rf.advance(text.at(i));
+            device += rf.advance(QChar(text[size_t(i)]));
         }
         pos[size_t(n)] = double(device);
     }
@@ -199,7 +203,6 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
     auto flush = [&] {
         if (indexes.empty())
             return;
-        QGlyphRun run;
         run.setRawFont(runGlyph->font);
         run.setGlyphIndexes(indexes);
         run.setPositions(places);
@@ -214,12 +217,14 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
             for (int k = 0; k <= rf.fakeBoldPx(); ++k)
                 p.drawGlyphRun(QPointF(x0 + k, base), run);
         }
-        run = QGlyphRun();
+        // The run lets go of the lists, so that they keep their room.
+        run.setGlyphIndexes({});
+        run.setPositions({});
         indexes.clear();
         places.clear();
     };
     for (qsizetype i = 0; i < n; ++i) {
-        QChar ch = text.at(i);
+        const QChar ch(text[size_t(i)]);
         if (notDrawn(ch))
             continue;
         const RealizedFont::Glyph &g = rf.glyph(ch);

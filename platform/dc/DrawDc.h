@@ -12,6 +12,7 @@
 class QPainter;
 class QImage;
 class QPainterPath;
+class QGlyphRun;
 class QPointF;
 class QTransform;
 class QPagedPaintDevice;
@@ -129,6 +130,7 @@ private:
     std::unique_ptr<QTransform> m_base;
     PathState m_pathState = PathState::None;
     std::unique_ptr<QPainterPath> m_path;
+    std::unique_ptr<QGlyphRun> m_run; // kept from one text run to the next
 };
 
 }

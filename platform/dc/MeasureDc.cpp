@@ -266,10 +266,11 @@ const RealizedFont &MeasureDc::realized() const
 Size MeasureDc::textExtent(std::string_view bytes) const
 {
     const RealizedFont &rf = realized();
-    QString text = rf.decode(bytes, nullptr);
+    thread_local std::u16string text; // measured for every text run
+    rf.decode(bytes, text, nullptr);
     long long width = 0;
-    for (QChar ch : text)
-        width += rf.advance(ch);
+    for (char16_t u : text)
+        width += rf.advance(QChar(u));
     return dpToLpSize({int(width), rf.heightPx()});
 }
 

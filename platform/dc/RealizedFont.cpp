@@ -1,5 +1,7 @@
 #include "platform/dc/RealizedFont.h"
 
+#include "platform/sjis/Sjis.h"
+
 #include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
@@ -248,6 +250,22 @@ RealizedFont::CharPage &RealizedFont::charPage(char16_t code) const
         page->glyph.fill(-1);
     }
     return *page;
+}
+
+void RealizedFont::decode(std::string_view bytes, std::u16string &out, std::vector<int> *starts) const
+{
+    if (m_face.symbol) {
+        const QString text = decode(bytes, starts);
+        out.assign(reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size()));
+        return;
+    }
+    // As decodeText: one unit for each character.
+    if (starts) {
+        starts->clear();
+        for (size_t i = 0; i < bytes.size(); i += platform::sjis::charLength(bytes, i))
+            starts->push_back(int(i));
+    }
+    platform::sjis::toUtf16(bytes, out);
 }
 
 int RealizedFont::advance(QChar ch) const

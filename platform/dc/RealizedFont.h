@@ -33,6 +33,8 @@ public:
     // The characters of a byte text for this font, with the byte offset of
     // each character (symbol codes go to the glyphs the first face has).
     QString decode(std::string_view bytes, std::vector<int> *starts) const;
+    // The same into a buffer the caller keeps.
+    void decode(std::string_view bytes, std::u16string &out, std::vector<int> *starts) const;
     // Whole-pixel advance of one character.
     int advance(QChar ch) const;
     QRectF bounds(QChar ch) const;

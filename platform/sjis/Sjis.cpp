@@ -289,18 +289,34 @@ std::string fromUtf8(std::u8string_view utf8)
     return fromUtf8(std::string_view(reinterpret_cast<const char *>(utf8.data()), utf8.size()));
 }
 
-QString toQString(std::string_view cp932)
+namespace {
+
+// The characters of cp932 into out, which has room for one unit a byte;
+// the number of units.
+size_t decodeInto(std::string_view cp932, char16_t *out)
 {
     const DecodeTable &table = decodeTable();
-    QString out(static_cast<qsizetype>(cp932.size()), Qt::Uninitialized);
-    char16_t *begin = reinterpret_cast<char16_t *>(out.data());
-    char16_t *o = begin;
+    char16_t *o = out;
     for (size_t i = 0; i < cp932.size();) {
         const char16_t u = table.next(cp932, i);
         *o++ = u == kNoChar ? char16_t(0xFFFD) : u;
     }
-    out.truncate(o - begin);
+    return static_cast<size_t>(o - out);
+}
+
+}
+
+QString toQString(std::string_view cp932)
+{
+    QString out(static_cast<qsizetype>(cp932.size()), Qt::Uninitialized);
+    out.truncate(static_cast<qsizetype>(decodeInto(cp932, reinterpret_cast<char16_t *>(out.data()))));
     return out;
+}
+
+void toUtf16(std::string_view cp932, std::u16string &out)
+{
+    out.resize(cp932.size());
+    out.resize(decodeInto(cp932, out.data()));
 }
 
 namespace {

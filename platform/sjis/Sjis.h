@@ -20,6 +20,9 @@ std::string fromUtf8(std::u8string_view utf8);
 // One UTF-16 unit for each character as charLength steps through the
 // bytes, U+FFFD for those CP932 lacks.
 QString toQString(std::string_view cp932);
+// The same units into a buffer the caller keeps (no allocation once it is
+// large enough).
+void toUtf16(std::string_view cp932, std::u16string &out);
 std::string fromQString(const QString &text);
 // UTF-16 to CP932 without replacement: false when a character CP932 lacks
 // is met; badIndex then receives its index in text.

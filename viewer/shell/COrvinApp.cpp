@@ -22,8 +22,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-using platform::sjis::fromUtf8;
-
 const char *const COrvinApp::kSettingsFileName = "Orvin.ini";
 const char *const COrvinApp::kFactoryFileName = "Orvin.org";
 const char *const COrvinApp::kAppProfileKey = "Software\\QBX\\Orvin";
@@ -32,10 +30,7 @@ namespace {
 
 COrvinApp *g_instance = nullptr;
 
-std::string msg(const char8_t *utf8)
-{
-    return fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 void showMessage(const std::string &text, platform::MsgIcon icon)
 {
@@ -134,7 +129,7 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
     // container, the 3-D controls and the template server registration.
     SetHelperHost(this);
     m_options.m_bConverter = RegKeyExists(platform::registry::Hive::LocalMachine,
-                                msg(u8"SOFTWARE\\QBX\\TALVEN\\Orvin Wordコンバータ"));
+                                sj(u8"SOFTWARE\\QBX\\TALVEN\\Orvin Wordコンバータ"));
 
     ParseCommandLine(m_commandLine.m_cmdInfo, arguments);
     m_commandLine.m_commandLineDocument = m_commandLine.m_cmdInfo.m_strFileName;
@@ -202,7 +197,7 @@ bool COrvinApp::InitInstance(const std::vector<std::string> &arguments)
         || m_commandLine.m_cmdInfo.m_nShellCommand == CCommandLineInfo::FilePrintTo;
     m_options.m_bPrintFailed = printing;
     if (printing && !platform::path::exists(m_commandLine.m_cmdInfo.m_strFileName)) {
-        showMessage(withName(msg(u8"%s が見つかりませんでした。"), m_commandLine.m_cmdInfo.m_strFileName),
+        showMessage(withName(sj(u8"%s が見つかりませんでした。"), m_commandLine.m_cmdInfo.m_strFileName),
                     platform::MsgIcon::Warning);
         return false;
     }
@@ -256,7 +251,7 @@ void COrvinApp::ShowWorkFilesFailure()
         const char *named = std::getenv("TMPDIR");
         folder = platform::path::fromOsName(named && *named ? named : "/tmp");
     }
-    showMessage(withName(msg(u8"作業ファイルを作成できません。\n一時フォルダ%sの空き容量と書き込みの権限を確かめてください。"),
+    showMessage(withName(sj(u8"作業ファイルを作成できません。\n一時フォルダ%sの空き容量と書き込みの権限を確かめてください。"),
                          folder),
                 platform::MsgIcon::Error);
 }
@@ -282,7 +277,7 @@ void COrvinApp::OpenStartupStores()
     if (file)
         std::fclose(file);
     else
-        showMessage(withName(msg(u8"\"%s\"への書き込みができないため、設定の保存が行えません。"), m_paths.m_settingsFile),
+        showMessage(withName(sj(u8"\"%s\"への書き込みができないため、設定の保存が行えません。"), m_paths.m_settingsFile),
                     platform::MsgIcon::Warning);
     m_stores.m_userStore = std::make_unique<CProfile>(m_paths.m_settingsFile, kProfileRootIni);
     m_stores.m_factoryStore = std::make_unique<CProfile>(m_commandLine.m_settingsFolder + kFactoryFileName, kProfileRootIni);
@@ -301,7 +296,7 @@ void COrvinApp::RunScreenAlert()
     IAlertStartDialog &dialog = m_alertDialog ? *m_alertDialog : fallback;
     bool dontShowAgain = false;
     const int result = dialog.DoModal(
-        msg(u8"Windowsの[画面のプロパティ]で[フォントサイズ]に\"大きいフォント\"\r\nまたは\"その他\"が選択されています。\r\n"
+        sj(u8"Windowsの[画面のプロパティ]で[フォントサイズ]に\"大きいフォント\"\r\nまたは\"その他\"が選択されています。\r\n"
             u8"用紙からはみ出して印刷されるなどの不具合が発生する場合が\r\nありますので、\"小さいフォント\"を選択してください。"),
         dontShowAgain);
     m_stores.m_appProfile->WriteInt("Settings", "AlertStart", dontShowAgain ? 0 : 1);
@@ -315,7 +310,7 @@ void COrvinApp::ApplyCommandLineFont()
     if (index < 1 || index > 4)
         return;
     FontSettings font;
-    font.FaceName = msg(faces[index - 1]);
+    font.FaceName = sj(faces[index - 1]);
     ReportSettings::WriteFont(*m_stores.m_userStore, font);
     if (m_commandLine.m_cmdInfo.m_nFontSize > 0 && m_commandLine.m_cmdInfo.m_nFontSize <= 0x7FFFFFFF / 84)
         m_stores.m_userStore->WriteInt(ReportSections::Font(), "Height", m_commandLine.m_cmdInfo.m_nFontSize * 84 / 63);

@@ -22,14 +22,9 @@
 
 #include <cstdio>
 
-using platform::sjis::fromUtf8;
-
 namespace {
 
-std::string msg(const char8_t *utf8)
-{
-    return fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 constexpr unsigned kPrintPreviewCommand = 57609;
 constexpr const char *kModifiedMark = " *";
@@ -118,7 +113,7 @@ bool COrvinDoc::CanOpenReportFile(const std::string &path)
     }
     std::FILE *file = platform::path::openFile(path, "rb");
     if (!file) {
-        platform::messageSink().show(msg(u8"ドキュメントを開くことができません。"), "Orvin", platform::MsgButtons::Ok,
+        platform::messageSink().show(sj(u8"ドキュメントを開くことができません。"), "Orvin", platform::MsgButtons::Ok,
                                      platform::MsgIcon::Warning);
         return false;
     }
@@ -234,7 +229,7 @@ bool COrvinDoc::PreprocessSource()
     env.compressedReportOpen = app.Unlha().IsExtracted();
     env.graphicMapFile = ReportSettings::LoadGraphicFolder(*app.Stores().m_userStore);
     env.settingsFilePath = app.Paths().m_settingsFile;
-    SetStatusText(0, msg(u8"見出し検索中..."));
+    SetStatusText(0, sj(u8"見出し検索中..."));
     if (!pre.PreprocessSource(m_sourcePath)) {
         SetStatusTextId(0, kIdleStatusTextId);
         return false;
@@ -246,7 +241,7 @@ bool COrvinDoc::PreprocessSource()
     if (!m_preprocessedPath.empty())
         m_sourcePath = m_preprocessedPath;
     if (!platform::path::exists(m_sourcePath)) {
-        platform::messageSink().show(msg(u8"ファイルが存在しません"), "Orvin", platform::MsgButtons::Ok,
+        platform::messageSink().show(sj(u8"ファイルが存在しません"), "Orvin", platform::MsgButtons::Ok,
                                      platform::MsgIcon::Warning);
         return false;
     }
@@ -335,7 +330,7 @@ void COrvinDoc::UpdateAllViews()
         links.preprocessedPath = m_preprocessedPath;
         links.sourcePath = app.Paths().m_layoutSourcePath;
         m_pView->SetLayoutLinks(links);
-        SetStatusText(0, msg(u8"テンポラリファイル作成中..."));
+        SetStatusText(0, sj(u8"テンポラリファイル作成中..."));
         GetPageTables().SetPageToShow(m_returnPage);
         m_pView->LayoutDocument();
         SetStatusTextId(0, kIdleStatusTextId);
@@ -359,7 +354,7 @@ void COrvinDoc::UpdateAllViews()
     // hears of it once after its open, with the first page shown.
     if (laidOut && m_pView->m_cutAtPage > 0 && !m_cutReported) {
         m_cutReported = true;
-        std::string text = msg(u8"レポートがページ数の上限を超えたため、%1 ページで打ち切りました。"
+        std::string text = sj(u8"レポートがページ数の上限を超えたため、%1 ページで打ち切りました。"
                                u8"ソースの残り %2 行は表示されません。");
         text.replace(text.find("%1"), 2, std::to_string(m_pView->m_cutAtPage));
         text.replace(text.find("%2"), 2, std::to_string(m_pView->m_linesLeftOut));
@@ -374,7 +369,7 @@ bool COrvinDoc::OnFileReload()
     IOrvinAppFrame *frame = m_pApp->Frame();
     if (frame && frame->EditorHasUnsavedEdits()) {
         const platform::MsgAnswer answer =
-            platform::messageSink().show(msg(u8"編集結果を破棄し、ファイルを読み込み直しますか？"), "Orvin",
+            platform::messageSink().show(sj(u8"編集結果を破棄し、ファイルを読み込み直しますか？"), "Orvin",
                                          platform::MsgButtons::OkCancel, platform::MsgIcon::Question);
         if (answer == platform::MsgAnswer::Cancel)
             return false;

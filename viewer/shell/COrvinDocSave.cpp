@@ -23,14 +23,9 @@
 #include <cstdio>
 #include <cstring>
 
-using platform::sjis::fromUtf8;
-
 namespace {
 
-std::string msg(const char8_t *utf8)
-{
-    return fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 platform::MsgAnswer ask(const std::string &text, platform::MsgButtons buttons, platform::MsgIcon icon)
 {
@@ -84,7 +79,7 @@ private:
 // The framework's file error: the chosen path can be neither created nor opened.
 void showFileError(const std::string &path)
 {
-    const std::string text = msg(u8"ファイル %s を作成または開くことができません。");
+    const std::string text = sj(u8"ファイル %s を作成または開くことができません。");
     std::string message(text.size() + path.size(), '\0');
     std::snprintf(message.data(), message.size(), text.c_str(), path.c_str());
     message.resize(std::strlen(message.c_str()));
@@ -217,7 +212,7 @@ int COrvinDoc::SaveCompressed(const std::string &path, bool relayout)
         return 1;
     WaitCursor wait(app.Frame());
     IRkSourceEditor *editor = m_saveLinks.editor;
-    SetStatusText(0, msg(u8"ソースチェック中..."));
+    SetStatusText(0, sj(u8"ソースチェック中..."));
     if (editor)
         editor->StampTimeLines();
     SetStatusTextId(0, kIdleStatusTextId);
@@ -243,7 +238,7 @@ bool COrvinDoc::SavePlain(const std::string &path)
         return false;
     WaitCursor wait(m_pApp->Frame());
     IRkSourceEditor *editor = m_saveLinks.editor;
-    SetStatusText(0, msg(u8"ソースチェック中..."));
+    SetStatusText(0, sj(u8"ソースチェック中..."));
     if (editor)
         editor->StampTimeLines();
     SetStatusTextId(0, kIdleStatusTextId);
@@ -334,7 +329,7 @@ bool COrvinDoc::SaveModified()
 {
     IOrvinAppFrame *frame = m_pApp ? m_pApp->Frame() : nullptr;
     if (m_bLoaded && frame && frame->EditorHasUnsavedEdits()) {
-        switch (ask(msg(u8"編集されているドキュメントを保存しますか？"), platform::MsgButtons::YesNoCancel,
+        switch (ask(sj(u8"編集されているドキュメントを保存しますか？"), platform::MsgButtons::YesNoCancel,
                     platform::MsgIcon::Question)) {
         case platform::MsgAnswer::Cancel:
             return false;
@@ -350,7 +345,7 @@ bool COrvinDoc::SaveModified()
     std::string name = m_strTitle;
     if (name.size() >= 2 && name.compare(name.size() - 2, 2, " *") == 0)
         name.resize(name.size() - 2);
-    const std::string text = msg(u8"%s への変更を保存しますか?");
+    const std::string text = sj(u8"%s への変更を保存しますか?");
     std::string question(text.size() + name.size(), '\0');
     std::snprintf(question.data(), question.size(), text.c_str(), name.c_str());
     question.resize(std::strlen(question.c_str()));
@@ -401,7 +396,7 @@ void COrvinDoc::OnSaveSelectedText()
     if (!m_pApp || !m_saveLinks.editor)
         return;
     CDlgRkFile dialog(m_pApp->Paths().m_documentPath, std::string(), CDlgRkFile::Kind::Both);
-    dialog.SetTitle(msg(u8"選択テキストの保存"));
+    dialog.SetTitle(sj(u8"選択テキストの保存"));
     if (!dialog.DoModal())
         return;
     if (!m_saveLinks.editor->WriteSelectedText(dialog.GetPathName()))
@@ -451,7 +446,7 @@ void COrvinDoc::OnFileSendMail()
     }
     if (ready) {
         m_lastMailAttachment = attachment;
-        const auto noMailProgram = [] { warn(msg(u8"メールプログラムを起動できませんでした。")); };
+        const auto noMailProgram = [] { warn(sj(u8"メールプログラムを起動できませんでした。")); };
         if (!platform::mail::sendFile(platform::path::toOsName(attachment), m_saveLinks.mailStarter, noMailProgram))
             noMailProgram();
     }
@@ -469,7 +464,7 @@ bool COrvinDoc::Refresh(bool ask_)
         return false;
     COrvinApp &app = *m_pApp;
     if (ask_ && app.TitleManager() && app.TitleManager()->HasHiddenTitles()) {
-        if (ask(msg(u8"表示を更新すると、見出しウィンドウが初期化されます。"), platform::MsgButtons::OkCancel,
+        if (ask(sj(u8"表示を更新すると、見出しウィンドウが初期化されます。"), platform::MsgButtons::OkCancel,
                 platform::MsgIcon::Question)
             == platform::MsgAnswer::Cancel)
             return false;

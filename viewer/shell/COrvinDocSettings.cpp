@@ -33,10 +33,7 @@
 
 namespace {
 
-std::string msg(const char8_t *utf8)
-{
-    return platform::sjis::fromUtf8(std::u8string_view(utf8));
-}
+using platform::sjis::sj;
 
 QWidget *mainWindow(COrvinApp &app)
 {
@@ -223,7 +220,7 @@ void COrvinDoc::OnOptions()
         return;
     COrvinApp &app = *m_pApp;
     ReportSettings &settings = app.Settings();
-    COptionPropertySheet sheet(msg(u8"オプション"), mainWindow(app), m_optionsPage, settings, app.Stores().m_userStore.get(),
+    COptionPropertySheet sheet(sj(u8"オプション"), mainWindow(app), m_optionsPage, settings, app.Stores().m_userStore.get(),
                                app.Stores().m_factoryStore.get());
     sheet.m_source->m_link = app.Options().m_bSourceLink;
     sheet.m_source->m_redraw = app.Options().m_bSourceRedraw;
@@ -315,7 +312,7 @@ void COrvinDoc::OnDefaultSettings()
         return;
     COrvinApp &app = *m_pApp;
     const platform::MsgAnswer answer = platform::messageSink().show(
-        msg(u8"保存されている設定を、アプリケーションの規定値に戻します。\nよろしいですか？"), "Orvin",
+        sj(u8"保存されている設定を、アプリケーションの規定値に戻します。\nよろしいですか？"), "Orvin",
         platform::MsgButtons::YesNo, platform::MsgIcon::Question);
     if (answer != platform::MsgAnswer::Yes)
         return;
@@ -344,7 +341,7 @@ void COrvinDoc::OnDefaultSettings()
         const std::string where = app.Stores().m_userStore->IsRegistry()
             ? platform::path::fromOsName(platform::registry::hiveFile(platform::registry::Hive::CurrentUser))
             : user.GetName();
-        platform::messageSink().show(msg(u8"設定を書き込めませんでした。ディスクの空き容量と書き込みの権限を確かめてください。\n")
+        platform::messageSink().show(sj(u8"設定を書き込めませんでした。ディスクの空き容量と書き込みの権限を確かめてください。\n")
                                          + where,
                                      "Orvin", platform::MsgButtons::Ok, platform::MsgIcon::Error);
     }
@@ -364,7 +361,7 @@ void COrvinDoc::OnFilePrintSetup()
     auto *source = dynamic_cast<platform::print::QtPrinterSource *>(&platform::print::selectedPrinter());
     QPrinter *printer = source ? source->printer() : nullptr;
     if (!printer) {
-        platform::messageSink().show(msg(u8"プリンタがインストールされていません。"), "Orvin",
+        platform::messageSink().show(sj(u8"プリンタがインストールされていません。"), "Orvin",
                                      platform::MsgButtons::Ok, platform::MsgIcon::Warning);
         return;
     }
