@@ -10,6 +10,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,47 @@ TEST(GetParamTest, FirstOccurrenceAndNestedMarkup)
     // "表" is 0x95 0x5C, so "\=" must not match its trail byte.
     std::string v = "preset";
     EXPECT_FALSE(GetParam("@Font;" + sj(u8"表") + "=1;", "\\", v));
+}
+
+TEST(GetParamTest, KeyedLineFindsEachKeyWhereGetParamDoes)
+{
+    const std::vector<std::string> lines = {
+        "@Title;Section=2;Text=Size=3;FontSize=9;",   // keys inside a value
+        "@Title;FontSize=12;Text=a;",                  // "Size" inside "FontSize="
+        "@Title;XSection=5;Section=3;Text=b;Scale=1.5;Align=center;",
+        "@Title;" + sj(u8"表") + "=1;\\=2;Section=3;", // "\" as a trail byte, then a key
+        "@Title;Text=" + sj(u8"ソ") + "Section=1;LeftMargin=4;ExternalLeading=-2;",
+        "@Title;Text={@b;Section=9;x};Section=1;",
+        "@Title;Text=" + sj(u8"ア") + "lign=right;Align=center;", // "A" as a trail byte (0x83 0x41)
+        "@Title;Text=a;Section",                       // a key without "=" at the end
+        "@Title;Text=a;Section=",
+        "",
+    };
+    const char *named[] = {"Section", "Text", "ExternalLeading", "LeftMargin", "Align", "FontSize", "Size", "Scale"};
+    const char *asked[] = {"Section", "Text", "ExternalLeading", "LeftMargin", "Align", "FontSize",
+                           "Size",    "Scale", "\\",              "XSection"}; // the last two not named
+    for (const std::string &line : lines) {
+        const KeyedLine keys(line, {named[0], named[1], named[2], named[3], named[4], named[5], named[6], named[7]});
+        for (const char *key : asked) {
+            std::string want = "preset", got = "preset";
+            EXPECT_EQ(keys.Get(key, got), GetParam(line, key, want)) << line << " " << key;
+            EXPECT_EQ(got, want) << line << " " << key;
+            int wantInt = -7, gotInt = -7;
+            EXPECT_EQ(keys.GetInt(key, gotInt), GetParamInt(line, key, wantInt)) << line << " " << key;
+            EXPECT_EQ(gotInt, wantInt) << line << " " << key;
+            double wantReal = -7, gotReal = -7;
+            EXPECT_EQ(keys.GetDouble(key, gotReal), GetParamDouble(line, key, wantReal)) << line << " " << key;
+            EXPECT_EQ(gotReal, wantReal) << line << " " << key;
+        }
+    }
+    const KeyedLine keys(lines[1], {"Size", "Text"});
+    std::string size;
+    EXPECT_TRUE(keys.Get("Size", size));
+    EXPECT_EQ(size, "12");
+    const KeyedLine trail(lines[6], {"Align"});
+    std::string align;
+    EXPECT_TRUE(trail.Get("Align", align));
+    EXPECT_EQ(align, "center");
 }
 
 TEST(GetParamTest, TypedVariants)
