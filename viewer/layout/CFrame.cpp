@@ -1,6 +1,7 @@
 #include "viewer/layout/CFrame.h"
 
 #include "viewer/report/ReportSettings.h"
+#include "viewer/report/SourceLanguage.h"
 
 #include "platform/dc/DrawDc.h"
 
@@ -173,7 +174,7 @@ void CFrame::DrawFromReport(DrawDc &dc, const SheetGeometry &sheet, bool turned)
     GetParamInt(line, "Left", margins.left);
     double width = 0.75;
     GetParamDouble(line, "BorderWidth", width);
-    int style = 1;
+    int style = kBorderSolid;
     GetParamInt(line, "BorderStyle", style);
     long color = 0;
     GetParamLong(line, "BorderColor", color);
@@ -184,11 +185,11 @@ void CFrame::DrawFromReport(DrawDc &dc, const SheetGeometry &sheet, bool turned)
 void CFrame::DrawBorder(DrawDc &dc, const LogRect &rect, ColorRef color, int w, int style)
 {
     switch (style) {
-    case 1: DrawSolid(dc, rect, color, w); break;
-    case 2: DrawRoundDots(dc, rect, color, w); break;
-    case 3: DrawSquareDots(dc, rect, color, w); break;
-    case 4: DrawDashed(dc, rect, color, w); break;
-    case 5: DrawDashDot(dc, rect, color, w); break;
+    case kBorderSolid: DrawSolid(dc, rect, color, w); break;
+    case kBorderRoundDots: DrawRoundDots(dc, rect, color, w); break;
+    case kBorderSquareDots: DrawSquareDots(dc, rect, color, w); break;
+    case kBorderDashes: DrawDashed(dc, rect, color, w); break;
+    case kBorderDashDot: DrawDashDot(dc, rect, color, w); break;
     default: break;
     }
 }

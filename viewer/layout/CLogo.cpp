@@ -100,15 +100,15 @@ LogoPlacement CLogo::PlaceLogo(const LogoSettings &logo, const LogRect &margins,
     LogoPlacement placed;
     if (!turned) {
         switch (logo.Align) {
-        case 0: x = left + m; break;
-        case 1: x = (left + right - width) / 2; break;
-        case 2: x = right - width; break;
+        case LogoSettings::kLeft: x = left + m; break;
+        case LogoSettings::kCentre: x = (left + right - width) / 2; break;
+        case LogoSettings::kRight: x = right - width; break;
         default: break;
         }
         switch (logo.Valign) {
-        case 0: y = top - height; break;
-        case 1: y = (top + bottom - height) / 2; break;
-        case 2: y = bottom + m; break;
+        case LogoSettings::kTop: y = top - height; break;
+        case LogoSettings::kMiddle: y = (top + bottom - height) / 2; break;
+        case LogoSettings::kBottom: y = bottom + m; break;
         default: break;
         }
         x += dx;
@@ -117,15 +117,15 @@ LogoPlacement CLogo::PlaceLogo(const LogoSettings &logo, const LogRect &margins,
         placed.height = static_cast<int>(height);
     } else {
         switch (logo.Align) {
-        case 0: y = top + m; break;
-        case 1: y = (top + bottom - width) / 2; break;
-        case 2: y = bottom - width; break;
+        case LogoSettings::kLeft: y = top + m; break;
+        case LogoSettings::kCentre: y = (top + bottom - width) / 2; break;
+        case LogoSettings::kRight: y = bottom - width; break;
         default: break;
         }
         switch (logo.Valign) {
-        case 0: x = right; break;
-        case 1: x = (left + right - height) / 2; break;
-        case 2: x = left - height - m; break;
+        case LogoSettings::kTop: x = right; break;
+        case LogoSettings::kMiddle: x = (left + right - height) / 2; break;
+        case LogoSettings::kBottom: x = left - height - m; break;
         default: break;
         }
         x -= dy;

@@ -81,9 +81,9 @@ int clampRows(long long rows)
 int mappedVAlign(int tableVAlign)
 {
     switch (tableVAlign) {
-    case 1: return 1;
-    case 2: return 0;
-    default: return 2;
+    case 1: return CTextbox::AlignCenter;
+    case 2: return CTextbox::AlignTop;
+    default: return CTextbox::AlignBottom;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "viewer/report/DeviceHelpers.h"
 #include "viewer/report/Helpers.h"
 #include "viewer/report/ReportSettings.h"
+#include "viewer/report/SourceLanguage.h"
 #include "viewer/typeset/CRKEquations.h"
 #include "viewer/typeset/CRkTextParser.h"
 
@@ -482,17 +483,17 @@ void CPageRenderer::DrawShape(DrawDc &dc, const PageObject &record)
     const int height = MmToLoEnglish(record.boxHeight);
     const int w = PtTenthsToLoEnglish(record.borderWidth * 10);
     const int style = record.borderStyle;
-    if (style == 0)
+    if (style == kBorderNone)
         return;
-    if (style == 1 || w < 2) {
+    if (style == kBorderSolid || w < 2) {
         DrawSolidShape(dc, record.kind, style, w, x, y, width, height);
         return;
     }
     switch (style) {
-    case 2: DrawRoundDotShape(dc, record.kind, w, x, y, width, height); break;
-    case 3: DrawSquareDotShape(dc, record.kind, w, x, y, width, height); break;
-    case 4: DrawDashedShape(dc, record.kind, w, x, y, width, height); break;
-    case 5: DrawDashDotShape(dc, record.kind, w, x, y, width, height); break;
+    case kBorderRoundDots: DrawRoundDotShape(dc, record.kind, w, x, y, width, height); break;
+    case kBorderSquareDots: DrawSquareDotShape(dc, record.kind, w, x, y, width, height); break;
+    case kBorderDashes: DrawDashedShape(dc, record.kind, w, x, y, width, height); break;
+    case kBorderDashDot: DrawDashDotShape(dc, record.kind, w, x, y, width, height); break;
     default: break;
     }
 }
@@ -502,11 +503,11 @@ void CPageRenderer::DrawSolidShape(DrawDc &dc, int kind, int style, int penWidth
     using platform::dc::Pen;
     using platform::dc::PenStyle;
     PenStyle penStyle = PenStyle::Solid;
-    if (style == 2 || style == 3)
+    if (style == kBorderRoundDots || style == kBorderSquareDots)
         penStyle = PenStyle::Dot;
-    else if (style == 4)
+    else if (style == kBorderDashes)
         penStyle = PenStyle::Dash;
-    else if (style == 5)
+    else if (style == kBorderDashDot)
         penStyle = PenStyle::DashDot;
     const Pen old = dc.selectPen(Pen::geometricPen(penStyle, std::max(penWidth, 0), kBlack, platform::dc::PenCap::Round,
                                                    platform::dc::PenJoin::Round));

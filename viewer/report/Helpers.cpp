@@ -1,4 +1,5 @@
 #include "viewer/report/Helpers.h"
+#include "viewer/report/IParaFormat.h"
 #include "viewer/report/LayoutBounds.h"
 
 #include "platform/path/Path.h"
@@ -695,11 +696,11 @@ int AlignCode(const std::string &text)
 std::string AlignCommand(int code)
 {
     switch (code) {
-    case 0:
+    case kParaLeft:
         return "@Align=left;";
-    case 2:
+    case kParaRight:
         return "@Align=right;";
-    case 3:
+    case kParaEqually:
         return "@Align=equally;";
     default:
         return "@Align=center;";

@@ -1,6 +1,14 @@
 // The paragraph format interface.
 #pragma once
 
+// Paragraph alignments ("@Align=" left, center, right, equally).
+enum ParaAlign : int {
+    kParaLeft = 0,
+    kParaCenter = 1,
+    kParaRight = 2,
+    kParaEqually = 3,  // characters spread over the width
+};
+
 class IParaFormat {
 public:
     virtual int GetAlign() const = 0;

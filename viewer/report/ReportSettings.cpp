@@ -248,8 +248,8 @@ void ReportSettings::LoadReportSettings(const IProfile &store, const IProfile *a
     logo.Dx = layoutbounds::Length(store.GetInt(Logo(), "Dx", 0));
     logo.Width = layoutbounds::Length(store.GetInt(Logo(), "Width", 100));
     logo.Height = layoutbounds::Length(store.GetInt(Logo(), "Height", 10));
-    logo.Align = store.GetInt(Logo(), "Align", 1);
-    logo.Valign = store.GetInt(Logo(), "Valign", 2);
+    logo.Align = store.GetInt(Logo(), "Align", LogoSettings::kCentre);
+    logo.Valign = store.GetInt(Logo(), "Valign", LogoSettings::kBottom);
     logo.StartPage = layoutbounds::PageNumber(store.GetInt(Logo(), "StartPage", 1));
     logo.EndPage = layoutbounds::PageNumber(store.GetInt(Logo(), "EndPage", -1));
     reportLogoText.clear();

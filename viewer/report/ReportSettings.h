@@ -67,14 +67,16 @@ struct FrameSettings {
 };
 
 struct LogoSettings {
+    enum Align : int { kLeft = 0, kCentre = 1, kRight = 2 };
+    enum Valign : int { kTop = 0, kMiddle = 1, kBottom = 2 };
     bool Switch = false;
     std::string BitmapFile;
     int Dy = 0;
     int Dx = 0;
     int Width = 100;
     int Height = 10;
-    int Align = 1;
-    int Valign = 2;
+    int Align = kCentre;
+    int Valign = kBottom;
     int StartPage = 1;
     int EndPage = -1;
     bool operator==(const LogoSettings &) const = default;

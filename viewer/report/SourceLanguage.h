@@ -138,7 +138,17 @@ SourceCommand RecognizeLayoutCommand(const std::string &line);
 // language's keys where the language itself fixes them.
 std::span<const char *const> SourceFontKeys();
 constexpr double kDefaultObjectHeightMm = 50;   // "Height" of text boxes, shapes, positioned figures
-constexpr int kDefaultBorderStyle = 1;          // "BorderStyle" of "@Line", "@Box", "@Circle"
+// "BorderStyle" of "@Line", "@Box", "@Circle" and "@Frame" (the settings'
+// frame style is one less).
+enum BorderStyle : int {
+    kBorderNone = 0,
+    kBorderSolid = 1,
+    kBorderRoundDots = 2,
+    kBorderSquareDots = 3,
+    kBorderDashes = 4,
+    kBorderDashDot = 5,
+};
+constexpr int kDefaultBorderStyle = kBorderSolid;
 constexpr double kDefaultBorderWidth = 0.75;    // "BorderWidth"
 constexpr int kDefaultFigureLines = 5;          // "Width" of a figure in the flow
 constexpr int kDefaultTitleSection = 1;         // "Section" of "@Title"

@@ -75,13 +75,13 @@ void CParagraph::Draw(platform::dc::DrawDc &dc, int x, int y)
     int step = 0;
     int rest = 0;
     switch (GetAlign()) {
-    case 1:
+    case kParaCenter:
         x += free / 2;
         break;
-    case 2:
+    case kParaRight:
         x += free;
         break;
-    case 3:
+    case kParaEqually:
         if (characters < 2) {
             x += free / 2;
         } else {
