@@ -9,7 +9,11 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <deque>
+#include <future>
 #include <set>
+#include <thread>
+#include <vector>
 
 extern "C" {
 #include <lha_decoder.h>
@@ -119,43 +123,132 @@ bool isLhMethod(const char *m)
         && m[4] == '-';
 }
 
-// The packed bytes of one member, read straight from the archive file.
+// The packed bytes of one member, read from the archive in one piece: the
+// decoder asks for a few bytes at a time.
 struct PackedData {
-    FILE *file = nullptr;
-    uint64_t left = 0;
+    const uint8_t *next = nullptr;
+    size_t left = 0;
 };
 
 size_t readPacked(void *buf, size_t len, void *user)
 {
     auto *p = static_cast<PackedData *>(user);
-    const size_t n = std::fread(buf, 1, static_cast<size_t>(std::min<uint64_t>(len, p->left)), p->file);
+    const size_t n = std::min(len, p->left);
+    std::memcpy(buf, p->next, n);
+    p->next += n;
     p->left -= n;
     return n;
 }
 
-// Decodes the member whose data starts at the file's position with the
-// library's decoder, which keeps the CRC of what it puts out; false when the
-// data is short or the CRC is not the header's. The file's position is put
-// back, so that the reader skips the member as usual.
-bool decodeMember(FILE *file, LHAFileHeader *h, std::string &data)
+// The packed bytes of the member whose data starts at the file's position;
+// the position is put back, so that the reader skips the member as usual.
+// The caller has checked the packed length against the file's size.
+bool readPackedBytes(FILE *file, uint64_t length, std::vector<uint8_t> &bytes)
 {
     const long start = std::ftell(file);
-    LHADecoderType *type = lha_decoder_for_name(h->compress_method);
-    if (start < 0 || !type)
+    if (start < 0)
         return false;
-    PackedData packed {file, h->compressed_length};
-    LHADecoder *decoder = lha_decoder_new(type, readPacked, &packed, h->length);
-    if (!decoder)
-        return false;
-    data.reserve(std::min<uint64_t>(h->length, uint64_t(16) << 20)); // the header may lie
-    uint8_t buf[65536];
-    size_t n;
-    while (data.size() < h->length && (n = lha_decoder_read(decoder, buf, sizeof buf)) > 0)
-        data.append(reinterpret_cast<const char *>(buf), n);
-    const bool ok = data.size() == h->length && lha_decoder_get_crc(decoder) == h->crc;
-    lha_decoder_free(decoder);
-    return std::fseek(file, start, SEEK_SET) == 0 && ok;
+    bytes.resize(length);
+    const bool complete = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fseek(file, start, SEEK_SET) == 0 && complete;
 }
+
+// One member decoded by the library's decoder, which keeps the CRC of what it
+// puts out: ok when the data has the header's length and CRC.
+struct Decoded {
+    bool ok = false;
+    std::string data;
+};
+
+Decoded decodePacked(LHADecoderType *type, const std::vector<uint8_t> &packedBytes, uint64_t length, uint16_t crc)
+{
+    Decoded result;
+    PackedData packed {packedBytes.data(), packedBytes.size()};
+    LHADecoder *decoder = lha_decoder_new(type, readPacked, &packed, length);
+    if (!decoder)
+        return result;
+    std::string &data = result.data;
+    data.resize(std::min<uint64_t>(length, uint64_t(16) << 20)); // the header may lie
+    size_t done = 0;
+    while (done < length) {
+        if (done == data.size())
+            data.resize(std::min<uint64_t>(length, uint64_t(data.size()) * 2));
+        const size_t n = lha_decoder_read(decoder, reinterpret_cast<uint8_t *>(data.data()) + done, data.size() - done);
+        if (n == 0)
+            break;
+        done += n;
+    }
+    data.resize(done);
+    result.ok = done == length && lha_decoder_get_crc(decoder) == crc;
+    lha_decoder_free(decoder);
+    return result;
+}
+
+// Members decode side by side; their data reaches the sink in the archive's
+// order, and the first failure in that order is the one reported.
+class DecodeQueue {
+public:
+    DecodeQueue(std::vector<MemberInfo> &members, const MemberSink &sink) : m_members(members), m_sink(sink) {}
+    ~DecodeQueue() { m_pending.clear(); } // waits for decodes still running
+
+    size_t count() const { return m_members.size() + m_pending.size(); }
+
+    // Starts decoding one member; a failure of an earlier member comes back.
+    int add(MemberInfo info, LHADecoderType *type, std::vector<uint8_t> packedBytes)
+    {
+        const unsigned workers = std::max(1u, std::thread::hardware_concurrency());
+        while (!m_pending.empty() && (m_pending.size() >= workers || m_pendingBytes + info.length > maxPendingBytes)) {
+            if (int error = finishOldest())
+                return error;
+        }
+        m_pendingBytes += info.length;
+        const uint64_t length = info.length;
+        const uint16_t crc = info.crc;
+        m_pending.push_back({std::move(info), std::async([type, bytes = std::move(packedBytes), length, crc] {
+                                 return decodePacked(type, bytes, length, crc);
+                             })});
+        return Ok;
+    }
+
+    // Hands over what is still decoding; after a failure nothing more.
+    int finish()
+    {
+        while (!m_pending.empty()) {
+            if (int error = finishOldest())
+                return error;
+        }
+        return Ok;
+    }
+
+private:
+    static constexpr uint64_t maxPendingBytes = uint64_t(64) << 20;
+
+    struct Pending {
+        MemberInfo info;
+        std::future<Decoded> result;
+    };
+
+    int finishOldest()
+    {
+        Pending p = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_pendingBytes -= p.info.length;
+        const Decoded d = p.result.get();
+        int error = ErrorFileCrc;
+        if (d.ok && d.data.size() == p.info.length) {
+            error = m_sink ? m_sink(p.info, d.data) : Ok;
+            m_members.push_back(std::move(p.info));
+        }
+        if (error != Ok)
+            m_pending.clear(); // later members are not handed over
+        return error;
+    }
+
+    std::vector<MemberInfo> &m_members;
+    const MemberSink &m_sink;
+    std::deque<Pending> m_pending;
+    uint64_t m_pendingBytes = 0;
+};
 
 struct FileCloser {
     void operator()(FILE *f) const { std::fclose(f); }
@@ -193,6 +286,7 @@ int readArchive(const std::string &systemPath, std::vector<MemberInfo> &members,
     uint64_t expectedStart = 0; // where the next header has to begin
     uint64_t total = 0;
     std::set<std::string> seen;
+    DecodeQueue queue(members, sink);
     while (error == Ok) {
         LHAFileHeader *h = lha_reader_next_file(reader);
         if (!h) {
@@ -202,12 +296,12 @@ int readArchive(const std::string &systemPath, std::vector<MemberInfo> &members,
                 unsigned char mark = 1;
                 if (expectedStart > fileSize || std::fseek(file.get(), static_cast<long>(expectedStart), SEEK_SET) != 0
                     || std::fread(&mark, 1, 1, file.get()) != 1 || mark != 0)
-                    error = members.empty() ? ErrorNotArcFile : ErrorHeaderBroken;
+                    error = queue.count() == 0 ? ErrorNotArcFile : ErrorHeaderBroken;
             }
             break;
         }
         if (stream.position < h->raw_data_len || stream.position - h->raw_data_len != expectedStart) {
-            error = members.empty() ? ErrorNotArcFile : ErrorHeaderBroken;
+            error = queue.count() == 0 ? ErrorNotArcFile : ErrorHeaderBroken;
             break;
         }
         expectedStart = stream.position + h->compressed_length;
@@ -243,7 +337,7 @@ int readArchive(const std::string &systemPath, std::vector<MemberInfo> &members,
             error = ErrorSameNameFile;
             break;
         }
-        if (members.size() >= maxMembers) {
+        if (queue.count() >= maxMembers) {
             error = ErrorTooManyFiles;
             break;
         }
@@ -259,16 +353,19 @@ int readArchive(const std::string &systemPath, std::vector<MemberInfo> &members,
         info.timestamp = h->timestamp;
         info.headerLevel = h->header_level;
         if (decode) {
-            std::string data;
-            if (!decodeMember(file.get(), h, data) || data.size() != info.length) {
+            std::vector<uint8_t> packedBytes;
+            if (!readPackedBytes(file.get(), h->compressed_length, packedBytes)) {
                 error = ErrorFileCrc;
                 break;
             }
-            if (sink)
-                error = sink(info, data);
+            error = queue.add(std::move(info), lha_decoder_for_name(h->compress_method), std::move(packedBytes));
+        } else {
+            members.push_back(std::move(info));
         }
-        members.push_back(std::move(info));
     }
+    // An earlier member's failure comes before a later header's.
+    if (const int decodeError = queue.finish())
+        error = decodeError;
     lha_reader_free(reader);
     lha_input_stream_free(input);
     if (error == Ok && members.empty())

@@ -314,3 +314,59 @@ TEST_F(Archiver, CommandTextsAndOutputBuffer)
     EXPECT_EQ(lib.setCursorMode()(0), 1);
     EXPECT_EQ(lib.setCursorMode()(1), 1);
 }
+
+TEST_F(Archiver, ManyMembersMeltInTheirOrderAndOneDamagedMemberWritesNothing)
+{
+    // More members than the machine has cores, of very different sizes.
+    const std::string src = TestPaths::freshFolder("many");
+    std::mt19937 rng(11);
+    std::vector<std::string> names;
+    std::map<std::string, std::string> files;
+    std::string list;
+    for (int i = 0; i < 40; ++i) {
+        const std::string name = "M" + std::to_string(100 + (i * 37) % 40) + ".OUT";
+        std::string bytes;
+        const size_t size = i % 7 == 0 ? 300000 : i * 500;
+        while (bytes.size() < size)
+            bytes += "wall " + std::to_string(rng() % 1000) + "\r\n";
+        TestPaths::writeBytes(src + "/" + name, bytes);
+        names.push_back(name);
+        files[name] = bytes;
+        list += " " + q(src + "/" + name);
+    }
+    const std::string archive = TestPaths::freshFolder("manyarc") + "/many.RKB";
+    ASSERT_EQ(run("a " + q(archive) + list + " -n").code, 0);
+
+    const std::string folder = TestPaths::freshFolder("manyout");
+    Result r = run("e " + q(archive) + " " + q(folder + "/") + " -n", 100000);
+    ASSERT_EQ(r.code, 0);
+    EXPECT_EQ(contents(folder), files);
+    std::string melted;
+    for (const std::string &name : names)
+        melted += "Melted   " + name + "\r\n";
+    EXPECT_EQ(r.output, melted);
+
+    // Member 25's packed data damaged: its CRC fails and nothing stays.
+    std::string bytes = TestPaths::readBytes(archive);
+    size_t at = 0;
+    auto le = [&](size_t p, int n) {
+        uint32_t v = 0;
+        for (int k = n - 1; k >= 0; --k)
+            v = (v << 8) | static_cast<unsigned char>(bytes[p + k]);
+        return v;
+    };
+    for (int i = 0; i < 25; ++i)
+        at += le(at, 2) + le(at + 7, 4); // level-2 header size, packed size
+    const uint32_t packed = le(at + 7, 4);
+    ASSERT_GT(packed, 16u);
+    bytes[at + le(at, 2) + packed / 2] ^= 0x5A;
+    const std::string damaged = TestPaths::freshFolder("manydamaged") + "/many.RKB";
+    TestPaths::writeBytes(damaged, bytes);
+    const std::string none = TestPaths::freshFolder("manynone");
+    Result failed = run("e " + q(damaged) + " " + q(none + "/") + " -n");
+    EXPECT_EQ(failed.code, ErrorFileCrc);
+    EXPECT_EQ(failed.output.find("Melted"), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(none));
+    EXPECT_EQ(lib.checkArchive()(damaged.c_str(), checkFullCrc), 0);
+    EXPECT_EQ(lib.checkArchive()(archive.c_str(), checkFullCrc), 1);
+}
