@@ -4,8 +4,8 @@
 // - 60,000 plain lines (about 1,000 pages), against paps laying the same
 //   text out into PostScript (the goal: at least 40 times sooner);
 // - 7,990 pages of thirty lines under a heading each (the goal: within 1 s);
-// - the same number of lines with 1,000 and with 32,000 headings (the
-//   goal: the second within 1.5 times the first).
+// - the same number of lines with 1,000 and with 32,000 headings, opened by
+//   turns (the goal: the second within 1.5 times the first).
 // After the benchmarks the run prints the ratios.
 #include "BenchFolder.h"
 #include "platform/dc/FontFaces.h"
@@ -109,32 +109,36 @@ std::string reportPath(const std::string &name)
     return g_folder + "/" + name + ".OUT";
 }
 
-// Start, show, paint: the seconds until the first page is drawn.
-void launch(benchmark::State &state, const std::string &name)
+// Start, show, paint: the seconds until the first page is drawn, or -1
+// when the report did not open.
+double openOnce(const std::string &name, int &pages)
 {
     const std::string path = platform::path::fromOsName(reportPath(name));
+    const auto start = std::chrono::steady_clock::now();
+    auto program = std::make_unique<COrvinProgram>();
+    const bool ok = program->Start({"orvin", path});
+    if (ok) {
+        program->Frame().show();
+        program->Frame().PageView()->viewport()->repaint();
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    pages = ok ? program->App().Document()->GetPageTables().PageCount() : 0;
+    program->Finish(0);
+    return pages > 0 ? seconds : -1;
+}
+
+void launch(benchmark::State &state, const std::string &name)
+{
     double best = 1e9;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        auto program = std::make_unique<COrvinProgram>();
-        const bool ok = program->Start({"orvin", path});
-        if (ok) {
-            program->Frame().show();
-            program->Frame().PageView()->viewport()->repaint();
-        }
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        state.PauseTiming();
-        const bool loaded = ok && program->App().Document()->GetPageTables().PageCount() > 0;
-        if (loaded)
-            state.counters["pages"] = program->App().Document()->GetPageTables().PageCount();
-        program->Finish(0);
-        program.reset();
-        state.ResumeTiming();
-        if (!loaded) {
+        int pages = 0;
+        const double seconds = openOnce(name, pages);
+        if (seconds < 0) {
             state.SkipWithError("the report did not open");
             return;
         }
+        state.SetIterationTime(seconds);
+        state.counters["pages"] = pages;
         best = std::min(best, seconds);
     }
     g_seconds[name] = best;
@@ -150,9 +154,27 @@ void BM_FirstPage7990Pages(benchmark::State &state)
     launch(state, "long");
 }
 
+// The two heading reports opened by turns, so that both meet the same load
+// of the machine; each iteration times one of each, the best of each counts.
 void BM_FirstPageHeadings(benchmark::State &state)
 {
-    launch(state, "headings" + std::to_string(state.range(0)));
+    double best[2] = {1e9, 1e9};
+    for (auto _ : state) {
+        double both = 0;
+        for (int k = 0; k < 2; ++k) {
+            int pages = 0;
+            const double seconds = openOnce(k == 0 ? "headings1000" : "headings32000", pages);
+            if (seconds < 0) {
+                state.SkipWithError("the report did not open");
+                return;
+            }
+            best[k] = std::min(best[k], seconds);
+            both += seconds;
+        }
+        state.SetIterationTime(both);
+    }
+    g_seconds["headings1000"] = best[0];
+    g_seconds["headings32000"] = best[1];
 }
 
 void BM_Paps60000(benchmark::State &state)
@@ -184,7 +206,7 @@ void BM_Paps60000(benchmark::State &state)
 BENCHMARK(BM_FirstPagePlain60000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
 BENCHMARK(BM_Paps60000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 BENCHMARK(BM_FirstPage7990Pages)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
-BENCHMARK(BM_FirstPageHeadings)->Arg(1000)->Arg(32000)->Unit(benchmark::kMillisecond)->Iterations(3)->UseManualTime();
+BENCHMARK(BM_FirstPageHeadings)->Unit(benchmark::kMillisecond)->Iterations(7)->UseManualTime();
 
 }
 

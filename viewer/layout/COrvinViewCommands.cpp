@@ -192,7 +192,7 @@ void OrvinLayoutPass::titleLine(std::string line, bool carried)
         keys.GetInt("Section", level);
         std::string text;
         keys.Get("Text", text);
-        std::string numbered;
+        std::string &numbered = m_titleNumbered;
         std::string listed;
         int *c = m_passValues.counters;
         if (m_links.titles) {

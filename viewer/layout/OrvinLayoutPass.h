@@ -208,6 +208,7 @@ private:
     int m_titleNumbers[3] = {0, 0, 0};
     std::string m_titleText;
     std::string m_titleListed;
+    std::string m_titleNumbered; // kept from heading to heading for its room
     ChartState m_chart;
     HyouState m_hyou;
     // equation block

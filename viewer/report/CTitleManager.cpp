@@ -8,6 +8,8 @@
 #include "viewer/report/WorkFile.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -32,71 +34,99 @@ const HeadingNumberSettings *defaultHeadings()
 
 }
 
+namespace {
+
+// Walks the number pattern, handing each piece of the result to put.
+template <typename Put>
+void walkNumberTemplate(std::string_view pattern, std::string_view n1, std::string_view n2, std::string_view n3,
+                        const Put &put)
+{
+    const size_t n = pattern.size();
+    const auto charLength = [&pattern, n](size_t i) {
+        return i + 1 < n && platform::sjis::isLeadByte(static_cast<unsigned char>(pattern[i])) ? 2 : 1;
+    };
+    size_t i = 0;
+    while (i < n) {
+        // The characters up to the next "&" go as they are.
+        size_t j = i;
+        while (j < n && pattern[j] != '&')
+            j += charLength(j);
+        put(pattern.substr(i, j - i));
+        if (j >= n)
+            break;
+        const char next = j + 1 < n ? pattern[j + 1] : '\0';
+        if (next == '1')
+            put(n1);
+        else if (next == '2')
+            put(n2);
+        else if (next == '3')
+            put(n3);
+        else if (next == '&')
+            put(pattern.substr(j, 1));
+        // The "&" and the character after it are both consumed; a lead
+        // byte after "&" takes its trail byte along.
+        i = j + 1 < n ? j + 1 + charLength(j + 1) : j + 1;
+    }
+}
+
+// FormatNumberStyle's text, in buffer for the plain numbers.
+std::string_view numberText(int style, int n, char (&buffer)[16], std::string &other)
+{
+    if (style == 0)
+        return {buffer, static_cast<size_t>(std::to_chars(buffer, buffer + sizeof buffer, n).ptr - buffer)};
+    other = FormatNumberStyle(style, n);
+    return other;
+}
+
+}
+
 std::string ExpandNumberTemplate(const std::string &pattern, const std::string &n1, const std::string &n2,
                                  const std::string &n3)
 {
     std::string out;
-    for (size_t i = 0; i < pattern.size();) {
-        size_t len = platform::sjis::charLength(pattern, i);
-        if (len == 1 && pattern[i] == '&') {
-            char next = i + 1 < pattern.size() ? pattern[i + 1] : '\0';
-            if (next == '1')
-                out += n1;
-            else if (next == '2')
-                out += n2;
-            else if (next == '3')
-                out += n3;
-            else if (next == '&')
-                out += '&';
-            // The "&" and the character after it are both consumed; a lead
-            // byte after "&" takes its trail byte along.
-            if (i + 1 < pattern.size())
-                i += 1 + platform::sjis::charLength(pattern, i + 1);
-            else
-                i += 1;
-            continue;
-        }
-        out.append(pattern, i, len);
-        i += len;
-    }
+    walkNumberTemplate(pattern, n1, n2, n3, [&out](std::string_view piece) { out += piece; });
     return out;
 }
 
 std::string FormatTitleNumber(const HeadingNumberSettings headings[3], const std::string &text, int level, int &c1,
                               int &c2, int &c3, std::string *numberAndText)
 {
-    const HeadingNumberSettings &s1 = headings[0], &s2 = headings[1], &s3 = headings[2];
     if (level > 3) {
         if (numberAndText)
             *numberAndText = text;
         return text;
     }
-    size_t indent = 0;
-    std::string number;
+    const HeadingNumberSettings &s1 = headings[0], &s2 = headings[1], &s3 = headings[2];
+    const HeadingNumberSettings &own = level == 2 ? s2 : level == 3 ? s3 : s1;
     if (level == 2) {
         ++c2;
-        number = ExpandNumberTemplate(s2.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1),
-                                      FormatNumberStyle(s2.Style, c2 + s2.StartNum - 1), {});
-        indent = blankCount(s2.Indent);
         c3 = 0;
     } else if (level == 3) {
         ++c3;
-        number = ExpandNumberTemplate(s3.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1),
-                                      FormatNumberStyle(s2.Style, c2 + s2.StartNum - 1),
-                                      FormatNumberStyle(s3.Style, c3 + s3.StartNum - 1));
-        indent = blankCount(s2.Indent) + blankCount(s3.Indent);
     } else {
         ++c1;
-        number = ExpandNumberTemplate(s1.Text, FormatNumberStyle(s1.Style, c1 + s1.StartNum - 1), {}, {});
         c2 = 0;
         c3 = 0;
     }
-    if (!number.empty())
-        number += ' ';
-    // indent + number + text, and number + text, each made in one piece.
-    std::string listed;
-    listed.reserve(indent + number.size() + text.size());
-    listed.append(indent, ' ').append(number).append(text);
+    char b1[16], b2[16], b3[16];
+    std::string o1, o2, o3;
+    const std::string_view n1 = numberText(s1.Style, c1 + s1.StartNum - 1, b1, o1);
+    const std::string_view n2 = level >= 2 ? numberText(s2.Style, c2 + s2.StartNum - 1, b2, o2) : std::string_view();
+    const std::string_view n3 = level == 3 ? numberText(s3.Style, c3 + s3.StartNum - 1, b3, o3) : std::string_view();
+    const size_t indent = level == 2 ? blankCount(s2.Indent)
+        : level == 3                 ? blankCount(s2.Indent) + blankCount(s3.Indent)
+                                     : 0;
+    // indent + number + " " + text, measured, then written in one piece.
+    size_t numberSize = 0;
+    walkNumberTemplate(own.Text, n1, n2, n3, [&numberSize](std::string_view piece) { numberSize += piece.size(); });
+    const size_t gap = numberSize > 0 ? 1 : 0;
+    std::string listed(indent + numberSize + gap + text.size(), ' ');
+    char *at = listed.data() + indent;
+    walkNumberTemplate(own.Text, n1, n2, n3, [&at](std::string_view piece) {
+        std::memcpy(at, piece.data(), piece.size());
+        at += piece.size();
+    });
+    std::memcpy(at + gap, text.data(), text.size());
     if (numberAndText)
         numberAndText->assign(listed, indent);
     return listed;

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <locale.h>
 
 namespace {
@@ -142,9 +144,23 @@ size_t paramValueEnd(const std::string &text, size_t start)
     const size_t n = text.size();
     if (start >= n || text[start] == ';' || text[start] == '\n')
         return start;
+    // Bytes that need a closer look: markup, the ends of a value and the
+    // bytes that may begin a double-byte character.
+    static const std::array<bool, 256> special = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0x81; c <= 0xFC; ++c)
+            t[c] = c <= 0x9F || c >= 0xE0;
+        for (unsigned char c : {'@', '{', '}', ';', '\n'})
+            t[c] = true;
+        return t;
+    }();
     int depth = 0;
     size_t i = start;
     while (i < n) {
+        if (!special[static_cast<unsigned char>(text[i])]) {
+            ++i;
+            continue;
+        }
         if (leadAt(text, i)) {
             i += 2;
             continue;
@@ -198,33 +214,49 @@ bool paramView(const std::string &line, const std::string &key, std::string_view
 
 KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_view> keys) : m_line(line)
 {
-    // A bit per low six bits of the keys' first bytes, so that most
-    // characters cost one test.
-    unsigned long long firsts = 0;
     for (std::string_view key : keys) {
         if (m_count == kMaxKeys || key.empty())
             continue;
-        m_keys[m_count] = key;
-        m_at[m_count] = -1;
-        firsts |= 1ull << (static_cast<unsigned char>(key[0]) & 63);
-        ++m_count;
+        m_keys[m_count++] = {key.data(), key.size(), -1};
     }
+    // Every "=" of the line in turn, with the keys that end there; the walk
+    // over characters goes forward, back to the start only when two keys
+    // end at the same "=" and the shorter one came first.
+    unsigned long long lasts = 0; // a bit per low six bits of the keys' last bytes
+    for (size_t k = 0; k < m_count; ++k)
+        lasts |= 1ull << (static_cast<unsigned char>(m_keys[k].name[m_keys[k].size - 1]) & 63);
     const std::string_view text(line);
+    size_t walked = 0; // a character begins here
     size_t missing = m_count;
-    for (size_t i = 0; i < text.size() && missing > 0; i += leadAt(text, i) ? 2 : 1) {
-        const char c = text[i];
-        if (!((firsts >> (static_cast<unsigned char>(c) & 63)) & 1))
+    for (size_t eq = text.find('='); eq != std::string_view::npos && missing > 0; eq = text.find('=', eq + 1)) {
+        if (eq == 0 || !((lasts >> (static_cast<unsigned char>(text[eq - 1]) & 63)) & 1))
             continue;
         for (size_t k = 0; k < m_count; ++k) {
-            const std::string_view key = m_keys[k];
-            const size_t end = i + key.size();
-            if (key[0] != c || m_at[k] >= 0 || end >= text.size() || text[end] != '=')
+            Key &key = m_keys[k];
+            if (key.at >= 0 || key.size > eq || text[eq - 1] != key.name[key.size - 1])
                 continue;
-            size_t same = 1; // keys are short: compared here, not by memcmp
-            while (same < key.size() && text[i + same] == key[same])
+            const size_t start = eq - key.size;
+            size_t same = 0; // keys are short: compared here, not by memcmp
+            while (same + 1 < key.size && text[start + same] == key.name[same])
                 ++same;
-            if (same == key.size()) {
-                m_at[k] = static_cast<int>(i);
+            if (same + 1 < key.size)
+                continue;
+            if (start < walked)
+                walked = 0;
+            while (walked < start) {
+                // Eight single-byte characters at a time where they are.
+                uint64_t eight;
+                if (walked + 8 <= start) {
+                    std::memcpy(&eight, text.data() + walked, 8);
+                    if ((eight & 0x8080808080808080ull) == 0) {
+                        walked += 8;
+                        continue;
+                    }
+                }
+                walked += leadAt(text, walked) ? 2 : 1;
+            }
+            if (walked == start) {
+                key.at = static_cast<int>(start);
                 --missing;
             }
         }
@@ -233,22 +265,15 @@ KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_
 
 bool KeyedLine::view(std::string_view key, std::string_view &value) const
 {
-    // Names are short: compared byte by byte, not by memcmp.
-    const auto same = [key](std::string_view name) {
-        if (name.size() != key.size())
-            return false;
-        for (size_t i = 0; i < name.size(); ++i)
-            if (name[i] != key[i])
-                return false;
-        return true;
-    };
     for (size_t k = 0; k < m_count; ++k) {
-        if (same(m_keys[k])) {
-            if (m_at[k] < 0)
-                return false;
-            value = valueAt(m_line, m_at[k], key.size());
-            return true;
-        }
+        const Key &known = m_keys[k];
+        // Names are short; the same literal usually comes back.
+        if (known.size != key.size() || (known.name != key.data() && std::string_view(known.name, known.size) != key))
+            continue;
+        if (known.at < 0)
+            return false;
+        value = valueAt(m_line, known.at, key.size());
+        return true;
     }
     return paramView(m_line, std::string(key), value);
 }

@@ -6,7 +6,6 @@
 #include "platform/dc/DcTypes.h"
 #include "platform/registry/Registry.h"
 
-#include <array>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
@@ -68,9 +67,14 @@ private:
     bool view(std::string_view key, std::string_view &value) const;
 
     static constexpr size_t kMaxKeys = 8;
+    // Left uninitialised past m_count: a line is read for every heading.
+    struct Key {
+        const char *name;
+        size_t size;
+        int at; // where "key=" begins, -1 when absent
+    };
     const std::string &m_line;
-    std::array<std::string_view, kMaxKeys> m_keys;
-    std::array<int, kMaxKeys> m_at{};
+    Key m_keys[kMaxKeys];
     size_t m_count = 0;
 };
 // The value beginning at start: up to ";" or a newline outside nested markup.

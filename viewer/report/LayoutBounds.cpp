@@ -42,7 +42,7 @@ KeyKind kindOf(std::string_view key)
     if (key.size() >= byLength.size())
         return KeyKind::Other;
     for (const Name &n : byLength[key.size()])
-        if (key == n.name)
+        if (key[0] == n.name[0] && key == n.name)
             return n.kind;
     return KeyKind::Other;
 }

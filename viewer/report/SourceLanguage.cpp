@@ -292,17 +292,41 @@ bool HasFigurePositionKey(const std::string &line)
     return FindFrom(line, "Left=", 0) >= 0 || FindFrom(line, "Top", 0) >= 0 || FindFrom(line, "Height", 0) >= 0;
 }
 
+namespace {
+
+// For each second byte of a line, the table entries it can begin, in the
+// table's order: those whose keyword has that second byte, and those that
+// do not begin with "@".
+struct CandidateIndex {
+    std::array<std::array<unsigned char, kTable.size()>, 256> entries{};
+    std::array<unsigned char, 256> counts{};
+
+    CandidateIndex()
+    {
+        for (int c = 0; c < 256; ++c)
+            for (size_t i = 0; i < kTable.size(); ++i) {
+                const char *keyword = kTable[i].keyword;
+                if (keyword[0] != '@' || static_cast<unsigned char>(keyword[1]) == c)
+                    entries[c][counts[c]++] = static_cast<unsigned char>(i);
+            }
+    }
+};
+
+}
+
 SourceCommand RecognizeLayoutCommand(const std::string &line)
 {
     // Every command but the empty line begins with "@".
     if (line.empty() || line[0] != '@')
         return line == "\n" ? SourceCommand::EmptyLine : SourceCommand::TextLine;
-    for (const auto &info : kTable) {
-        // The second and third bytes rule most commands out at once ("@"
-        // alone is followed by the string's terminating null; a line whose
+    static const CandidateIndex index;
+    // "@" alone is followed by the string's terminating null.
+    const auto second = static_cast<unsigned char>(line[1]);
+    for (size_t n = 0; n < index.counts[second]; ++n) {
+        const SourceCommandInfo &info = kTable[index.entries[second][n]];
+        // The third byte rules most of the rest out at once (a line whose
         // second byte matches one of a keyword has a third).
-        if (info.keyword[0] == '@'
-            && (info.keyword[1] != line[1] || (info.keyword[1] != '\0' && info.keyword[2] != '\0' && info.keyword[2] != line[2])))
+        if (info.keyword[0] == '@' && info.keyword[1] != '\0' && info.keyword[2] != '\0' && info.keyword[2] != line[2])
             continue;
         switch (info.command) {
         case SourceCommand::Add:

@@ -36,6 +36,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -170,6 +171,14 @@ int firstLineNotReadBack(const std::string &path)
     int line = 1;
     bool bad = false;
     bool end = false;
+    // The answers for single bytes, at hand for every byte of the file.
+    std::array<signed char, 256> single;
+    single.fill(-1);
+    const auto singleReadsBack = [&single](unsigned char c) {
+        if (single[c] < 0)
+            single[c] = readsBack(c, -1) ? 1 : 0;
+        return single[c] == 1;
+    };
     while (!bad && !end) {
         const size_t got = std::fread(text.data() + held, 1, text.size() - held, file);
         end = got == 0;
@@ -194,14 +203,14 @@ int firstLineNotReadBack(const std::string &path)
                 continue;
             }
             if (!platform::sjis::isLeadByte(c) || last) {
-                bad = !readsBack(c, -1);
+                bad = !singleReadsBack(c);
                 ++i;
                 continue;
             }
             // A lead byte: its pair, unless the line ends after it.
             const unsigned char next = text[i + 1];
             if (next == '\n' || (next == '\r' && i + 2 < size && text[i + 2] == '\n')) {
-                bad = !readsBack(c, -1);
+                bad = !singleReadsBack(c);
                 ++i;
                 continue;
             }

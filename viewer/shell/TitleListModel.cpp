@@ -5,6 +5,9 @@
 #include "viewer/report/Helpers.h"
 #include "viewer/report/WorkFile.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 bool contains(const std::string &s, const char *part)
@@ -69,6 +72,8 @@ std::string TitleListModel::SimplifyMarkup(std::string text)
 void TitleListModel::ClearItems()
 {
     m_items.clear();
+    m_textsMade = 0;
+    std::fill(std::begin(m_counters), std::end(m_counters), 0);
     m_selected.clear();
     m_pageLinesPageCount = -1;
 }
@@ -76,18 +81,19 @@ void TitleListModel::ClearItems()
 void TitleListModel::RefillList()
 {
     ClearItems();
-    int c1 = 0, c2 = 0, c3 = 0;
-    int lines = m_titles.GetListCount();
-    m_items.reserve(static_cast<size_t>(lines));
-    for (int n = 0; n < lines; ++n)
-        m_items.push_back(SimplifyMarkup(m_titles.GetListText(n, c1, c2, c3)));
+    m_items.resize(static_cast<size_t>(m_titles.GetListCount()));
     m_selected.assign(m_items.size(), false);
 }
 
 const std::string &TitleListModel::ItemText(int n) const
 {
     static const std::string none;
-    return n >= 0 && n < Count() ? m_items[static_cast<size_t>(n)] : none;
+    if (n < 0 || n >= Count())
+        return none;
+    for (; m_textsMade <= n; ++m_textsMade)
+        m_items[static_cast<size_t>(m_textsMade)] =
+            SimplifyMarkup(m_titles.GetListText(m_textsMade, m_counters[0], m_counters[1], m_counters[2]));
+    return m_items[static_cast<size_t>(n)];
 }
 
 bool TitleListModel::IsItemHidden(int n) const

@@ -55,7 +55,12 @@ public:
 
 private:
     CTitleManager &m_titles;
-    std::vector<std::string> m_items;
+    // The lines' texts are made in order when first asked for (their
+    // numbers count on from line to line): how many are made, and the
+    // counters after the last one.
+    mutable std::vector<std::string> m_items;
+    mutable int m_textsMade = 0;
+    mutable int m_counters[3] = {0, 0, 0};
     std::vector<bool> m_selected;
     // The first shown line of each page, for the lines and records of the
     // revision and page count it was made for.

@@ -61,6 +61,11 @@ TEST(CTitleManager, ShowingAndHidingFollowsTheHeadingTree)
     EXPECT_EQ(list.ItemText(7), "   2-1 C1");
     EXPECT_TRUE(list.IsItemHidden(1));
     EXPECT_FALSE(list.IsItemHidden(6));
+    // Texts asked for out of order are numbered as in order.
+    TitleListModel backwards(m);
+    backwards.RefillList();
+    for (int n = 7; n >= 0; --n)
+        EXPECT_EQ(backwards.ItemText(n), list.ItemText(n)) << n;
 
     m.SetDisplayLevel(1);
     list.RefillList();
