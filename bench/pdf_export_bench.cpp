@@ -1,7 +1,8 @@
 // The PDF export of a long plain report (60,000 lines of Japanese text,
 // about a thousand pages) against paps followed by Ghostscript's ps2pdf on
 // the same text, and against Qt's own PDF engine drawing the same lines in
-// the same face, sixty to an A4 page, side by side in one run. After the
+// the same face, sixty to an A4 page (the two by turns), side by side in one
+// run. After the
 // benchmarks the run prints the speed ratios (the goals: at least 200 times
 // paps and ps2pdf, at most 1.5 times Qt's engine) and the size of the
 // export's file against Ghostscript's (the goal: at most twice).
@@ -77,22 +78,18 @@ bool run(const QString &program, const QStringList &args, const QString &stdoutF
     return p.waitForFinished(-1) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
-void BM_OrvinPdfExport(benchmark::State &state)
+// One export of the whole report; the seconds, or -1 when it failed.
+double orvinExport()
 {
     const std::string pdf = g_folder + "/orvin.pdf";
-    for (auto _ : state) {
-        std::string error;
-        const auto start = std::chrono::steady_clock::now();
-        const bool ok = g_program->Convert().PdfExport().ExportPdf(platform::path::fromOsName(pdf), 3, error);
-        g_orvinSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!ok || !error.empty()) {
-            state.SkipWithError("the export failed");
-            return;
-        }
-    }
+    std::string error;
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = g_program->Convert().PdfExport().ExportPdf(platform::path::fromOsName(pdf), 3, error);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (!ok || !error.empty())
+        return -1;
     g_orvinBytes = QFileInfo(QString::fromStdString(pdf)).size();
-    state.counters["pages"] = g_pages;
-    state.counters["bytes"] = double(g_orvinBytes);
+    return seconds;
 }
 
 void BM_PapsAndPs2pdf(benchmark::State &state)
@@ -121,56 +118,86 @@ void BM_PapsAndPs2pdf(benchmark::State &state)
 // The floor: Qt's PDF engine drawing the same glyphs, sixty lines of the
 // report's face to an A4 page, the glyph runs made beforehand: no layout, no
 // text conversion, no bookmarks.
-void BM_QtPdfEngine(benchmark::State &state)
-{
-    QFile file(QString::fromStdString(g_utf8Text));
-    if (!file.open(QIODevice::ReadOnly)) {
-        state.SkipWithError("no text");
-        return;
-    }
-    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QString pdf = QString::fromStdString(g_folder + "/qt.pdf");
-    QFont face(QStringLiteral("IPAMincho"));
-    face.setPixelSize(167); // 10 points at 1200 dots an inch
-    const QRawFont font = QRawFont::fromFont(face);
-    const double dotsPerMm = 1200 / 25.4;
-    std::vector<QGlyphRun> runs;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QList<quint32> glyphs = font.glyphIndexesForString(lines[i]);
-        QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
-        QList<QPointF> positions;
-        QPointF at(20 * dotsPerMm, (15 + 4.5 * (i % 60 + 1)) * dotsPerMm);
-        for (const QPointF &advance : advances) {
-            positions.append(at);
-            at += advance;
+class QtFloor {
+public:
+    bool prepare()
+    {
+        QFile file(QString::fromStdString(g_utf8Text));
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QFont face(QStringLiteral("IPAMincho"));
+        face.setPixelSize(167); // 10 points at 1200 dots an inch
+        const QRawFont font = QRawFont::fromFont(face);
+        const double dotsPerMm = 1200 / 25.4;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QList<quint32> glyphs = font.glyphIndexesForString(lines[i]);
+            QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+            QList<QPointF> positions;
+            QPointF at(20 * dotsPerMm, (15 + 4.5 * (i % 60 + 1)) * dotsPerMm);
+            for (const QPointF &advance : advances) {
+                positions.append(at);
+                at += advance;
+            }
+            QGlyphRun run;
+            run.setRawFont(font);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(positions);
+            m_runs.push_back(run);
         }
-        QGlyphRun run;
-        run.setRawFont(font);
-        run.setGlyphIndexes(glyphs);
-        run.setPositions(positions);
-        runs.push_back(run);
+        return true;
     }
-    for (auto _ : state) {
+
+    double draw()
+    {
         const auto start = std::chrono::steady_clock::now();
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+        printer.setOutputFileName(QString::fromStdString(g_folder + "/qt.pdf"));
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         QPainter painter(&printer);
-        for (size_t i = 0; i < runs.size(); ++i) {
+        for (size_t i = 0; i < m_runs.size(); ++i) {
             if (i > 0 && i % 60 == 0)
                 printer.newPage();
-            painter.drawGlyphRun(QPointF(0, 0), runs[i]);
+            painter.drawGlyphRun(QPointF(0, 0), m_runs[i]);
         }
         painter.end();
-        g_qtSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
-    state.counters["bytes"] = double(QFileInfo(pdf).size());
+
+private:
+    std::vector<QGlyphRun> m_runs;
+};
+
+// The export and the floor by turns, so that both meet the same load of the
+// machine; each iteration times one of each, the best of each counts.
+void BM_OrvinAgainstQt(benchmark::State &state)
+{
+    QtFloor floor;
+    if (!floor.prepare()) {
+        state.SkipWithError("no text");
+        return;
+    }
+    double orvin = 1e9, qt = 1e9;
+    for (auto _ : state) {
+        const double exported = orvinExport();
+        if (exported < 0) {
+            state.SkipWithError("the export failed");
+            return;
+        }
+        const double drawn = floor.draw();
+        orvin = std::min(orvin, exported);
+        qt = std::min(qt, drawn);
+        state.SetIterationTime(exported + drawn);
+    }
+    g_orvinSeconds = orvin;
+    g_qtSeconds = qt;
+    state.counters["pages"] = g_pages;
+    state.counters["bytes"] = double(g_orvinBytes);
 }
 
-BENCHMARK(BM_OrvinPdfExport)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_QtPdfEngine)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_OrvinAgainstQt)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 BENCHMARK(BM_PapsAndPs2pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }
