@@ -32,10 +32,6 @@ const HeadingNumberSettings *defaultHeadings()
     return h;
 }
 
-}
-
-namespace {
-
 // Walks the number pattern, handing each piece of the result to put.
 template <typename Put>
 void walkNumberTemplate(std::string_view pattern, std::string_view n1, std::string_view n2, std::string_view n3,

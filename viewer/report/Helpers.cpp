@@ -10,11 +10,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <locale.h>
 
@@ -222,15 +221,10 @@ KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_
     // Every "=" of the line in turn, with the keys that end there; the walk
     // over characters goes forward, back to the start only when two keys
     // end at the same "=" and the shorter one came first.
-    unsigned long long lasts = 0; // a bit per low six bits of the keys' last bytes
-    for (size_t k = 0; k < m_count; ++k)
-        lasts |= 1ull << (static_cast<unsigned char>(m_keys[k].name[m_keys[k].size - 1]) & 63);
     const std::string_view text(line);
     size_t walked = 0; // a character begins here
     size_t missing = m_count;
     for (size_t eq = text.find('='); eq != std::string_view::npos && missing > 0; eq = text.find('=', eq + 1)) {
-        if (eq == 0 || !((lasts >> (static_cast<unsigned char>(text[eq - 1]) & 63)) & 1))
-            continue;
         for (size_t k = 0; k < m_count; ++k) {
             Key &key = m_keys[k];
             if (key.at >= 0 || key.size > eq || text[eq - 1] != key.name[key.size - 1])
@@ -243,18 +237,8 @@ KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_
                 continue;
             if (start < walked)
                 walked = 0;
-            while (walked < start) {
-                // Eight single-byte characters at a time where they are.
-                uint64_t eight;
-                if (walked + 8 <= start) {
-                    std::memcpy(&eight, text.data() + walked, 8);
-                    if ((eight & 0x8080808080808080ull) == 0) {
-                        walked += 8;
-                        continue;
-                    }
-                }
+            while (walked < start)
                 walked += leadAt(text, walked) ? 2 : 1;
-            }
             if (walked == start) {
                 key.at = static_cast<int>(start);
                 --missing;
