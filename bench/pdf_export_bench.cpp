@@ -197,7 +197,7 @@ void BM_OrvinAgainstQt(benchmark::State &state)
     state.counters["bytes"] = double(g_orvinBytes);
 }
 
-BENCHMARK(BM_OrvinAgainstQt)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
+BENCHMARK(BM_OrvinAgainstQt)->Unit(benchmark::kMillisecond)->Iterations(9)->UseManualTime();
 BENCHMARK(BM_PapsAndPs2pdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }
