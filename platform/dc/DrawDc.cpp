@@ -185,16 +185,29 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
         base = rf.ascentPx();
 
     QPainter &p = *m_painter;
-    p.save();
-    p.setWorldTransform(*m_base);
-    p.translate(device(x, y));
-    // Escapement is counter-clockwise on the page; device y runs down.
-    if (m_state.font.escapement != 0)
-        p.rotate(-m_state.font.escapement / 10.0);
+    // Turned or slanted text is drawn in a turned frame of its own; other
+    // text is placed on the device's frame, so that line after line leaves
+    // the painter's state as it is.
+    const bool ownFrame = m_state.font.escapement != 0 || rf.fakeItalic();
+    QPointF at(0, 0); // the text's origin in the painter's frame
+    if (ownFrame) {
+        p.save();
+        p.setWorldTransform(*m_base);
+        p.translate(device(x, y));
+        // Escapement is counter-clockwise on the page; device y runs down.
+        if (m_state.font.escapement != 0)
+            p.rotate(-m_state.font.escapement / 10.0);
+    } else {
+        if (p.worldTransform() != *m_base)
+            p.setWorldTransform(*m_base);
+        at = device(x, y);
+    }
+    x0 += at.x();
+    base += at.y();
     if (m_state.bkMode == BkMode::Opaque)
         p.fillRect(QRectF(x0, base - rf.ascentPx(), total, rf.heightPx()), qcolor(m_state.bkColor));
-    p.setFont(rf.font());
     p.setPen(qcolor(m_state.textColor));
+    bool fontSet = false; // the painter's font serves only characters without a glyph
     // Characters go out in runs of glyphs of one font, each at its own
     // position: one drawing call per run instead of per character.
     indexes.clear();
@@ -238,6 +251,10 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
             continue;
         }
         flush();
+        if (!fontSet) {
+            p.setFont(rf.font());
+            fontSet = true;
+        }
         if (rf.fakeItalic()) {
             p.save();
             p.translate(x0 + pos[size_t(i)], base);
@@ -257,7 +274,8 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
     if (m_state.font.strikeOut)
         p.fillRect(QRectF(x0, base - rf.strikeOutPos() - rf.lineWidth() / 2, total, rf.lineWidth()),
                    qcolor(m_state.textColor));
-    p.restore();
+    if (ownFrame)
+        p.restore();
     return true;
 }
 
