@@ -102,12 +102,13 @@ void CUniformText::Measure(platform::dc::MeasureDc *dc)
 void CUniformText::Draw(platform::dc::DrawDc &dc, int x, int y)
 {
     // 1. Spread of the extra width over the characters.
-    int chars = CountChars(m_text);
-    int spread = chars - (m_lastRun ? 1 : 0);
     int step = 0, rest = 0;
-    if (m_extraWidth > 0 && spread > 0) {
-        step = m_extraWidth / spread;
-        rest = m_extraWidth % spread;
+    if (m_extraWidth > 0) {
+        const int spread = CountChars(m_text) - (m_lastRun ? 1 : 0);
+        if (spread > 0) {
+            step = m_extraWidth / spread;
+            rest = m_extraWidth % spread;
+        }
     }
     auto takeRest = [&rest]() {
         if (rest > 0) {
@@ -163,7 +164,9 @@ void CUniformText::Draw(platform::dc::DrawDc &dc, int x, int y)
         m_format.MeasureText(&dc, p, b, wideA);
         doubleAdvance = b.right - b.left;
     }
-    std::vector<int> advances(m_text.size(), 0);
+    // Kept from line to line: a page draws many.
+    thread_local std::vector<int> advances;
+    advances.assign(m_text.size(), 0);
     for (size_t i = 0; i < m_text.size();) {
         size_t n = charBytes(m_text, i);
         int own;
