@@ -12,6 +12,9 @@ const char kPageEndLine[] = "Page End!!! Page Parameter";
 
 WorkLineKind ClassifyWorkLine(std::string_view line)
 {
+    // Every kind but the page end begins with "@": most lines are text.
+    if (line.empty() || line[0] != '@')
+        return StartsWith(line, kPageEndLine) ? WorkLineKind::PageEnd : WorkLineKind::Text;
     if (StartsWith(line, "@dmyline_nodisplineCount"))
         return WorkLineKind::Placeholder;
     if (StartsWith(line, "@TitlePage_Begin;"))
