@@ -185,7 +185,8 @@ void SourcePreprocessor::ApplyCarriageControl(std::string &line, bool hasLineEnd
 
 void SourcePreprocessor::AddTitleToContents(const std::string &line, int &used)
 {
-    const KeyedLine keys(line, {"Section", "Text"});
+    static const LineKeys contentsKeys = {"Section", "Text"};
+    const KeyedLine keys(line, contentsKeys);
     int level = 1;
     keys.GetInt("Section", level);
     if (level >= 4 - m_env.contentsDepth)

@@ -115,6 +115,20 @@ inline bool leadAt(std::string_view text, size_t i)
     return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
 }
 
+// Whether a character begins at pos, as a walk from the start finds it,
+// told from the bytes before pos: the lead bytes before it pair from the
+// first of them, the last one with the byte at pos when that can trail.
+bool beginsChar(std::string_view text, size_t pos)
+{
+    const auto leadRange = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
+    size_t leads = 0;
+    while (leads < pos && leadRange(static_cast<unsigned char>(text[pos - 1 - leads])))
+        ++leads;
+    const auto t = static_cast<unsigned char>(text[pos]);
+    const bool trails = (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+    return leads % 2 == 0 || !trails;
+}
+
 // FindFrom(line, key + "=", 0) without making the search text: the first
 // plain match that begins a character.
 int findKeyed(const std::string &line, const std::string &key)
@@ -211,36 +225,37 @@ bool paramView(const std::string &line, const std::string &key, std::string_view
 
 }
 
-KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_view> keys) : m_line(line)
+LineKeys::LineKeys(std::initializer_list<std::string_view> keys)
 {
+    std::fill(std::begin(m_first), std::end(m_first), kNone);
     for (std::string_view key : keys) {
         if (m_count == kMaxKeys || key.empty())
             continue;
-        m_keys[m_count++] = {key.data(), key.size(), -1};
+        const size_t slot = static_cast<unsigned char>(key.back()) & 63;
+        m_names[m_count] = key;
+        m_next[m_count] = m_first[slot];
+        m_first[slot] = static_cast<unsigned char>(m_count);
+        ++m_count;
     }
-    // Every "=" of the line in turn, with the keys that end there; the walk
-    // over characters goes forward, back to the start only when two keys
-    // end at the same "=" and the shorter one came first.
+}
+
+KeyedLine::KeyedLine(const std::string &line, const LineKeys &keys) : m_line(line), m_keys(keys)
+{
+    std::fill(m_at, m_at + keys.m_count, -1);
+    // Every "=" of the line in turn, with the keys that end there.
     const std::string_view text(line);
-    size_t walked = 0; // a character begins here
-    size_t missing = m_count;
+    size_t missing = keys.m_count;
     for (size_t eq = text.find('='); eq != std::string_view::npos && missing > 0; eq = text.find('=', eq + 1)) {
-        for (size_t k = 0; k < m_count; ++k) {
-            Key &key = m_keys[k];
-            if (key.at >= 0 || key.size > eq || text[eq - 1] != key.name[key.size - 1])
+        if (eq == 0)
+            continue;
+        for (unsigned char k = keys.m_first[static_cast<unsigned char>(text[eq - 1]) & 63]; k != LineKeys::kNone;
+             k = keys.m_next[k]) {
+            const std::string_view key = keys.m_names[k];
+            if (m_at[k] >= 0 || key.size() > eq)
                 continue;
-            const size_t start = eq - key.size;
-            size_t same = 0; // keys are short: compared here, not by memcmp
-            while (same + 1 < key.size && text[start + same] == key.name[same])
-                ++same;
-            if (same + 1 < key.size)
-                continue;
-            if (start < walked)
-                walked = 0;
-            while (walked < start)
-                walked += leadAt(text, walked) ? 2 : 1;
-            if (walked == start) {
-                key.at = static_cast<int>(start);
+            const size_t start = eq - key.size();
+            if (text.compare(start, key.size(), key) == 0 && beginsChar(text, start)) {
+                m_at[k] = static_cast<int>(start);
                 --missing;
             }
         }
@@ -249,14 +264,14 @@ KeyedLine::KeyedLine(const std::string &line, std::initializer_list<std::string_
 
 bool KeyedLine::view(std::string_view key, std::string_view &value) const
 {
-    for (size_t k = 0; k < m_count; ++k) {
-        const Key &known = m_keys[k];
-        // Names are short; the same literal usually comes back.
-        if (known.size != key.size() || (known.name != key.data() && std::string_view(known.name, known.size) != key))
+    for (size_t k = 0; k < m_keys.m_count; ++k) {
+        const std::string_view name = m_keys.m_names[k];
+        // The same literal usually comes back.
+        if (name.size() != key.size() || (name.data() != key.data() && name != key))
             continue;
-        if (known.at < 0)
+        if (m_at[k] < 0)
             return false;
-        value = valueAt(m_line, known.at, key.size());
+        value = valueAt(m_line, m_at[k], key.size());
         return true;
     }
     return paramView(m_line, std::string(key), value);

@@ -53,12 +53,32 @@ bool GetParamUInt(const std::string &line, const std::string &key, unsigned int 
 bool GetParamLong(const std::string &line, const std::string &key, long &value);
 bool GetParamFloat(const std::string &line, const std::string &key, float &value);
 bool GetParamDouble(const std::string &line, const std::string &key, double &value);
+// The keys a kind of line is read for (at most eight), arranged once by
+// their last byte: kept in a static beside the code that reads the lines.
+class LineKeys {
+public:
+    LineKeys(std::initializer_list<std::string_view> keys);
+
+private:
+    friend class KeyedLine;
+    static constexpr size_t kMaxKeys = 8;
+    static constexpr unsigned char kNone = 0xFF;
+    std::string_view m_names[kMaxKeys];
+    size_t m_count = 0;
+    // The first key ending in a byte (by its low six bits), and the next
+    // key ending in a byte with the same six bits.
+    unsigned char m_first[64];
+    unsigned char m_next[kMaxKeys];
+};
+
 // Several keys of one line found in one walk over it, each where GetParam
 // finds it; the values read as the GetParam functions read them. A key not
-// named at construction is looked up on its own. The line must outlive it.
+// among the line keys is looked up on its own. The line and the keys must
+// outlive it.
 class KeyedLine {
 public:
-    KeyedLine(const std::string &line, std::initializer_list<std::string_view> keys);
+    KeyedLine(const std::string &line, const LineKeys &keys);
+    KeyedLine(const std::string &line, LineKeys &&keys) = delete;
     bool Get(std::string_view key, std::string &value) const;
     bool GetInt(std::string_view key, int &value) const;
     bool GetDouble(std::string_view key, double &value) const;
@@ -66,16 +86,9 @@ public:
 private:
     bool view(std::string_view key, std::string_view &value) const;
 
-    static constexpr size_t kMaxKeys = 8;
-    // Left uninitialised past m_count: a line is read for every heading.
-    struct Key {
-        const char *name;
-        size_t size;
-        int at; // where "key=" begins, -1 when absent
-    };
     const std::string &m_line;
-    Key m_keys[kMaxKeys];
-    size_t m_count = 0;
+    const LineKeys &m_keys;
+    int m_at[LineKeys::kMaxKeys]; // where "key=" begins, -1 when absent
 };
 // The value beginning at start: up to ";" or a newline outside nested markup.
 std::string ExtractParamValue(const std::string &text, size_t start);

@@ -72,6 +72,8 @@ TEST(GetParamTest, KeyedLineFindsEachKeyWhereGetParamDoes)
         "@Title;Text=" + sj(u8"ソ") + "Section=1;LeftMargin=4;ExternalLeading=-2;",
         "@Title;Text={@b;Section=9;x};Section=1;",
         "@Title;Text=" + sj(u8"ア") + "lign=right;Align=center;", // "A" as a trail byte (0x83 0x41)
+        "@Title;\x81Section=2;\x81\x81Section=3;",  // a lead byte takes a key's first letter
+        "@Title;\x81\x81\x81Text=1;\x81;Text=2;",  // an odd run of lead bytes; a lead byte alone
         "@Title;Text=a;Section",                       // a key without "=" at the end
         "@Title;Text=a;Section=",
         "",
@@ -79,8 +81,9 @@ TEST(GetParamTest, KeyedLineFindsEachKeyWhereGetParamDoes)
     const char *named[] = {"Section", "Text", "ExternalLeading", "LeftMargin", "Align", "FontSize", "Size", "Scale"};
     const char *asked[] = {"Section", "Text", "ExternalLeading", "LeftMargin", "Align", "FontSize",
                            "Size",    "Scale", "\\",              "XSection"}; // the last two not named
+    const LineKeys all = {named[0], named[1], named[2], named[3], named[4], named[5], named[6], named[7]};
     for (const std::string &line : lines) {
-        const KeyedLine keys(line, {named[0], named[1], named[2], named[3], named[4], named[5], named[6], named[7]});
+        const KeyedLine keys(line, all);
         for (const char *key : asked) {
             std::string want = "preset", got = "preset";
             EXPECT_EQ(keys.Get(key, got), GetParam(line, key, want)) << line << " " << key;
@@ -93,11 +96,20 @@ TEST(GetParamTest, KeyedLineFindsEachKeyWhereGetParamDoes)
             EXPECT_EQ(gotReal, wantReal) << line << " " << key;
         }
     }
-    const KeyedLine keys(lines[1], {"Size", "Text"});
+    const LineKeys sizeAndText = {"Size", "Text"};
+    const KeyedLine keys(lines[1], sizeAndText);
     std::string size;
     EXPECT_TRUE(keys.Get("Size", size));
     EXPECT_EQ(size, "12");
-    const KeyedLine trail(lines[6], {"Align"});
+    // A key whose first byte cannot trail stands after a lead byte alone.
+    const LineKeys digitKey = {"9x"};
+    const std::string afterLead = "@Title;\x81" "9x=5;";
+    std::string nine, nineWant;
+    EXPECT_TRUE(KeyedLine(afterLead, digitKey).Get("9x", nine));
+    EXPECT_TRUE(GetParam(afterLead, "9x", nineWant));
+    EXPECT_EQ(nine, nineWant);
+    const LineKeys alignOnly = {"Align"};
+    const KeyedLine trail(lines[6], alignOnly);
     std::string align;
     EXPECT_TRUE(trail.Get("Align", align));
     EXPECT_EQ(align, "center");
