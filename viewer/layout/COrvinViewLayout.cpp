@@ -396,7 +396,7 @@ void OrvinLayoutPass::dispatch(std::string &line)
         fontLine(line, false);
         break;
     case SourceCommand::Title:
-        titleLine(line, false);
+        titleLine(std::move(line), false);
         break;
     default:
         plainLine(line);

@@ -93,6 +93,7 @@ private:
     bool readRaw(std::string &line);
     void keepWholeCharacters(std::string &piece);
     void step();
+    // Lays one line out; a heading line is taken over.
     void dispatch(std::string &line);
     void layCarried();
     enum class End { Input, Limit, PageStart };

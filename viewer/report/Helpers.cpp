@@ -264,15 +264,18 @@ KeyedLine::KeyedLine(const std::string &line, const LineKeys &keys) : m_line(lin
 
 bool KeyedLine::view(std::string_view key, std::string_view &value) const
 {
-    for (size_t k = 0; k < m_keys.m_count; ++k) {
-        const std::string_view name = m_keys.m_names[k];
-        // The same literal usually comes back.
-        if (name.size() != key.size() || (name.data() != key.data() && name != key))
-            continue;
-        if (m_at[k] < 0)
-            return false;
-        value = valueAt(m_line, m_at[k], key.size());
-        return true;
+    if (!key.empty()) {
+        for (unsigned char k = m_keys.m_first[static_cast<unsigned char>(key.back()) & 63]; k != LineKeys::kNone;
+             k = m_keys.m_next[k]) {
+            const std::string_view name = m_keys.m_names[k];
+            // The same literal usually comes back.
+            if (name.size() != key.size() || (name.data() != key.data() && name != key))
+                continue;
+            if (m_at[k] < 0)
+                return false;
+            value = valueAt(m_line, m_at[k], key.size());
+            return true;
+        }
     }
     return paramView(m_line, std::string(key), value);
 }

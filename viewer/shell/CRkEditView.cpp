@@ -187,6 +187,13 @@ int firstLineNotReadBack(const std::string &path)
         held = 0;
         while (i < size && !bad) {
             unsigned char c = text[i];
+            if (c < 0x7F && c >= 0x20 && single[c] == 1) {
+                // Printable single bytes already known to read back, at a run.
+                do
+                    ++i;
+                while (i < size && text[i] >= 0x20 && text[i] < 0x7F && single[text[i]] == 1);
+                continue;
+            }
             const bool last = i + 1 == size;
             if ((c == '\r' || platform::sjis::isLeadByte(c)) && last && !end) {
                 text[0] = c;
