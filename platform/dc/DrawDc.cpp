@@ -206,7 +206,11 @@ bool DrawDc::drawChars(int x, int y, std::string_view bytes, const int *advances
     base += at.y();
     if (m_state.bkMode == BkMode::Opaque)
         p.fillRect(QRectF(x0, base - rf.ascentPx(), total, rf.heightPx()), qcolor(m_state.bkColor));
-    p.setPen(qcolor(m_state.textColor));
+    if (!m_textPen || m_textPenColor != m_state.textColor) {
+        m_textPen = std::make_unique<QPen>(qcolor(m_state.textColor));
+        m_textPenColor = m_state.textColor;
+    }
+    p.setPen(*m_textPen);
     bool fontSet = false; // the painter's font serves only characters without a glyph
     // Characters go out in runs of glyphs of one font, each at its own
     // position: one drawing call per run instead of per character.

@@ -13,6 +13,7 @@ class QPainter;
 class QImage;
 class QPainterPath;
 class QGlyphRun;
+class QPen;
 class QPointF;
 class QTransform;
 class QPagedPaintDevice;
@@ -131,6 +132,10 @@ private:
     PathState m_pathState = PathState::None;
     std::unique_ptr<QPainterPath> m_path;
     std::unique_ptr<QGlyphRun> m_run; // kept from one text run to the next
+    // The pen of the last text colour, kept so that the painter finds the
+    // same pen again at once.
+    std::unique_ptr<QPen> m_textPen;
+    ColorRef m_textPenColor = 0;
 };
 
 }

@@ -103,18 +103,6 @@ double CAtof(std::string_view text)
 
 namespace {
 
-// IsLeadByte(text, i), inline: the walks over a line ask it of every byte.
-inline bool leadAt(std::string_view text, size_t i)
-{
-    if (i + 1 >= text.size())
-        return false;
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x81 || (c > 0x9F && c < 0xE0) || c > 0xFC)
-        return false;
-    const auto t = static_cast<unsigned char>(text[i + 1]);
-    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
-}
-
 // Whether a character begins at pos, as a walk from the start finds it,
 // told from the bytes before pos: the lead bytes before it pair from the
 // first of them, the last one with the byte at pos when that can trail.
@@ -144,7 +132,7 @@ int findKeyed(const std::string &line, const std::string &key)
     size_t i = 0;
     for (size_t at = nextMatch(0); at != std::string_view::npos; at = nextMatch(at + 1)) {
         while (i < at)
-            i += leadAt(text, i) ? 2 : 1;
+            i += IsLeadByte(text, i) ? 2 : 1;
         if (i == at)
             return static_cast<int>(at);
     }
@@ -174,7 +162,7 @@ size_t paramValueEnd(const std::string &text, size_t start)
             ++i;
             continue;
         }
-        if (leadAt(text, i)) {
+        if (IsLeadByte(text, i)) {
             i += 2;
             continue;
         }
@@ -392,15 +380,10 @@ bool IsLeadByte(const char *p)
     return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
 }
 
-bool IsLeadByte(std::string_view text, size_t pos)
-{
-    return leadAt(text, pos);
-}
-
 int CountChars(const std::string &text)
 {
     int count = 0;
-    for (size_t i = 0; i < text.size(); i += leadAt(text, i) ? 2 : 1)
+    for (size_t i = 0; i < text.size(); i += IsLeadByte(text, i) ? 2 : 1)
         ++count;
     return count;
 }
@@ -409,7 +392,7 @@ int FindFrom(const std::string &text, const std::string &search, int start)
 {
     if (search.empty() || start < 0 || static_cast<size_t>(start) > text.size())
         return -1;
-    for (size_t i = 0; i + search.size() <= text.size(); i += leadAt(text, i) ? 2 : 1) {
+    for (size_t i = 0; i + search.size() <= text.size(); i += IsLeadByte(text, i) ? 2 : 1) {
         if (i >= static_cast<size_t>(start) && text[i] == search[0] && text.compare(i, search.size(), search) == 0)
             return static_cast<int>(i);
     }

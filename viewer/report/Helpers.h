@@ -105,7 +105,16 @@ double CAtof(std::string_view text);
 // A lead byte (0x81-0x9F, 0xE0-0xFC) followed by a trail byte (0x40-0x7E,
 // 0x80-0xFC). p[1] must be readable (a NUL ends a C string).
 bool IsLeadByte(const char *p);
-bool IsLeadByte(std::string_view text, size_t pos);
+inline bool IsLeadByte(std::string_view text, size_t pos)
+{
+    if (pos + 1 >= text.size())
+        return false;
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (c < 0x81 || (c > 0x9F && c < 0xE0) || c > 0xFC)
+        return false;
+    const auto t = static_cast<unsigned char>(text[pos + 1]);
+    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+}
 // Characters of the text, a double-byte character counting once.
 int CountChars(const std::string &text);
 // Offset of the first occurrence at or after start (double-byte aware), or -1.
