@@ -186,8 +186,8 @@ void OrvinLayoutPass::titleLine(std::string line, bool carried)
 {
     if (!carried) {
         // A heading line is read for all its keys at once.
-        static const LineKeys titleKeys = {"Section",  "Text", "ExternalLeading", "LeftMargin",
-                                           "Align",    "FontSize", "Size", "Scale"};
+        static const LineKeys titleKeys = {"Section", "Text",     "ExternalLeading", "LeftMargin",
+                                           "Align",   "FontSize", "Size",            "Scale"};
         const KeyedLine keys(line, titleKeys);
         int level = kDefaultTitleSection;
         keys.GetInt("Section", level);
