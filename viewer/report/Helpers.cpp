@@ -108,13 +108,10 @@ namespace {
 // first of them, the last one with the byte at pos when that can trail.
 bool beginsChar(std::string_view text, size_t pos)
 {
-    const auto leadRange = [](unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); };
     size_t leads = 0;
-    while (leads < pos && leadRange(static_cast<unsigned char>(text[pos - 1 - leads])))
+    while (leads < pos && platform::sjis::isLeadByte(static_cast<unsigned char>(text[pos - 1 - leads])))
         ++leads;
-    const auto t = static_cast<unsigned char>(text[pos]);
-    const bool trails = (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
-    return leads % 2 == 0 || !trails;
+    return leads % 2 == 0 || !IsTrailByte(static_cast<unsigned char>(text[pos]));
 }
 
 // FindFrom(line, key + "=", 0) without making the search text: the first
@@ -373,11 +370,8 @@ bool RemoveParam(std::string &line, const std::string &key)
 
 bool IsLeadByte(const char *p)
 {
-    const auto c = static_cast<unsigned char>(p[0]);
-    if (!((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)))
-        return false;
-    const auto t = static_cast<unsigned char>(p[1]);
-    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+    return platform::sjis::isLeadByte(static_cast<unsigned char>(p[0]))
+        && IsTrailByte(static_cast<unsigned char>(p[1]));
 }
 
 int CountChars(const std::string &text)

@@ -5,6 +5,7 @@
 
 #include "platform/dc/DcTypes.h"
 #include "platform/registry/Registry.h"
+#include "platform/sjis/Sjis.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -105,15 +106,15 @@ double CAtof(std::string_view text);
 // A lead byte (0x81-0x9F, 0xE0-0xFC) followed by a trail byte (0x40-0x7E,
 // 0x80-0xFC). p[1] must be readable (a NUL ends a C string).
 bool IsLeadByte(const char *p);
+// A byte that can follow a lead byte (0x40-0x7E, 0x80-0xFC).
+constexpr bool IsTrailByte(unsigned char t)
+{
+    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+}
 inline bool IsLeadByte(std::string_view text, size_t pos)
 {
-    if (pos + 1 >= text.size())
-        return false;
-    const auto c = static_cast<unsigned char>(text[pos]);
-    if (c < 0x81 || (c > 0x9F && c < 0xE0) || c > 0xFC)
-        return false;
-    const auto t = static_cast<unsigned char>(text[pos + 1]);
-    return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+    return pos + 1 < text.size() && platform::sjis::isLeadByte(static_cast<unsigned char>(text[pos]))
+        && IsTrailByte(static_cast<unsigned char>(text[pos + 1]));
 }
 // Characters of the text, a double-byte character counting once.
 int CountChars(const std::string &text);
